@@ -1,0 +1,149 @@
+#pragma once
+
+// Components, controls and the controls that hold others.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Graphics.h"
+#include "vcl/Streaming.h"
+#include "vcl/System.h"
+
+namespace vcl {
+
+class TWinControl;
+
+// Owns the components created with it as their owner, and frees them with itself.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* Owner);
+  ~TComponent() override;
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  // Sets one property from a form description; throws EReadError for one it does not know.
+  virtual void ReadProperty(const std::string& name, const TValue& value, TReader& reader);
+  // Called once the whole description has been read.
+  virtual void Loaded() {}
+
+ private:
+  TComponent* owner_;
+  std::string name_;
+  std::vector<TComponent*> components_;
+};
+
+enum TAlign { alNone, alBottom, alClient };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+struct TBounds {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+
+  bool operator==(const TBounds&) const = default;
+};
+
+class TControl : public TComponent {
+ public:
+  // The toolkit's side of a control; only the backend knows what it holds.
+  struct Native;
+  struct NativeDeleter {
+    void operator()(Native* native) const;
+  };
+  using NativePtr = std::unique_ptr<Native, NativeDeleter>;
+
+  ~TControl() override;
+
+  const TBounds& BoundsRect() const { return bounds_; }
+  int Left() const { return bounds_.Left; }
+  int Top() const { return bounds_.Top; }
+  int Width() const { return bounds_.Width; }
+  int Height() const { return bounds_.Height; }
+  void SetBounds(int left, int top, int width, int height);
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAnchors(TAnchors anchors);
+
+  TWinControl* Parent() const { return parent_; }
+  void SetParent(TWinControl* parent);
+
+  // The parent's font until a font of its own is set.
+  const TFont& Font() const;
+  void SetFont(const TFont& font);
+  const String& Hint() const { return hint_; }
+  void SetHint(const String& hint);
+
+  void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
+
+  Native& native() const { return *native_; }
+
+ protected:
+  TControl(TComponent* owner, NativePtr native);
+  // Where the layout of the parent puts the control; nothing else moves it.
+  virtual void Place(const TBounds& bounds);
+  // The geometry the toolkit gives the control's widget for the given bounds.
+  virtual TBounds NativeBounds(const TBounds& bounds) const { return bounds; }
+  virtual void FontChanged() {}
+
+ private:
+  friend class TWinControl;
+  TBounds AnchoredBounds(int parentWidth, int parentHeight) const;
+  void RememberAnchorOrigin();
+
+  NativePtr native_;
+  TWinControl* parent_ = nullptr;
+  TBounds bounds_;
+  TAlign align_ = alNone;
+  TAnchors anchors_{akLeft, akTop};
+  // The bounds and the parent's client size when the bounds were last set on purpose.
+  TBounds anchorOrigin_;
+  int originParentWidth_ = 0;
+  int originParentHeight_ = 0;
+  std::unique_ptr<TFont> ownFont_;
+  String hint_;
+};
+
+class TWinControl : public TControl {
+ public:
+  ~TWinControl() override;
+
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  int TabOrder() const { return tabOrder_; }
+  void SetTabOrder(int order) { tabOrder_ = order; }
+  bool TabStop() const { return tabStop_; }
+
+  void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
+
+  // The controls that take the focus with Tab, in the order Tab visits them.
+  std::vector<TWinControl*> TabChain();
+
+ protected:
+  TWinControl(TComponent* owner, NativePtr native, bool tabStop);
+  void Place(const TBounds& bounds) override;
+  // Lays the children out in the client area: bottom strips first, then the client fill, then
+  // the anchored controls.
+  void AlignControls();
+  // The size of the client area for given outer bounds; the same by default.
+  virtual TBounds ClientRectFor(const TBounds& bounds) const;
+
+ private:
+  friend class TControl;
+  void Insert(TControl* control);
+  void Remove(TControl* control);
+
+  std::vector<TControl*> controls_;
+  int tabOrder_ = -1;
+  bool tabStop_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,39 @@
+#pragma once
+
+// Colours and fonts as the form descriptions give them.
+
+#include <cstdint>
+#include <string>
+
+#include "vcl/System.h"
+
+namespace vcl {
+
+// 0x00BBGGRR for a plain colour; a system colour has the top byte 0xFF and its index below.
+enum class TColor : std::uint32_t {};
+
+constexpr TColor clRed{0x000000FF};
+constexpr TColor clWindowText{0xFF000008};
+constexpr TColor clBtnFace{0xFF00000F};
+
+constexpr bool IsSystemColor(TColor color) {
+  return (static_cast<std::uint32_t>(color) & 0xFF000000) == 0xFF000000;
+}
+
+constexpr int DEFAULT_CHARSET = 1;
+constexpr int RUSSIAN_CHARSET = 204;
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+
+struct TFont {
+  std::string Name = "MS Sans Serif";
+  int Height = -11;  // negative: the character height in pixels at 96 dots per inch
+  int Charset = DEFAULT_CHARSET;
+  TColor Color = clWindowText;
+  TFontStyles Style;
+
+  bool operator==(const TFont&) const = default;
+};
+
+}  // namespace vcl

@@ -1,0 +1,97 @@
+#pragma once
+
+// The rich-text editor.
+//
+// Positions count as Text() does: a line break is two positions (CR LF), a character outside
+// the Basic Multilingual Plane two as well (its surrogate pair).
+
+#include <memory>
+#include <vector>
+
+#include "vcl/Controls.h"
+
+namespace vcl {
+
+class TRichEdit;
+
+// The editor's lines: the design-time strings and the suspension of redrawing.
+class TRichEditLines {
+ public:
+  // Redrawing stays suspended until the matching EndUpdate; colours set meanwhile are applied
+  // together when it ends, as one undo step.
+  void BeginUpdate();
+  // Applies what was set since BeginUpdate, repaints once and raises OnChange.
+  void EndUpdate();
+  bool Updating() const { return updateDepth_ > 0; }
+
+  void SetStrings(const std::vector<String>& lines);
+
+ private:
+  friend class TRichEdit;
+  explicit TRichEditLines(TRichEdit& editor) : editor_(editor) {}
+  TRichEdit& editor_;
+  int updateDepth_ = 0;
+};
+
+// The character format of the selection.
+class TTextAttributes {
+ public:
+  // Changes the colour of the selected characters and nothing else of their format.
+  // clWindowText gives the automatic colour, which follows the system's.
+  void SetColor(TColor color);
+
+ private:
+  friend class TRichEdit;
+  explicit TTextAttributes(TRichEdit& editor) : editor_(editor) {}
+  TRichEdit& editor_;
+};
+
+enum TScrollStyle { ssVertical };
+
+class TRichEdit : public TWinControl {
+ public:
+  explicit TRichEdit(TComponent* Owner);
+  ~TRichEdit() override;
+
+  // The whole content as plain text, each line break as CR LF.
+  String Text() const;
+  // Replaces the content with text in the editor's own font, as one undo step, and raises
+  // OnChange; does nothing at all when text is the content already. Line breaks may be
+  // CR LF, CR or LF.
+  void SetText(const String& text);
+  // Empties the editor and raises OnChange.
+  void Clear();
+
+  int SelStart() const;
+  void SetSelStart(int position);
+  int SelLength() const;
+  void SetSelLength(int length);
+
+  TTextAttributes& SelAttributes() { return selAttributes_; }
+  TRichEditLines& Lines() { return lines_; }
+
+  // Raised on every change of the content, synchronously.
+  TNotifyEvent OnChange;
+
+  void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
+
+ public:
+  // The toolkit's side of the editor; only the backend knows what it holds.
+  struct Editor;
+
+ private:
+  friend class TRichEditLines;
+  friend class TTextAttributes;
+
+  void RaiseChange();
+  void BeginUpdate();
+  void EndUpdate();
+  void SetSelColor(TColor color);
+  int TextLength() const;
+  Editor& editor() const;
+
+  TRichEditLines lines_{*this};
+  TTextAttributes selAttributes_{*this};
+};
+
+}  // namespace vcl

@@ -1,0 +1,337 @@
+#include "vcl/RichEdit.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "vcl/qt/Native.h"
+#include "vcl/qt/PositionMap.h"
+#include "vcl/qt/RichTextEdit.h"
+
+namespace vcl {
+namespace {
+
+constexpr char16_t kCR = u'\r';
+constexpr char16_t kLF = u'\n';
+constexpr char16_t kParagraphBreak = u'\u2029';
+
+const std::pair<const char*, TScrollStyle> kScrollStyleNames[] = {{"ssVertical", ssVertical}};
+
+// A stretch of text positions and the colour set on it while the lines were updating.
+struct ColourRun {
+  int start;
+  int end;
+  TColor color;
+};
+
+// Every line break, CR LF, lone CR or lone LF, as CR LF.
+String WithCrLfBreaks(const String& text) {
+  String result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == kCR || text[i] == kLF) {
+      result += u"\r\n";
+      if (text[i] == kCR && i + 1 < text.size() && text[i + 1] == kLF) ++i;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+// The document's paragraphs joined by CR LF.
+String TextOf(const QTextDocument& document) {
+  const QString raw = document.toRawText();
+  const auto breaks = static_cast<std::size_t>(raw.count(QChar(kParagraphBreak)));
+  String text;
+  text.reserve(static_cast<std::size_t>(raw.size()) + breaks);
+  for (QChar c : raw) {
+    if (c.unicode() == kParagraphBreak) {
+      text += u"\r\n";
+    } else {
+      text += c.unicode();
+    }
+  }
+  return text;
+}
+
+// Text with CR LF breaks as the document takes it: each break one paragraph separator.
+QString DocumentTextOf(const String& text) {
+  QString result;
+  result.reserve(static_cast<qsizetype>(text.size()));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == kCR && i + 1 < text.size() && text[i + 1] == kLF) {
+      result += QChar(kParagraphBreak);
+      ++i;
+    } else {
+      result += QChar(text[i]);
+    }
+  }
+  return result;
+}
+
+bool HasColour(const QTextCharFormat& format, TColor color) {
+  if (color == clWindowText) return !format.hasProperty(QTextFormat::ForegroundBrush);
+  const QBrush brush = format.foreground();
+  return format.hasProperty(QTextFormat::ForegroundBrush) && brush.style() == Qt::SolidPattern &&
+         brush.color() == ToQColor(color);
+}
+
+void SetColour(QTextCharFormat& format, TColor color) {
+  if (color == clWindowText) {
+    format.clearForeground();
+  } else {
+    format.setForeground(ToQColor(color));
+  }
+}
+
+// Gives the document range [from, to) the colour, touching only the fragments that differ, so
+// that a pass over text that is coloured already costs no edit and no relayout.
+void Recolour(QTextCursor& cursor, int from, int to, TColor color) {
+  struct Change {
+    int from;
+    int to;
+    QTextCharFormat format;
+  };
+  std::vector<Change> changes;
+  const QTextDocument& document = *cursor.document();
+  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
+       block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int start = std::max(fragment.position(), from);
+      const int end = std::min(fragment.position() + fragment.length(), to);
+      if (start >= end || HasColour(fragment.charFormat(), color)) continue;
+      QTextCharFormat format = fragment.charFormat();
+      SetColour(format, color);
+      changes.push_back({start, end, format});
+    }
+  }
+  for (const Change& change : changes) {
+    cursor.setPosition(change.from);
+    cursor.setPosition(change.to, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(change.format);
+  }
+}
+
+}  // namespace
+
+struct TRichEdit::Editor : TControl::Native {
+  explicit Editor(RichTextEdit* textEdit) : Native(textEdit), edit(textEdit) {}
+
+  QTextDocument& document() const { return *edit->document(); }
+
+  RichTextEdit* edit;
+  // While the lines update, the selection and the colours live here, in text positions.
+  int selStart = 0;
+  int selLength = 0;
+  std::vector<ColourRun> pendingColours;
+  // Set while the layer edits the document itself and raises OnChange on its own.
+  bool quiet = false;
+};
+
+namespace {
+
+// The layer's own edits raise OnChange once, by hand, not once per toolkit notification.
+class QuietEdit {
+ public:
+  explicit QuietEdit(bool& quiet) : quiet_(quiet), was_(quiet) { quiet_ = true; }
+  QuietEdit(const QuietEdit&) = delete;
+  QuietEdit& operator=(const QuietEdit&) = delete;
+  ~QuietEdit() { quiet_ = was_; }
+
+ private:
+  bool& quiet_;
+  bool was_;
+};
+
+void ApplyColours(TRichEdit::Editor& editor);
+
+}  // namespace
+
+TRichEdit::TRichEdit(TComponent* Owner)
+    : TWinControl(Owner, MakeNative<Editor>(new RichTextEdit), true) {
+  QObject::connect(editor().edit, &QTextEdit::textChanged, [this] {
+    if (!editor().quiet && !lines_.Updating()) RaiseChange();
+  });
+}
+
+TRichEdit::~TRichEdit() = default;
+
+TRichEdit::Editor& TRichEdit::editor() const { return static_cast<Editor&>(native()); }
+
+void TRichEdit::RaiseChange() { CallHandler(OnChange, this); }
+
+String TRichEdit::Text() const { return TextOf(editor().document()); }
+
+void TRichEdit::SetText(const String& text) {
+  const String content = WithCrLfBreaks(text);
+  if (content == Text()) return;
+  Editor& e = editor();
+  if (lines_.Updating()) {
+    ApplyColours(e);
+    e.selStart = 0;
+    e.selLength = 0;
+  }
+  {
+    const QuietEdit quiet(e.quiet);
+    QTextCursor cursor(&e.document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.insertText(DocumentTextOf(content), QTextCharFormat());
+    cursor.endEditBlock();
+    cursor.setPosition(0);
+    e.edit->setTextCursor(cursor);
+  }
+  RaiseChange();
+}
+
+void TRichEdit::Clear() {
+  if (Text().empty()) {
+    RaiseChange();
+  } else {
+    SetText(String());
+  }
+}
+
+int TRichEdit::SelStart() const {
+  const Editor& e = editor();
+  if (lines_.Updating()) return e.selStart;
+  return PositionMap(e.document()).ToText(e.edit->textCursor().selectionStart());
+}
+
+int TRichEdit::SelLength() const {
+  const Editor& e = editor();
+  if (lines_.Updating()) return e.selLength;
+  const PositionMap map(e.document());
+  const QTextCursor cursor = e.edit->textCursor();
+  return map.ToText(cursor.selectionEnd()) - map.ToText(cursor.selectionStart());
+}
+
+void TRichEdit::SetSelStart(int position) {
+  Editor& e = editor();
+  if (lines_.Updating()) {
+    e.selStart = std::clamp(position, 0, PositionMap(e.document()).TextLength());
+    e.selLength = 0;
+    return;
+  }
+  QTextCursor cursor = e.edit->textCursor();
+  cursor.setPosition(PositionMap(e.document()).ToDocument(position));
+  e.edit->setTextCursor(cursor);
+  e.edit->ensureCursorVisible();
+}
+
+void TRichEdit::SetSelLength(int length) {
+  Editor& e = editor();
+  if (lines_.Updating()) {
+    e.selLength = std::clamp(length, 0, TextLength() - e.selStart);
+    return;
+  }
+  const PositionMap map(e.document());
+  QTextCursor cursor = e.edit->textCursor();
+  const int start = map.ToText(cursor.selectionStart());
+  cursor.setPosition(map.ToDocument(start));
+  cursor.setPosition(map.ToDocument(start + std::max(length, 0)), QTextCursor::KeepAnchor);
+  e.edit->setTextCursor(cursor);
+  e.edit->ensureCursorVisible();
+}
+
+void TRichEdit::SetSelColor(TColor color) {
+  Editor& e = editor();
+  if (!lines_.Updating()) {
+    e.selStart = SelStart();
+    e.selLength = SelLength();
+  }
+  const int end = e.selStart + e.selLength;
+  if (e.selLength > 0) {
+    std::vector<ColourRun>& runs = e.pendingColours;
+    if (!runs.empty() && runs.back().end == e.selStart && runs.back().color == color) {
+      runs.back().end = end;
+    } else {
+      runs.push_back({e.selStart, end, color});
+    }
+  }
+  if (!lines_.Updating()) ApplyColours(e);
+}
+
+void TRichEdit::BeginUpdate() {
+  Editor& e = editor();
+  if (!lines_.Updating()) {
+    e.selStart = SelStart();
+    e.selLength = SelLength();
+    e.edit->setUpdatesEnabled(false);
+  }
+  ++lines_.updateDepth_;
+}
+
+void TRichEdit::EndUpdate() {
+  if (!lines_.Updating()) return;
+  if (--lines_.updateDepth_ > 0) return;
+  Editor& e = editor();
+  ApplyColours(e);
+  const PositionMap map(e.document());
+  QTextCursor cursor = e.edit->textCursor();
+  cursor.setPosition(map.ToDocument(e.selStart));
+  cursor.setPosition(map.ToDocument(e.selStart + e.selLength), QTextCursor::KeepAnchor);
+  e.edit->setTextCursor(cursor);
+  e.edit->setUpdatesEnabled(true);
+  e.edit->ensureCursorVisible();
+  e.edit->viewport()->update();
+  RaiseChange();
+}
+
+int TRichEdit::TextLength() const {
+  const QTextDocument& document = editor().document();
+  return document.characterCount() - 1 + document.blockCount() - 1;
+}
+
+void TRichEdit::ReadProperty(const std::string& name, const TValue& value, TReader& reader) {
+  if (name == "Lines.Strings") {
+    if (value.kind != TValue::Kind::StringList) throw EReadError("a list of strings was expected");
+    lines_.SetStrings(value.strings);
+  } else if (name == "ScrollBars") {
+    value.AsEnum(kScrollStyleNames);
+    editor().edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  } else if (name == "OnChange") {
+    OnChange = reader.Handler(value.AsIdentifier());
+  } else {
+    TWinControl::ReadProperty(name, value, reader);
+  }
+}
+
+namespace {
+
+void ApplyColours(TRichEdit::Editor& editor) {
+  if (editor.pendingColours.empty()) return;
+  const QuietEdit quiet(editor.quiet);
+  const PositionMap map(editor.document());
+  QTextCursor cursor(&editor.document());
+  cursor.beginEditBlock();
+  for (const ColourRun& run : editor.pendingColours) {
+    Recolour(cursor, map.ToDocument(run.start), map.ToDocument(run.end), run.color);
+  }
+  cursor.endEditBlock();
+  editor.pendingColours.clear();
+}
+
+}  // namespace
+
+void TRichEditLines::BeginUpdate() { editor_.BeginUpdate(); }
+
+void TRichEditLines::EndUpdate() { editor_.EndUpdate(); }
+
+void TRichEditLines::SetStrings(const std::vector<String>& lines) {
+  String text;
+  for (const String& line : lines) {
+    if (&line != &lines.front()) text += u"\r\n";
+    text += line;
+  }
+  editor_.SetText(text);
+}
+
+void TTextAttributes::SetColor(TColor color) { editor_.SetSelColor(color); }
+
+}  // namespace vcl

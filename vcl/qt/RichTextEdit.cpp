@@ -1,0 +1,65 @@
+#include "vcl/qt/RichTextEdit.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace vcl {
+namespace {
+
+void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
+  for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+    if (block != source.begin()) cursor.insertBlock(QTextBlockFormat(), cursor.charFormat());
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QTextCharFormat format = fragment.fragment().charFormat();
+      if (format.isImageFormat()) continue;
+      cursor.insertText(fragment.fragment().text(), format);
+    }
+  }
+}
+
+}  // namespace
+
+RichTextEdit::RichTextEdit() {
+  setAcceptRichText(true);
+  setTabChangesFocus(true);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  setLineWidth(1);
+}
+
+bool RichTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasText() || source->hasHtml();
+}
+
+void RichTextEdit::insertFromMimeData(const QMimeData* source) {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  if (source->hasHtml()) {
+    QTextDocument pasted;
+    pasted.setHtml(source->html());
+    InsertFlattened(cursor, pasted);
+  } else {
+    cursor.insertText(source->text());
+  }
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+// Shift+Enter makes the same line break as Enter: the editor knows no other kind.
+void RichTextEdit::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+    textCursor().insertBlock();
+    ensureCursorVisible();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+}  // namespace vcl

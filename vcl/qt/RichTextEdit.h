@@ -1,0 +1,21 @@
+#pragma once
+
+// The editor widget: a QTextEdit with the classic rich edit's manners. Pasted rich text keeps
+// its character formats but arrives as plain paragraphs, without images, tables or lists, so
+// that every position of the document is a character of the editor's text.
+
+#include <QTextEdit>
+
+namespace vcl {
+
+class RichTextEdit : public QTextEdit {
+ public:
+  RichTextEdit();
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace vcl

@@ -1,0 +1,184 @@
+#include "vcl/testing/Testing.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "vcl/qt/Native.h"
+
+namespace vcl::testing {
+namespace {
+
+QTextEdit& EditOf(const TRichEdit& editor) { return static_cast<QTextEdit&>(*WidgetOf(editor)); }
+
+char ColourCode(const QTextCharFormat& format) {
+  if (!format.hasProperty(QTextFormat::ForegroundBrush)) return '.';
+  return format.foreground().color() == QColor(255, 0, 0) ? 'r' : 'o';
+}
+
+void Paste(TRichEdit& editor, QMimeData* data) {
+  QGuiApplication::clipboard()->setMimeData(data);
+  PressKeys(editor, "Ctrl+V");
+}
+
+}  // namespace
+
+void Activate(TForm& form) {
+  QWidget* window = WidgetOf(form);
+  window->show();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "the window did not become active";
+}
+
+void Click(TButton& button) {
+  QTest::mouseClick(WidgetOf(button), Qt::LeftButton);
+}
+
+void Type(TWinControl& control, const String& text) {
+  QTest::keyClicks(WidgetOf(control), ToQString(text));
+}
+
+void PressKeys(TWinControl& control, const std::string& keys) {
+  const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys));
+  if (sequence.isEmpty()) {
+    ADD_FAILURE() << "not a key sequence: " << keys;
+    return;
+  }
+  QTest::keySequence(WidgetOf(control), sequence);
+}
+
+void PasteText(TRichEdit& editor, const String& text) {
+  auto* data = new QMimeData;
+  data->setText(ToQString(text));
+  Paste(editor, data);
+}
+
+void PasteHtml(TRichEdit& editor, const std::string& html) {
+  auto* data = new QMimeData;
+  data->setHtml(QString::fromStdString(html));
+  Paste(editor, data);
+}
+
+String ClipboardText() { return FromQString(QGuiApplication::clipboard()->text()); }
+
+void ResizeWindow(TForm& form, int clientWidth, int clientHeight) {
+  WidgetOf(form)->resize(clientWidth, clientHeight);
+  QApplication::processEvents();
+}
+
+std::string ColourMap(TRichEdit& editor) {
+  const QTextDocument& document = *EditOf(editor).document();
+  std::string map;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block != document.begin()) map += "||";
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      map.append(static_cast<std::size_t>(fragment.length()), ColourCode(fragment.charFormat()));
+    }
+  }
+  return map;
+}
+
+CharFormat FormatAt(TRichEdit& editor, int textPosition) {
+  const QTextDocument& document = *EditOf(editor).document();
+  int position = textPosition;
+  QTextBlock block = document.begin();
+  while (block.isValid() && position >= block.length() - 1) {
+    position -= block.length() + 1;  // the paragraph's text and its CR LF
+    block = block.next();
+  }
+  if (!block.isValid() || position < 0) {
+    ADD_FAILURE() << "no character at text position " << textPosition;
+    return {};
+  }
+  QTextCursor cursor(block);
+  cursor.setPosition(block.position() + position + 1);
+  const QFont font = cursor.charFormat().font();
+  return {font.family().toStdString(), font.pixelSize(), font.bold(), font.italic()};
+}
+
+bool RedrawSuspended(const TRichEdit& editor) { return !EditOf(editor).updatesEnabled(); }
+
+bool VerticalScrollBarShown(const TRichEdit& editor) {
+  return EditOf(editor).verticalScrollBar()->isVisible();
+}
+
+bool CaretInView(const TRichEdit& editor) {
+  const QTextEdit& edit = EditOf(editor);
+  return edit.viewport()->rect().intersects(edit.cursorRect());
+}
+
+bool Wraps(const TRichEdit& editor) {
+  return EditOf(editor).lineWrapMode() == QTextEdit::WidgetWidth;
+}
+
+bool HasFocus(const TWinControl& control) { return WidgetOf(control)->hasFocus(); }
+
+TBounds NativeGeometry(const TControl& control) {
+  const QRect geometry = WidgetOf(control)->geometry();
+  return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
+}
+
+String ShownCaption(const TLabel& label) {
+  return FromQString(static_cast<QLabel*>(WidgetOf(label))->text());
+}
+
+String ToolTip(const TControl& control) { return FromQString(WidgetOf(control)->toolTip()); }
+
+int CaptionTextWidth(const TButton& button) {
+  const auto* widget = static_cast<QPushButton*>(WidgetOf(button));
+  return widget->fontMetrics().horizontalAdvance(widget->text());
+}
+
+int CaptionRoom(const TButton& button) {
+  auto* widget = static_cast<QPushButton*>(WidgetOf(button));
+  QStyleOptionButton option;
+  option.initFrom(widget);
+  option.text = widget->text();
+  constexpr int kText = 100;  // wide enough that no minimum width of the style applies
+  const QSize withFrame = widget->style()->sizeFromContents(
+      QStyle::CT_PushButton, &option, QSize(kText, widget->fontMetrics().height()), widget);
+  return widget->width() - (withFrame.width() - kText);
+}
+
+std::string FontFamilyShown(const TControl& control) {
+  return QFontInfo(WidgetOf(control)->font()).family().toStdString();
+}
+
+struct MessageBoxes::Watcher {
+  QTimer timer;
+  std::vector<std::pair<String, String>> shown;
+};
+
+MessageBoxes::MessageBoxes() : watcher_(std::make_unique<Watcher>()) {
+  Watcher* watcher = watcher_.get();
+  QObject::connect(&watcher->timer, &QTimer::timeout, [watcher] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    watcher->shown.emplace_back(FromQString(box->windowTitle()), FromQString(box->text()));
+    box->accept();
+  });
+  watcher->timer.start(10);
+}
+
+MessageBoxes::~MessageBoxes() = default;
+
+const std::vector<std::pair<String, String>>& MessageBoxes::Shown() const {
+  return watcher_->shown;
+}
+
+}  // namespace vcl::testing
