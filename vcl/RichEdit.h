@@ -46,7 +46,7 @@ class TTextAttributes {
   TRichEdit& editor_;
 };
 
-enum TScrollStyle { ssVertical };
+enum TScrollStyle { ssNone, ssVertical };
 
 class TRichEdit : public TWinControl {
  public:
@@ -66,6 +66,9 @@ class TRichEdit : public TWinControl {
   void SetSelStart(int position);
   int SelLength() const;
   void SetSelLength(int length);
+
+  // ssVertical shows the vertical scroll bar while the text is taller than the editor.
+  void SetScrollBars(TScrollStyle scrollBars);
 
   TTextAttributes& SelAttributes() { return selAttributes_; }
   TRichEditLines& Lines() { return lines_; }

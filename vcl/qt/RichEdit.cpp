@@ -17,7 +17,8 @@ constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
 constexpr char16_t kParagraphBreak = u'\u2029';
 
-const std::pair<const char*, TScrollStyle> kScrollStyleNames[] = {{"ssVertical", ssVertical}};
+const std::pair<const char*, TScrollStyle> kScrollStyleNames[] = {{"ssNone", ssNone},
+                                                                  {"ssVertical", ssVertical}};
 
 // A stretch of text positions and the colour set on it while the lines were updating.
 struct ColourRun {
@@ -283,6 +284,11 @@ void TRichEdit::EndUpdate() {
   RaiseChange();
 }
 
+void TRichEdit::SetScrollBars(TScrollStyle scrollBars) {
+  editor().edit->setVerticalScrollBarPolicy(scrollBars == ssVertical ? Qt::ScrollBarAsNeeded
+                                                                     : Qt::ScrollBarAlwaysOff);
+}
+
 int TRichEdit::TextLength() const {
   const QTextDocument& document = editor().document();
   return document.characterCount() - 1 + document.blockCount() - 1;
@@ -293,8 +299,7 @@ void TRichEdit::ReadProperty(const std::string& name, const TValue& value, TRead
     if (value.kind != TValue::Kind::StringList) throw EReadError("a list of strings was expected");
     lines_.SetStrings(value.strings);
   } else if (name == "ScrollBars") {
-    value.AsEnum(kScrollStyleNames);
-    editor().edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SetScrollBars(value.AsEnum(kScrollStyleNames));
   } else if (name == "OnChange") {
     OnChange = reader.Handler(value.AsIdentifier());
   } else {
