@@ -31,11 +31,10 @@ std::string ResourceNameOf(const std::string& className) {
 
 class DescriptionReader : public TReader {
  public:
-  DescriptionReader(TForm& form, const TPublished& published)
-      : form_(form), published_(published), resource_(ResourceNameOf(published.ClassName())) {}
+  DescriptionReader(TForm& form, const TPublished& published, std::string source)
+      : form_(form), published_(published), resource_(std::move(source)) {}
 
-  void Read() {
-    const std::string text = ReadResource(resource_);
+  void Read(const std::string& text) {
     TObjectDescription root;
     try {
       root = ParseFormDescription(text);
@@ -123,8 +122,14 @@ TNotifyEvent TPublished::BindHandler(TForm& form, const std::string& name) const
   return handler->second(form);
 }
 
+void ReadFormDescription(TForm& form, const TPublished& published, const std::string& text,
+                         const std::string& source) {
+  DescriptionReader(form, published, source).Read(text);
+}
+
 void TForm::ReadDescription(const TPublished& published) {
-  DescriptionReader(*this, published).Read();
+  const std::string resource = ResourceNameOf(published.ClassName());
+  ReadFormDescription(*this, published, ReadResource(resource), resource);
 }
 
 }  // namespace vcl

@@ -86,6 +86,10 @@ class TForm : public TWinControl {
   bool showHint_ = false;
 };
 
+// Reads a description given as text; source names it in errors.
+void ReadFormDescription(TForm& form, const TPublished& published, const std::string& text,
+                         const std::string& source);
+
 // Creates a form of the given class and reads its description.
 template <class TFormClass>
 std::unique_ptr<TFormClass> LoadForm(TComponent* owner = nullptr) {

@@ -78,7 +78,7 @@ void TApplication::Initialize() {
   if (!HasDisplay()) {
     std::fprintf(stderr, "%s: no display to open a window on (DISPLAY is not set)\n",
                  programName.c_str());
-    std::exit(EXIT_FAILURE);
+    std::_Exit(EXIT_FAILURE);
   }
   const QtMessageHandler previous = qInstallMessageHandler(FailOnFatal);
   toolkit_ = std::make_unique<Toolkit>();

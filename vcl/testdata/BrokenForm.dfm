@@ -1,7 +1,0 @@
-object frmBroken: TfrmBroken
-  Caption = 'broken'
-  object editor: TRichEdit
-    Width = 100
-    Colour = clRed
-  end
-end
