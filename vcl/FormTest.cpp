@@ -135,7 +135,7 @@ TEST_F(FormTest, LabelShowsItsCaptionAtOnceAndSizesItselfToIt) {
 
 TEST_F(FormTest, WindowsFacesAreShownInInstalledLookAlikes) {
   EXPECT_EQ(testing::FontFamilyShown(*form->editor), "Liberation Sans");
-  EXPECT_EQ(testing::FontFamilyShown(*form->first), "Liberation Sans");
+  EXPECT_EQ(testing::FontFamilyShown(*form->first), "Liberation Sans Narrow");
   EXPECT_LE(testing::CaptionTextWidth(*form->second), testing::CaptionRoom(*form->second));
 }
 

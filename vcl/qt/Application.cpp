@@ -40,9 +40,10 @@ void FailOnFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
   std::_Exit(EXIT_FAILURE);
 }
 
-// The faces the descriptions name are Windows faces; these are metric-compatible or close.
+// The faces the descriptions name are Windows faces. Liberation Sans has Arial's metrics; the
+// narrow cut comes closest to the small bitmap face, so that captions keep their width.
 void SubstituteWindowsFaces() {
-  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans Narrow");
   QFont::insertSubstitution("Arial", "Liberation Sans");
 }
 

@@ -48,8 +48,15 @@ void Click(TButton& button) {
   QTest::mouseClick(WidgetOf(button), Qt::LeftButton);
 }
 
+// Each character as a key press carrying its text, as a keyboard of any layout sends it.
 void Type(TWinControl& control, const String& text) {
-  QTest::keyClicks(WidgetOf(control), ToQString(text));
+  const QString characters = ToQString(text);
+  for (qsizetype i = 0; i < characters.size(); ++i) {
+    const qsizetype length = characters[i].isHighSurrogate() && i + 1 < characters.size() ? 2 : 1;
+    QTest::sendKeyEvent(QTest::Click, WidgetOf(control), Qt::Key_unknown,
+                        characters.mid(i, length), Qt::NoModifier);
+    i += length - 1;
+  }
 }
 
 void PressKeys(TWinControl& control, const std::string& keys) {

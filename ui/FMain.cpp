@@ -1,0 +1,116 @@
+#include "ui/FMain.h"
+
+#include <string>
+
+#include "lookalike/Lookalike.h"
+
+using namespace vcl;
+using lookalike::CountLat;
+using lookalike::IsLatChar;
+using lookalike::ReplaceSimilar;
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// Closes the count guard for its lifetime, and opens it again on every way out.
+class CountGuardClosed {
+ public:
+  explicit CountGuardClosed(bool& guard) : guard_(guard) { guard_ = false; }
+  CountGuardClosed(const CountGuardClosed&) = delete;
+  CountGuardClosed& operator=(const CountGuardClosed&) = delete;
+  ~CountGuardClosed() { guard_ = true; }
+
+ private:
+  bool& guard_;
+};
+
+// Suspends the editor's redrawing for its lifetime, and resumes it on every way out.
+class RedrawSuspended {
+ public:
+  explicit RedrawSuspended(TRichEditLines& lines) : lines_(lines) { lines_.BeginUpdate(); }
+  RedrawSuspended(const RedrawSuspended&) = delete;
+  RedrawSuspended& operator=(const RedrawSuspended&) = delete;
+  ~RedrawSuspended() { lines_.EndUpdate(); }
+
+ private:
+  TRichEditLines& lines_;
+};
+
+void ExchangeLookalikes(TRichEdit& editor, const String& find, const String& replacement) {
+  String text = editor.Text();
+  ReplaceSimilar(text, find, replacement);
+  editor.SetText(text);
+}
+
+String NumberText(std::size_t n) {
+  const std::string digits = std::to_string(n);
+  return String(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(TComponent* Owner) : TForm(Owner) {}
+
+const TPublished& TfrmMain::Published() {
+  static const TPublished published =
+      TPublished("TfrmMain")
+          .Field("reMain", &TfrmMain::reMain)
+          .Field("Panel1", &TfrmMain::Panel1)
+          .Field("labLatCount", &TfrmMain::labLatCount)
+          .Field("butReplaceRusTuLan", &TfrmMain::butReplaceRusTuLan)
+          .Field("butHighlight", &TfrmMain::butHighlight)
+          .Field("butLatToRus", &TfrmMain::butLatToRus)
+          .Field("Bevel1", &TfrmMain::Bevel1)
+          .Handler("butReplaceRusTuLanClick", &TfrmMain::butReplaceRusTuLanClick)
+          .Handler("FormShow", &TfrmMain::FormShow)
+          .Handler("butHighlightClick", &TfrmMain::butHighlightClick)
+          .Handler("reMainChange", &TfrmMain::reMainChange)
+          .Handler("butLatToRusClick", &TfrmMain::butLatToRusClick);
+  return published;
+}
+
+void TfrmMain::FormShow(TObject*) {
+  sRusSimilar = u"ехаросЕНХАРОСКМТ";
+  sLatSimilar = u"exapocEHXAPOCKMT";
+  sLatLetters = u"qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM";
+  bCountEnabled = true;
+  reMain->Clear();
+}
+
+void TfrmMain::reMainChange(TObject*) {
+  if (bCountEnabled) ShowLatCount();
+}
+
+void TfrmMain::butReplaceRusTuLanClick(TObject*) {
+  ExchangeLookalikes(*reMain, sRusSimilar, sLatSimilar);
+  HighlightLat();
+}
+
+void TfrmMain::butLatToRusClick(TObject*) {
+  ExchangeLookalikes(*reMain, sLatSimilar, sRusSimilar);
+  HighlightLat();
+}
+
+void TfrmMain::butHighlightClick(TObject*) { HighlightLat(); }
+
+void TfrmMain::ShowLatCount() {
+  const std::size_t n = CountLat(reMain->Text(), sLatLetters);
+  labLatCount->SetCaption(u"Количество латинских букв в тексте: " + NumberText(n));
+}
+
+// Every character gets a colour, so red also leaves letters that are no longer Latin. The
+// change event that ending the update raises finds the guard closed and does not recount.
+void TfrmMain::HighlightLat() {
+  const CountGuardClosed guard(bCountEnabled);
+  const RedrawSuspended redraw(reMain->Lines());
+  const String t = reMain->Text();
+  const int n = static_cast<int>(t.size());
+  for (int k = 0; k < n; ++k) {
+    reMain->SetSelStart(k);
+    reMain->SetSelLength(1);
+    const bool latin = IsLatChar(t[static_cast<std::size_t>(k)], sLatLetters);
+    reMain->SelAttributes().SetColor(latin ? clRed : clWindowText);
+  }
+  reMain->SetSelLength(0);
+}

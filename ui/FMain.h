@@ -1,0 +1,38 @@
+#pragma once
+
+// The tool's one window: the editor, the count of Latin letters, and three commands.
+
+#include "vcl/Forms.h"
+#include "vcl/RichEdit.h"
+#include "vcl/Widgets.h"
+
+class TfrmMain : public vcl::TForm {
+ public:  // published: filled and bound by name from the form description
+  vcl::TRichEdit* reMain = nullptr;
+  vcl::TPanel* Panel1 = nullptr;
+  vcl::TLabel* labLatCount = nullptr;
+  vcl::TButton* butReplaceRusTuLan = nullptr;
+  vcl::TButton* butHighlight = nullptr;
+  vcl::TButton* butLatToRus = nullptr;
+  vcl::TBevel* Bevel1 = nullptr;
+
+  void butReplaceRusTuLanClick(vcl::TObject* Sender);
+  void FormShow(vcl::TObject* Sender);
+  void butHighlightClick(vcl::TObject* Sender);
+  void reMainChange(vcl::TObject* Sender);
+  void butLatToRusClick(vcl::TObject* Sender);
+
+  explicit TfrmMain(vcl::TComponent* Owner);
+  static const vcl::TPublished& Published();
+
+ private:
+  vcl::String sLatLetters;
+  vcl::String sLatSimilar;
+  vcl::String sRusSimilar;
+  bool bCountEnabled = false;  // while false, changes of the editor leave the count alone
+
+  void HighlightLat();
+  void ShowLatCount();
+};
+
+extern TfrmMain* frmMain;

@@ -1,0 +1,212 @@
+#include "ui/FMain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vcl/testing/Testing.h"
+
+namespace {
+
+namespace user = vcl::testing;  // acting and looking as a user does
+using user::ColourMap;
+using vcl::LoadForm;
+using vcl::String;
+using vcl::TBounds;
+using vcl::TButton;
+using vcl::TWinControl;
+
+const String kCountCaption = u"Количество латинских букв в тексте: ";
+
+String Count(int n) {
+  const std::string digits = std::to_string(n);
+  return kCountCaption + String(digits.begin(), digits.end());
+}
+
+// Red on the 52 ASCII letters, automatic elsewhere, '|' on both positions of a line break.
+std::string LatinRed(const String& text) {
+  std::string map;
+  for (char16_t c : text) {
+    const bool latin = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    map += c == u'\r' || c == u'\n' ? '|' : latin ? 'r' : '.';
+  }
+  return map;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  MainWindow() { user::Activate(*form); }
+
+  void Paste(const String& text) { user::PasteText(*form->reMain, text); }
+  String Caption() const { return form->labLatCount->Caption(); }
+
+  std::unique_ptr<TfrmMain> form = LoadForm<TfrmMain>();
+};
+
+TEST_F(MainWindow, StartsEmptyWithTheCountCaptionAtZero) {
+  EXPECT_EQ(form->reMain->Text(), u"");
+  EXPECT_EQ(Caption(), Count(0));
+  EXPECT_EQ(user::ShownCaption(*form->labLatCount), Count(0));
+}
+
+TEST_F(MainWindow, EveryEditRecountsAtOnceAndNeverColours) {
+  user::Type(*form->reMain, u"aб");
+  EXPECT_EQ(Caption(), Count(1));
+  Paste(u"Hello,\nмир");
+  EXPECT_EQ(Caption(), Count(6));
+  user::PressKeys(*form->reMain, "Backspace");
+  EXPECT_EQ(Caption(), Count(6));
+  user::PressKeys(*form->reMain, "Ctrl+A");
+  user::PressKeys(*form->reMain, "Ctrl+X");
+  EXPECT_EQ(Caption(), Count(0));
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  EXPECT_EQ(Caption(), Count(6));
+  EXPECT_EQ(ColourMap(*form->reMain).find_first_of("ro"), std::string::npos);
+}
+
+// Latin letters red, everything else automatic, on every line, past characters that are
+// neither Cyrillic nor ASCII; the count stays, the caret ends before the last character.
+TEST_F(MainWindow, HighlightColoursExactlyTheLatinLetters) {
+  const String text = u"Hеllo мир\r\nWorld \U0001F600 \u03B1 \u00E9 x\r\n\r\nend.";
+  Paste(text);
+  ASSERT_EQ(form->reMain->Text(), text);
+  const String countBefore = Caption();
+  for (int press = 0; press < 2; ++press) {
+    user::Click(*form->butHighlight);
+    EXPECT_EQ(ColourMap(*form->reMain), LatinRed(text));
+    EXPECT_EQ(Caption(), countBefore);
+    EXPECT_EQ(form->reMain->SelStart(), static_cast<int>(text.size()) - 1);
+    EXPECT_EQ(form->reMain->SelLength(), 0);
+  }
+  EXPECT_EQ(form->reMain->Text(), text);
+}
+
+TEST_F(MainWindow, HighlightReplacesPastedColoursAndKeepsFontsAndStyles) {
+  user::PasteHtml(*form->reMain,
+                     "<b>Bold</b> <span style='color:#00aa00'>зелёный green</span>");
+  const user::CharFormat bold = user::FormatAt(*form->reMain, 0);
+  ASSERT_TRUE(bold.bold);
+  user::Click(*form->butHighlight);
+  EXPECT_EQ(ColourMap(*form->reMain), LatinRed(form->reMain->Text()));
+  EXPECT_EQ(user::FormatAt(*form->reMain, 0), bold);
+}
+
+struct Exchange {
+  const char* name;
+  String text;
+  bool toLatin;
+  String after;
+  int count;
+};
+
+const Exchange kExchanges[] = {
+    {"CyrillicToLatin", u"Мама мыла раму\r\nОК", true, u"Maмa мылa paму\r\nOK", 8},
+    {"LatinToCyrillic", u"HEAP cop\r\nxo", false, u"НЕАР сор\r\nхо", 0},
+    {"LatinToCyrillicKeepsOtherLatin", u"Hello", false, u"Неllо", 2},
+};
+
+class MainWindowExchange : public MainWindow, public ::testing::WithParamInterface<Exchange> {};
+
+TEST_P(MainWindowExchange, ExchangesCountsAndHighlights) {
+  const Exchange& exchange = GetParam();
+  Paste(exchange.text);
+  user::Click(exchange.toLatin ? *form->butReplaceRusTuLan : *form->butLatToRus);
+  EXPECT_EQ(form->reMain->Text(), exchange.after);
+  EXPECT_EQ(Caption(), Count(exchange.count));
+  EXPECT_EQ(ColourMap(*form->reMain), LatinRed(exchange.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, MainWindowExchange, ::testing::ValuesIn(kExchanges),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A text with nothing to exchange is not written back: its formatting stays, and the pass
+// then colours it anew.
+TEST_F(MainWindow, NothingToExchangeKeepsTheTextAndItsFormatting) {
+  user::PasteHtml(*form->reMain, "<b>Жук</b> <span style='color:#00aa00'>lll</span>");
+  const String text = form->reMain->Text();
+  for (TButton* button : {form->butLatToRus, form->butHighlight}) {
+    user::Click(*button);
+    EXPECT_EQ(form->reMain->Text(), text);
+    EXPECT_TRUE(user::FormatAt(*form->reMain, 0).bold);
+    EXPECT_EQ(ColourMap(*form->reMain), "....rrr");
+    EXPECT_EQ(Caption(), Count(3));
+  }
+}
+
+TEST_F(MainWindow, ButtonsOnAnEmptyEditorChangeNothing) {
+  for (TButton* button : {form->butReplaceRusTuLan, form->butHighlight, form->butLatToRus}) {
+    user::Click(*button);
+    EXPECT_EQ(form->reMain->Text(), u"");
+    EXPECT_EQ(Caption(), Count(0));
+    EXPECT_EQ(form->reMain->SelStart(), 0);
+  }
+}
+
+TEST_F(MainWindow, UndoAfterAReplaceBringsTheTextBackAndTheCountFollows) {
+  Paste(u"Мама");
+  user::Click(*form->butReplaceRusTuLan);
+  ASSERT_EQ(form->reMain->Text(), u"Maмa");
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  EXPECT_EQ(form->reMain->Text(), u"Мама");
+  EXPECT_EQ(Caption(), Count(0));
+}
+
+TEST_F(MainWindow, TabRunsFromTheEditorThroughTheButtonsInTheirTabOrder) {
+  ASSERT_TRUE(user::HasFocus(*form->reMain));
+  const std::vector<TWinControl*> order = {form->butReplaceRusTuLan, form->butHighlight,
+                                           form->butLatToRus, form->reMain};
+  TWinControl* current = form->reMain;
+  for (TWinControl* next : order) {
+    user::PressKeys(*current, "Tab");
+    EXPECT_TRUE(user::HasFocus(*next)) << next->Name();
+    current = next;
+  }
+  EXPECT_EQ(form->reMain->Text(), u"");
+}
+
+struct Placement {
+  int clientWidth;
+  int clientHeight;
+  TBounds reMain, Panel1, Bevel1, butReplaceRusTuLan, butLatToRus, butHighlight;
+};
+
+TEST_F(MainWindow, KeepsItsLayoutAsTheWindowIsResized) {
+  const Placement placements[] = {
+      {581, 492, {0, 0, 581, 416}, {0, 416, 581, 76}, {0, 32, 581, 9}, {4, 42, 185, 25},
+       {196, 42, 185, 25}, {388, 42, 185, 25}},
+      {781, 600, {0, 0, 781, 524}, {0, 524, 781, 76}, {0, 32, 781, 9}, {204, 42, 185, 25},
+       {396, 42, 185, 25}, {588, 42, 185, 25}},
+      {481, 300, {0, 0, 481, 224}, {0, 224, 481, 76}, {0, 32, 481, 9}, {-96, 42, 185, 25},
+       {96, 42, 185, 25}, {288, 42, 185, 25}},
+  };
+  EXPECT_EQ(form->Left(), 189);
+  EXPECT_EQ(form->Top(), 125);
+  EXPECT_EQ(form->Caption(), u"frmMain");
+  for (const Placement& p : placements) {
+    SCOPED_TRACE(p.clientWidth);
+    user::ResizeWindow(*form, p.clientWidth, p.clientHeight);
+    EXPECT_EQ(user::NativeGeometry(*form->reMain), p.reMain);
+    EXPECT_EQ(user::NativeGeometry(*form->Panel1), p.Panel1);
+    EXPECT_EQ(user::NativeGeometry(*form->Bevel1), p.Bevel1);
+    EXPECT_EQ(user::NativeGeometry(*form->butReplaceRusTuLan), p.butReplaceRusTuLan);
+    EXPECT_EQ(user::NativeGeometry(*form->butLatToRus), p.butLatToRus);
+    EXPECT_EQ(user::NativeGeometry(*form->butHighlight), p.butHighlight);
+    EXPECT_EQ(form->labLatCount->Left(), 8);
+    EXPECT_EQ(form->labLatCount->Top(), 7);
+  }
+}
+
+TEST_F(MainWindow, CaptionsFitTheirButtonsAndHintsShowAsTooltips) {
+  for (TButton* button : {form->butReplaceRusTuLan, form->butHighlight, form->butLatToRus}) {
+    EXPECT_LE(user::CaptionTextWidth(*button), user::CaptionRoom(*button))
+        << button->Name();
+  }
+  EXPECT_EQ(user::ToolTip(*form->butReplaceRusTuLan),
+            u"Заменить кириллицу на похожую латиницу");
+  EXPECT_EQ(user::ToolTip(*form->butLatToRus), u"Заменить латиницу на похожую кириллицу");
+  EXPECT_EQ(user::ToolTip(*form->butHighlight), u"");
+  EXPECT_LE(form->labLatCount->Left() + form->labLatCount->Width(), form->Panel1->Width());
+}
+
+}  // namespace
