@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run test test-release test-sanitize format clean
+.PHONY: all deps run test test-release test-sanitize screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -27,6 +27,10 @@ test-sanitize:
 	  -DLOOKALIKE_SANITIZE=ON
 	cmake --build $(BUILD)/sanitize -j $(JOBS)
 	ctest --test-dir $(BUILD)/sanitize --output-on-failure -j $(JOBS)
+
+# The picture in the README: the real window under Xvfb after a command.
+screenshot: all
+	ui/e2e/run.sh $(BUILD)/release/ui/lookalike docs/window.png
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <ostream>
 #include <string>
 
 namespace lookalike {
@@ -93,6 +94,9 @@ struct Example {
   std::u16string expected;
   std::size_t latinAfter;
 };
+
+// Rows print by name, which keeps test listings short.
+void PrintTo(const Example& row, std::ostream* out) { *out << row.name; }
 
 const Example kExamples[] = {
     {"MamaKeepsLowerCaseEm", u"\u041C\u0430\u043C\u0430", Direction::kRusToLat, u"Ma\u043Ca", 3},

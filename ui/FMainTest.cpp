@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "vcl/testing/Testing.h"
@@ -98,6 +99,9 @@ struct Exchange {
   String after;
   int count;
 };
+
+// Rows print by name, which keeps test listings short.
+void PrintTo(const Exchange& row, std::ostream* out) { *out << row.name; }
 
 const Exchange kExchanges[] = {
     {"CyrillicToLatin", u"Мама мыла раму\r\nОК", true, u"Maмa мылa paму\r\nOK", 8},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "vcl/Forms.h"
@@ -58,6 +59,9 @@ struct BadDescription {
   std::string body;
   std::string message;
 };
+
+// Rows print by name, which keeps test listings short.
+void PrintTo(const BadDescription& row, std::ostream* out) { *out << row.name; }
 
 const BadDescription kBadDescriptions[] = {
     {"UnknownClass", "  object button: TCheckBox\n  end\n",

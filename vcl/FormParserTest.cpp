@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace vcl {
@@ -43,6 +44,9 @@ struct BadText {
   const char* text;
   const char* message;  // the error must start with this
 };
+
+// Rows print by name, which keeps test listings short.
+void PrintTo(const BadText& row, std::ostream* out) { *out << row.name; }
 
 const BadText kBadTexts[] = {
     {"MissingEnd", "object a: TA\n  Left = 1\n", "line 3: 'end' was expected"},

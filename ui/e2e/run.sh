@@ -1,0 +1,83 @@
+#!/bin/bash
+# Usage: run.sh PROGRAM [SCREENSHOT.png]
+# Starts the real program in a private X server, pastes a mixed text into it, presses
+# "Заменить кириллицу на латиницу", and checks from outside what a user would see: the text
+# exchanged, and red pixels in the editor only after the command.
+set -euo pipefail
+
+program="$1"
+screenshot="${2:-}"  # where to keep a picture of the window after the command, if anywhere
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
+# Polls a command every 100 ms for up to 10 s.
+wait_for() {
+  for _ in $(seq 100); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$displayfd" display || fail "Xvfb did not start"
+export DISPLAY=":$display"
+export XDG_RUNTIME_DIR="$work"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+"$program" >"$work/program.log" 2>&1 &
+pids+=($!)
+wait_for xdotool search --name '^frmMain$' || fail "no window; program said: $(cat "$work/program.log")"
+window="$(xdotool search --name '^frmMain$' | head -n1)"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+[ "$WIDTH" -eq 581 ] && [ "$HEIGHT" -eq 492 ] || fail "client area is ${WIDTH}x${HEIGHT}, not 581x492"
+
+red_pixels() {
+  import -window root -crop "581x416+$X+$Y" +repage "$work/editor.png"
+  convert "$work/editor.png" -fx 'r>0.8 && g<0.25 && b<0.25 ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+}
+
+set_clipboard() {
+  printf "%s" "$1" | xclip -quiet -loops 1 -selection clipboard -i 2>/dev/null &
+  pids+=($!)
+  sleep 0.2
+}
+
+clipboard_text() { xclip -o -selection clipboard; }
+
+# Paste into the editor, focused by a click as a user would.
+set_clipboard $'Мама мыла раму\nHello'
+xdotool mousemove $((X + 200)) $((Y + 200)) click 1
+xdotool key --clearmodifiers ctrl+v
+sleep 0.3
+[ "$(red_pixels)" -eq 0 ] || fail "red pixels before any command"
+
+# "Заменить кириллицу на латиницу": the first button of the strip.
+xdotool mousemove $((X + 4 + 92)) $((Y + 416 + 42 + 12)) click 1
+sleep 0.5
+if [ -n "$screenshot" ]; then
+  import -window root -crop "581x492+$X+$Y" +repage "$screenshot"
+fi
+red="$(red_pixels)"
+[ "$red" -gt 50 ] || fail "only $red red pixels after the command"
+
+xdotool mousemove $((X + 200)) $((Y + 200)) click 1
+xdotool key --clearmodifiers ctrl+a ctrl+c
+sleep 0.3
+expected=$'Maмa мылa paму\nHello'
+actual="$(clipboard_text)"
+[ "$actual" = "$expected" ] || fail "editor holds '$actual', not '$expected'"
+echo "e2e: window 581x492, text exchanged, $red red pixels: 1 passed, 0 failed"
