@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run test test-release test-sanitize screenshot format clean
+.PHONY: all deps run test format-check test-release test-sanitize screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -15,7 +15,7 @@ deps:
 run: all
 	@./scripts/run-app $(BUILD)/release
 
-test: deps test-release test-sanitize
+test: deps format-check test-release test-sanitize
 
 test-release:
 	$(CMAKE_CONFIGURE) -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOOKALIKE_WERROR=ON
@@ -34,6 +34,9 @@ screenshot: all
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+format-check:
+	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD)

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace lookalike {
@@ -15,7 +15,8 @@ const std::u16string kRusSimilar16 = u"ехаросЕНХАРОСКМТ";
 const std::u16string kLatSimilar16 = u"exapocEHXAPOCKMT";
 const std::u16string kLatLetters16 = u"qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM";
 // "ехаросЕНХАРОСКМТ" in Windows-1251
-const std::string kRusSimilar1251 = "\xE5\xF5\xE0\xF0\xEE\xF1\xC5\xCD\xD5\xC0\xD0\xCE\xD1\xCA\xCC\xD2";
+const std::string kRusSimilar1251 =
+    "\xE5\xF5\xE0\xF0\xEE\xF1\xC5\xCD\xD5\xC0\xD0\xCE\xD1\xCA\xCC\xD2";
 const std::string kLatSimilar1251 = "exapocEHXAPOCKMT";
 const std::string kLatLetters1251 = "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM";
 
@@ -131,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, LookalikeExample, ::testing::ValuesIn(kExampl
 TEST(LookalikeBytes, WorkedExamplesInWindows1251) {
   std::string mama = "\xCC\xE0\xEC\xE0";  // "Мама"
   ReplaceSimilar(mama, kRusSimilar1251, kLatSimilar1251);
-  EXPECT_EQ(mama, "Ma\xEC" "a");
+  EXPECT_EQ(mama,
+            "Ma\xEC"
+            "a");
   EXPECT_EQ(CountLat(mama, kLatLetters1251), 3u);
 
   std::string hello = "Hello";
@@ -212,9 +215,8 @@ TYPED_TEST(LookalikeProperty, HoldOnRandomTexts) {
   for (int round = 0; round < 500; ++round) {
     const auto original = RandomText(random, S::Pool(), static_cast<std::size_t>(round));
     const std::size_t latinBefore = CountLat(original, S::Letters());
-    const std::size_t exchangeable = static_cast<std::size_t>(
-        std::count_if(original.begin(), original.end(),
-                      [](TypeParam c) { return IsLatChar(c, S::Rus()); }));
+    const std::size_t exchangeable = static_cast<std::size_t>(std::count_if(
+        original.begin(), original.end(), [](TypeParam c) { return IsLatChar(c, S::Rus()); }));
 
     auto text = original;
     ReplaceSimilar(text, S::Rus(), S::Lat());
@@ -223,9 +225,8 @@ TYPED_TEST(LookalikeProperty, HoldOnRandomTexts) {
 
     ReplaceSimilar(text, S::Lat(), S::Rus());
     ASSERT_EQ(text.size(), original.size());
-    const bool heldLatLookalikes = std::any_of(original.begin(), original.end(), [](TypeParam c) {
-      return IsLatChar(c, S::Lat());
-    });
+    const bool heldLatLookalikes = std::any_of(original.begin(), original.end(),
+                                               [](TypeParam c) { return IsLatChar(c, S::Lat()); });
     if (!heldLatLookalikes) {
       EXPECT_EQ(text, original);
     }

@@ -83,8 +83,7 @@ TEST_F(MainWindow, HighlightColoursExactlyTheLatinLetters) {
 }
 
 TEST_F(MainWindow, HighlightReplacesPastedColoursAndKeepsFontsAndStyles) {
-  user::PasteHtml(*form->reMain,
-                     "<b>Bold</b> <span style='color:#00aa00'>зелёный green</span>");
+  user::PasteHtml(*form->reMain, "<b>Bold</b> <span style='color:#00aa00'>зелёный green</span>");
   const user::CharFormat bold = user::FormatAt(*form->reMain, 0);
   ASSERT_TRUE(bold.bold);
   user::Click(*form->butHighlight);
@@ -177,12 +176,30 @@ struct Placement {
 
 TEST_F(MainWindow, KeepsItsLayoutAsTheWindowIsResized) {
   const Placement placements[] = {
-      {581, 492, {0, 0, 581, 416}, {0, 416, 581, 76}, {0, 32, 581, 9}, {4, 42, 185, 25},
-       {196, 42, 185, 25}, {388, 42, 185, 25}},
-      {781, 600, {0, 0, 781, 524}, {0, 524, 781, 76}, {0, 32, 781, 9}, {204, 42, 185, 25},
-       {396, 42, 185, 25}, {588, 42, 185, 25}},
-      {481, 300, {0, 0, 481, 224}, {0, 224, 481, 76}, {0, 32, 481, 9}, {-96, 42, 185, 25},
-       {96, 42, 185, 25}, {288, 42, 185, 25}},
+      {581,
+       492,
+       {0, 0, 581, 416},
+       {0, 416, 581, 76},
+       {0, 32, 581, 9},
+       {4, 42, 185, 25},
+       {196, 42, 185, 25},
+       {388, 42, 185, 25}},
+      {781,
+       600,
+       {0, 0, 781, 524},
+       {0, 524, 781, 76},
+       {0, 32, 781, 9},
+       {204, 42, 185, 25},
+       {396, 42, 185, 25},
+       {588, 42, 185, 25}},
+      {481,
+       300,
+       {0, 0, 481, 224},
+       {0, 224, 481, 76},
+       {0, 32, 481, 9},
+       {-96, 42, 185, 25},
+       {96, 42, 185, 25},
+       {288, 42, 185, 25}},
   };
   EXPECT_EQ(form->Left(), 189);
   EXPECT_EQ(form->Top(), 125);
@@ -203,11 +220,9 @@ TEST_F(MainWindow, KeepsItsLayoutAsTheWindowIsResized) {
 
 TEST_F(MainWindow, CaptionsFitTheirButtonsAndHintsShowAsTooltips) {
   for (TButton* button : {form->butReplaceRusTuLan, form->butHighlight, form->butLatToRus}) {
-    EXPECT_LE(user::CaptionTextWidth(*button), user::CaptionRoom(*button))
-        << button->Name();
+    EXPECT_LE(user::CaptionTextWidth(*button), user::CaptionRoom(*button)) << button->Name();
   }
-  EXPECT_EQ(user::ToolTip(*form->butReplaceRusTuLan),
-            u"Заменить кириллицу на похожую латиницу");
+  EXPECT_EQ(user::ToolTip(*form->butReplaceRusTuLan), u"Заменить кириллицу на похожую латиницу");
   EXPECT_EQ(user::ToolTip(*form->butLatToRus), u"Заменить латиницу на похожую кириллицу");
   EXPECT_EQ(user::ToolTip(*form->butHighlight), u"");
   EXPECT_LE(form->labLatCount->Left() + form->labLatCount->Width(), form->Panel1->Width());

@@ -9,8 +9,8 @@ namespace {
 
 const std::pair<const char*, TAlign> kAlignNames[] = {
     {"alNone", alNone}, {"alBottom", alBottom}, {"alClient", alClient}};
-const std::pair<const char*, int> kCharsetNames[] = {
-    {"RUSSIAN_CHARSET", RUSSIAN_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}};
+const std::pair<const char*, int> kCharsetNames[] = {{"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
+                                                     {"DEFAULT_CHARSET", DEFAULT_CHARSET}};
 const std::pair<const char*, TAnchorKind> kAnchorNames[] = {
     {"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
 
@@ -71,8 +71,8 @@ TBounds TControl::AnchoredBounds(int parentWidth, int parentHeight) const {
   TBounds bounds = anchorOrigin_;
   Anchor(anchors_.Contains(akLeft), anchors_.Contains(akRight), parentWidth - originParentWidth_,
          bounds.Left, bounds.Width);
-  Anchor(anchors_.Contains(akTop), anchors_.Contains(akBottom),
-         parentHeight - originParentHeight_, bounds.Top, bounds.Height);
+  Anchor(anchors_.Contains(akTop), anchors_.Contains(akBottom), parentHeight - originParentHeight_,
+         bounds.Top, bounds.Height);
   return bounds;
 }
 
@@ -226,4 +226,3 @@ std::vector<TWinControl*> TWinControl::TabChain() {
 }
 
 }  // namespace vcl
-

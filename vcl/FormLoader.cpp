@@ -17,9 +17,8 @@ TControl* Create(TComponent* owner) {
 }
 
 const std::pair<const char*, TControl* (*)(TComponent*)> kControlClasses[] = {
-    {"TRichEdit", &Create<TRichEdit>}, {"TPanel", &Create<TPanel>},
-    {"TLabel", &Create<TLabel>},       {"TButton", &Create<TButton>},
-    {"TBevel", &Create<TBevel>},
+    {"TRichEdit", &Create<TRichEdit>}, {"TPanel", &Create<TPanel>}, {"TLabel", &Create<TLabel>},
+    {"TButton", &Create<TButton>},     {"TBevel", &Create<TBevel>},
 };
 
 std::string ResourceNameOf(const std::string& className) {

@@ -30,8 +30,8 @@ class TfrmSmall : public TForm {
 };
 
 void Read(TfrmSmall& form, const std::string& body) {
-  ReadFormDescription(form, TfrmSmall::Published(),
-                      "object small: TfrmSmall\n" + body + "end\n", "TFRMSMALL");
+  ReadFormDescription(form, TfrmSmall::Published(), "object small: TfrmSmall\n" + body + "end\n",
+                      "TFRMSMALL");
 }
 
 TEST(FormLoader, StoresControlsInTheirFieldsAndBindsHandlersByName) {

@@ -72,7 +72,8 @@ TEST_F(RichEditTest, TextReadsEveryKindOfLineBreakAsCrLf) {
 }
 
 TEST_F(RichEditTest, TextKeepsCharactersThatPlainTextExportsWouldChange) {
-  const String text = u"no\u00A0break soft\u00ADhyphen zero\u200Bwidth \u200Frtl \u2028sep \U0001F600";
+  const String text =
+      u"no\u00A0break soft\u00ADhyphen zero\u200Bwidth \u200Frtl \u2028sep \U0001F600";
   editor->SetText(text);
   EXPECT_EQ(editor->Text(), text);
 }
@@ -117,9 +118,9 @@ struct Selection {
 TEST_F(RichEditTest, SelectionPositionsCountAsText) {
   const String text = u"ab\r\ncd\U0001F600e";  // a b CR LF c d (emoji: 2) e
   const Selection cases[] = {
-      {0, 1, "r.||.....", 0},   {4, 1, "..||r....", 4}, {6, 2, "..||..rr.", 6},
-      {8, 1, "..||....r", 8},   {1, 5, ".r||rr...", 1}, {2, 2, "..||.....", 2},
-      {3, 3, "..||r....", 2},   {6, 99, "..||..rrr", 6},
+      {0, 1, "r.||.....", 0}, {4, 1, "..||r....", 4},  {6, 2, "..||..rr.", 6},
+      {8, 1, "..||....r", 8}, {1, 5, ".r||rr...", 1},  {2, 2, "..||.....", 2},
+      {3, 3, "..||r....", 2}, {6, 99, "..||..rrr", 6},
   };
   for (const Selection& selection : cases) {
     SCOPED_TRACE(selection.colours);
@@ -218,10 +219,12 @@ TEST_F(RichEditTest, EveryKindOfEditRaisesOnChange) {
       {"enter", [&] { testing::PressKeys(*editor, "Return"); }, u"ab\r\n"},
       {"shift enter", [&] { testing::PressKeys(*editor, "Shift+Return"); }, u"ab\r\n\r\n"},
       {"paste", [&] { testing::PasteText(*editor, u"x\ny"); }, u"ab\r\n\r\nx\r\ny"},
-      {"select all and cut", [&] {
+      {"select all and cut",
+       [&] {
          testing::PressKeys(*editor, "Ctrl+A");
          testing::PressKeys(*editor, "Ctrl+X");
-       }, u""},
+       },
+       u""},
       {"undo", [&] { testing::PressKeys(*editor, "Ctrl+Z"); }, u"ab\r\n\r\nx\r\ny"},
       {"redo", [&] { testing::PressKeys(*editor, "Ctrl+Shift+Z"); }, u""},
   };

@@ -22,10 +22,10 @@ struct TValue {
 
   Kind kind = Kind::Integer;
   long long integer = 0;
-  String text;                    // Kind::Text
-  std::string identifier;         // Kind::Identifier
-  std::vector<std::string> set;   // Kind::Set
-  std::vector<String> strings;    // Kind::StringList
+  String text;                   // Kind::Text
+  std::string identifier;        // Kind::Identifier
+  std::vector<std::string> set;  // Kind::Set
+  std::vector<String> strings;   // Kind::StringList
 
   // Each throws EReadError when the value is of another kind or out of range.
   int AsInteger() const;

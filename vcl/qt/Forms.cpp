@@ -32,10 +32,10 @@ class FormWindow : public QWidget {
   }
   // Without ShowHint the controls' hints stay hidden.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    return event->type() == QEvent::ToolTip && !showHint && isAncestorOf(qobject_cast<QWidget*>(watched));
+    return event->type() == QEvent::ToolTip && !showHint &&
+           isAncestorOf(qobject_cast<QWidget*>(watched));
   }
 };
-
 
 }  // namespace
 
@@ -44,8 +44,7 @@ struct TForm::Window : TControl::Native {
   FormWindow* window;
 };
 
-TForm::TForm(TComponent* Owner)
-    : TWinControl(Owner, MakeNative<Window>(new FormWindow), false) {
+TForm::TForm(TComponent* Owner) : TWinControl(Owner, MakeNative<Window>(new FormWindow), false) {
   FormWindow& w = *window().window;
   w.shown = [this] { WindowShown(); };
   w.resized = [this](int width, int height) { WindowResized(width, height); };

@@ -72,8 +72,7 @@ void TLabel::ReadProperty(const std::string& name, const TValue& value, TReader&
   }
 }
 
-TButton::TButton(TComponent* Owner)
-    : TWinControl(Owner, MakeNative<Native>(new PushButton), true) {
+TButton::TButton(TComponent* Owner) : TWinControl(Owner, MakeNative<Native>(new PushButton), true) {
   QObject::connect(static_cast<QPushButton*>(WidgetOf(*this)), &QPushButton::clicked,
                    [this] { CallHandler(OnClick, this); });
 }

@@ -44,17 +44,15 @@ void Activate(TForm& form) {
   if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "the window did not become active";
 }
 
-void Click(TButton& button) {
-  QTest::mouseClick(WidgetOf(button), Qt::LeftButton);
-}
+void Click(TButton& button) { QTest::mouseClick(WidgetOf(button), Qt::LeftButton); }
 
 // Each character as a key press carrying its text, as a keyboard of any layout sends it.
 void Type(TWinControl& control, const String& text) {
   const QString characters = ToQString(text);
   for (qsizetype i = 0; i < characters.size(); ++i) {
     const qsizetype length = characters[i].isHighSurrogate() && i + 1 < characters.size() ? 2 : 1;
-    QTest::sendKeyEvent(QTest::Click, WidgetOf(control), Qt::Key_unknown,
-                        characters.mid(i, length), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, WidgetOf(control), Qt::Key_unknown, characters.mid(i, length),
+                        Qt::NoModifier);
     i += length - 1;
   }
 }
