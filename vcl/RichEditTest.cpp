@@ -248,6 +248,19 @@ TEST_F(RichEditTest, TabMovesTheFocusOnAndIsNotTyped) {
   EXPECT_EQ(editor->Text(), u"abc");
 }
 
+TEST_F(RichEditTest, SelectionIsHiddenWhileTheEditorHasNoFocusAndColoursStay) {
+  testing::Activate(form);
+  editor->SetText(u"RED RED RED");
+  Colour(0, 11, clRed);
+  testing::PressKeys(*editor, "Ctrl+A");
+  EXPECT_GT(testing::SelectionPixels(*editor), 100);
+  testing::PressKeys(*editor, "Tab");
+  ASSERT_TRUE(testing::HasFocus(*button));
+  EXPECT_EQ(testing::SelectionPixels(*editor), 0);
+  EXPECT_GT(testing::RedPixels(*editor), 50);
+  EXPECT_EQ(editor->SelLength(), 11);
+}
+
 TEST_F(RichEditTest, WrapsAndShowsTheScrollBarOnlyWhileTheTextIsTaller) {
   editor->SetScrollBars(ssVertical);
   testing::Activate(form);

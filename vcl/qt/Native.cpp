@@ -56,20 +56,16 @@ void SetParent(TControl::Native& control, TControl::Native* parent) {
   if (parent != nullptr) control.widget->show();
 }
 
+// The font's colour goes into the text roles of the widget's palette; the rest of the palette
+// stays as the widget set it.
 void SetFont(TControl::Native& control, const TFont* font) {
   QWidget& widget = *control.widget;
-  if (font == nullptr) {
-    widget.setFont(QFont());
-    widget.setPalette(QPalette());
-    return;
-  }
-  widget.setFont(ToQFont(*font));
+  widget.setFont(font != nullptr ? ToQFont(*font) : QFont());
+  const TColor color = font != nullptr ? font->Color : clWindowText;
   QPalette palette = widget.palette();
-  if (font->Color != clWindowText) {
-    const QColor color = ToQColor(font->Color);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-      palette.setColor(role, color);
-    }
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(role, color == clWindowText ? QApplication::palette().color(role)
+                                                 : ToQColor(color));
   }
   widget.setPalette(palette);
 }

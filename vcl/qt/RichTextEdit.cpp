@@ -30,6 +30,15 @@ RichTextEdit::RichTextEdit() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setLineWidth(1);
+  HideSelectionWhileUnfocused();
+}
+
+// Without a brush the inactive selection paints nothing, and the characters keep their colours.
+void RichTextEdit::HideSelectionWhileUnfocused() {
+  QPalette colours = palette();
+  colours.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush(Qt::NoBrush));
+  colours.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::NoBrush));
+  setPalette(colours);
 }
 
 bool RichTextEdit::canInsertFromMimeData(const QMimeData* source) const {

@@ -16,6 +16,9 @@ class RichTextEdit : public QTextEdit {
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void HideSelectionWhileUnfocused();
 };
 
 }  // namespace vcl

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
@@ -132,6 +133,31 @@ bool Wraps(const TRichEdit& editor) {
 }
 
 bool HasFocus(const TWinControl& control) { return WidgetOf(control)->hasFocus(); }
+
+namespace {
+
+int PixelsLike(const TRichEdit& editor, const QColor& colour) {
+  const QImage image = EditOf(editor).viewport()->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      const int distance = std::abs(pixel.red() - colour.red()) +
+                           std::abs(pixel.green() - colour.green()) +
+                           std::abs(pixel.blue() - colour.blue());
+      count += distance < 60 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+int RedPixels(const TRichEdit& editor) { return PixelsLike(editor, QColor(255, 0, 0)); }
+
+int SelectionPixels(const TRichEdit& editor) {
+  return PixelsLike(editor, EditOf(editor).palette().color(QPalette::Active, QPalette::Highlight));
+}
 
 TBounds NativeGeometry(const TControl& control) {
   const QRect geometry = WidgetOf(control)->geometry();

@@ -47,6 +47,9 @@ bool VerticalScrollBarShown(const TRichEdit& editor);
 bool CaretInView(const TRichEdit& editor);
 bool Wraps(const TRichEdit& editor);
 bool HasFocus(const TWinControl& control);
+// How many pixels of the editor's text area show pure red, and how many the selection colour.
+int RedPixels(const TRichEdit& editor);
+int SelectionPixels(const TRichEdit& editor);
 
 // Where the toolkit put the widget, in its parent's coordinates (a window: its client size).
 TBounds NativeGeometry(const TControl& control);
