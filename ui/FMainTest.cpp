@@ -145,6 +145,27 @@ TEST_F(MainWindow, ButtonsOnAnEmptyEditorChangeNothing) {
   }
 }
 
+// The pass gives the guard and the redrawing back on every way out; the message is shown and
+// the window goes on working.
+TEST_F(MainWindow, AFailureInThePassIsShownAndLeavesTheWindowUsable) {
+  Paste(u"abc где");
+  user::MessageBoxes boxes;
+  user::ThrowAtColour(*form->reMain, 3, "out of memory");
+  user::Click(*form->butHighlight);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].first, vcl::Application->Title());
+  EXPECT_EQ(boxes.Shown()[0].second, u"out of memory");
+  EXPECT_FALSE(user::RedrawSuspended(*form->reMain));
+  EXPECT_EQ(ColourMap(*form->reMain), "rr.....");
+
+  user::PressKeys(*form->reMain, "Ctrl+End");
+  user::Type(*form->reMain, u"x");
+  EXPECT_EQ(Caption(), Count(4));
+  user::Click(*form->butHighlight);
+  EXPECT_EQ(ColourMap(*form->reMain), LatinRed(form->reMain->Text()));
+  EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
 TEST_F(MainWindow, UndoAfterAReplaceBringsTheTextBackAndTheCountFollows) {
   Paste(u"Мама");
   user::Click(*form->butReplaceRusTuLan);

@@ -8,6 +8,7 @@
 
 #include "vcl/qt/Native.h"
 #include "vcl/qt/PositionMap.h"
+#include "vcl/qt/RichEditor.h"
 #include "vcl/qt/RichTextEdit.h"
 
 namespace vcl {
@@ -20,12 +21,7 @@ constexpr char16_t kParagraphBreak = u'\u2029';
 const std::pair<const char*, TScrollStyle> kScrollStyleNames[] = {{"ssNone", ssNone},
                                                                   {"ssVertical", ssVertical}};
 
-// A stretch of text positions and the colour set on it while the lines were updating.
-struct ColourRun {
-  int start;
-  int end;
-  TColor color;
-};
+
 
 // Every line break, CR LF, lone CR or lone LF, as CR LF.
 String WithCrLfBreaks(const String& text) {
@@ -119,19 +115,7 @@ void Recolour(QTextCursor& cursor, int from, int to, TColor color) {
 
 }  // namespace
 
-struct TRichEdit::Editor : TControl::Native {
-  explicit Editor(RichTextEdit* textEdit) : Native(textEdit), edit(textEdit) {}
 
-  QTextDocument& document() const { return *edit->document(); }
-
-  RichTextEdit* edit;
-  // While the lines update, the selection and the colours live here, in text positions.
-  int selStart = 0;
-  int selLength = 0;
-  std::vector<ColourRun> pendingColours;
-  // Set while the layer edits the document itself and raises OnChange on its own.
-  bool quiet = false;
-};
 
 namespace {
 
@@ -242,6 +226,7 @@ void TRichEdit::SetSelLength(int length) {
 
 void TRichEdit::SetSelColor(TColor color) {
   Editor& e = editor();
+  if (e.beforeColour) e.beforeColour();
   if (!lines_.Updating()) {
     e.selStart = SelStart();
     e.selLength = SelLength();

@@ -18,8 +18,10 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <stdexcept>
 
 #include "vcl/qt/Native.h"
+#include "vcl/qt/RichEditor.h"
 
 namespace vcl::testing {
 namespace {
@@ -188,6 +190,16 @@ int CaptionRoom(const TButton& button) {
 
 std::string FontFamilyShown(const TControl& control) {
   return QFontInfo(WidgetOf(control)->font()).family().toStdString();
+}
+
+void ThrowAtColour(TRichEdit& editor, int nth, const std::string& message) {
+  auto& native = static_cast<TRichEdit::Editor&>(editor.native());
+  native.beforeColour = [&native, remaining = nth, message]() mutable {
+    if (--remaining > 0) return;
+    const std::string text = message;
+    native.beforeColour = nullptr;  // this function object ends here; only locals from now on
+    throw std::runtime_error(text);
+  };
 }
 
 struct MessageBoxes::Watcher {

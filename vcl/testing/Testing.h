@@ -61,6 +61,10 @@ int CaptionTextWidth(const TButton& button);
 int CaptionRoom(const TButton& button);
 std::string FontFamilyShown(const TControl& control);
 
+// Makes the nth colour set on the editor from now on (counting from 1) throw
+// std::runtime_error with the message, once.
+void ThrowAtColour(TRichEdit& editor, int nth, const std::string& message);
+
 // Answers every message box shown while it lives, and remembers (title, text) of each.
 class MessageBoxes {
  public:
