@@ -225,6 +225,7 @@ TEST_F(MainWindow, KeepsItsLayoutAsTheWindowIsResized) {
   EXPECT_EQ(form->Left(), 189);
   EXPECT_EQ(form->Top(), 125);
   EXPECT_EQ(form->Caption(), u"frmMain");
+  EXPECT_EQ(user::WindowIconSizes(*form), std::vector<std::string>{"32x32"});
   for (const Placement& p : placements) {
     SCOPED_TRACE(p.clientWidth);
     user::ResizeWindow(*form, p.clientWidth, p.clientHeight);

@@ -30,6 +30,20 @@ wait_for() {
   return 1
 }
 
+# Without a display, or with one that cannot be reached: one clear line and a failure code.
+expect_one_line_failure() {
+  local what="$1" pattern="$2" output status=0
+  shift 2
+  output="$("$@" 2>&1)" || status=$?
+  [ "$status" -eq 1 ] || fail "$what: exit code $status, not 1"
+  [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || fail "$what: said more than one line: $output"
+  [[ "$output" == *"$pattern"* ]] || fail "$what: said '$output'"
+}
+expect_one_line_failure "no display" "no display to open a window on" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program"
+expect_one_line_failure "unreachable display" "cannot open a window" \
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7777 "$program"
+
 exec {displayfd}<> <(:)
 Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)

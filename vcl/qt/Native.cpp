@@ -64,8 +64,8 @@ void SetFont(TControl::Native& control, const TFont* font) {
   const TColor color = font != nullptr ? font->Color : clWindowText;
   QPalette palette = widget.palette();
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    palette.setColor(role, color == clWindowText ? QApplication::palette().color(role)
-                                                 : ToQColor(color));
+    palette.setColor(role,
+                     color == clWindowText ? QApplication::palette().color(role) : ToQColor(color));
   }
   widget.setPalette(palette);
 }

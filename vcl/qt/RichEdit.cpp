@@ -21,8 +21,6 @@ constexpr char16_t kParagraphBreak = u'\u2029';
 const std::pair<const char*, TScrollStyle> kScrollStyleNames[] = {{"ssNone", ssNone},
                                                                   {"ssVertical", ssVertical}};
 
-
-
 // Every line break, CR LF, lone CR or lone LF, as CR LF.
 String WithCrLfBreaks(const String& text) {
   String result;
@@ -114,8 +112,6 @@ void Recolour(QTextCursor& cursor, int from, int to, TColor color) {
 }
 
 }  // namespace
-
-
 
 namespace {
 

@@ -170,6 +170,14 @@ String ShownCaption(const TLabel& label) {
   return FromQString(static_cast<QLabel*>(WidgetOf(label))->text());
 }
 
+std::vector<std::string> WindowIconSizes(const TForm& form) {
+  std::vector<std::string> sizes;
+  for (const QSize& size : WidgetOf(form)->windowIcon().availableSizes()) {
+    sizes.push_back(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+  }
+  return sizes;
+}
+
 String ToolTip(const TControl& control) { return FromQString(WidgetOf(control)->toolTip()); }
 
 int CaptionTextWidth(const TButton& button) {

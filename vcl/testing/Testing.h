@@ -54,6 +54,8 @@ int SelectionPixels(const TRichEdit& editor);
 // Where the toolkit put the widget, in its parent's coordinates (a window: its client size).
 TBounds NativeGeometry(const TControl& control);
 String ShownCaption(const TLabel& label);
+// The sizes of the window's icon, as "32x32" and so on; empty without one.
+std::vector<std::string> WindowIconSizes(const TForm& form);
 String ToolTip(const TControl& control);
 // The width in pixels that the caption's text takes in the button's font, and the room the
 // button's frame leaves for it.
