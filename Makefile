@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run test format-check test-release test-sanitize screenshot format clean
+.PHONY: all deps run bench test format-check test-release test-sanitize screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -14,6 +14,12 @@ deps:
 
 run: all
 	@./scripts/run-app $(BUILD)/release
+
+# Figures for large texts, measured in Release; see bench/bench.cpp. BENCH_ARGS="--file F".
+bench: deps
+	$(CMAKE_CONFIGURE) -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench
+	$(BUILD)/bench/bench/lookalike_bench $(BENCH_ARGS)
 
 test: deps format-check test-release test-sanitize
 

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -199,6 +200,21 @@ int CaptionRoom(const TButton& button) {
 std::string FontFamilyShown(const TControl& control) {
   return QFontInfo(WidgetOf(control)->font()).family().toStdString();
 }
+
+void FinishLayout(TRichEdit& editor) {
+  QTextDocument& document = *EditOf(editor).document();
+  static_cast<void>(document.documentLayout()->blockBoundingRect(document.lastBlock()));
+}
+
+void ColourWholeText(TRichEdit& editor, TColor color) {
+  QTextCursor cursor(EditOf(editor).document());
+  cursor.select(QTextCursor::Document);
+  QTextCharFormat format;
+  format.setForeground(ToQColor(color));
+  cursor.mergeCharFormat(format);
+}
+
+String FromUtf8(const std::string& text) { return FromQString(QString::fromStdString(text)); }
 
 void ThrowAtColour(TRichEdit& editor, int nth, const std::string& message) {
   auto& native = static_cast<TRichEdit::Editor&>(editor.native());

@@ -63,6 +63,12 @@ int CaptionTextWidth(const TButton& button);
 int CaptionRoom(const TButton& button);
 std::string FontFamilyShown(const TControl& control);
 
+// For measurements: lays the whole document out now, as showing all of it would; and gives
+// the whole text one colour in one toolkit operation, the cheapest colouring there is.
+void FinishLayout(TRichEdit& editor);
+void ColourWholeText(TRichEdit& editor, TColor color);
+String FromUtf8(const std::string& text);
+
 // Makes the nth colour set on the editor from now on (counting from 1) throw
 // std::runtime_error with the message, once.
 void ThrowAtColour(TRichEdit& editor, int nth, const std::string& message);

@@ -1,0 +1,263 @@
+// Measures the tool on large texts against the toolkit's own floor. Prints a table, then one
+// "name: value" line per figure. Usage: lookalike_bench [--file TEXT_FILE_IN_UTF8]
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lookalike/Lookalike.h"
+#include "ui/FMain.h"
+#include "vcl/testing/Testing.h"
+
+namespace {
+
+using vcl::String;
+namespace user = vcl::testing;
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(const std::function<void()>& action) {
+  const auto start = Clock::now();
+  action();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The median of several runs, each after its own preparation, which is not timed.
+double Median(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    prepare();
+    times.push_back(Milliseconds(action));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Russian prose of about 80 characters a line, about 5% of its letters Latin.
+String GeneratedProse(std::size_t length) {
+  const std::vector<String> words = {
+      u"мама",    u"мыла",   u"раму",     u"строка", u"текст",  u"письмо",   u"человек",
+      u"дорога",  u"солнце", u"вечером",  u"когда",  u"только", u"говорил",  u"большой",
+      u"который", u"сказал", u"работа",   u"жизнь",  u"вопрос", u"Москва",   u"день",
+      u"и",       u"в",      u"на",       u"не",     u"что",    u"он",       u"она",
+      u"Windows", u"Qt",     u"email",    u"OK",     u"файл",   u"окно",     u"экран"};
+  std::mt19937 random(2026);
+  std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+  std::uniform_int_distribution<int> percent(0, 99);
+  String text;
+  std::size_t lineLength = 0;
+  while (text.size() < length) {
+    String word = words[pick(random)];
+    if (percent(random) < 8) lookalike::ReplaceSimilar(word, String(u"аоех"), String(u"aoex"));
+    text += word;
+    lineLength += word.size();
+    if (lineLength > 76) {
+      text += u"\r\n";
+      lineLength = 0;
+    } else {
+      text += percent(random) < 10 ? u", " : u" ";
+      lineLength += 1;
+    }
+  }
+  text.resize(length);
+  return text;
+}
+
+String ReadUtf8File(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "lookalike_bench: cannot read %s\n", path);
+    std::exit(EXIT_FAILURE);
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  return user::FromUtf8(bytes);
+}
+
+// The window with the text in it, laid out.
+struct Window {
+  explicit Window(const String& text) : form(vcl::LoadForm<TfrmMain>()) {
+    user::Activate(*form);
+    Load(text);
+  }
+  void Load(const String& text) {
+    form->reMain->SetText(text);
+    user::FinishLayout(*form->reMain);
+  }
+  std::unique_ptr<TfrmMain> form;
+};
+
+struct Sizes {
+  double passMs, passFloorMs, replaceMs, replaceFloorMs, keystrokeMs, readMs;
+};
+
+Sizes MeasureWindow(const String& text, int runs) {
+  Window window(text);
+  TfrmMain& form = *window.form;
+  vcl::TRichEdit& editor = *form.reMain;
+  const auto reload = [&] { window.Load(text); };
+  const auto laidOut = [&](const std::function<void()>& action) {
+    return [&, action] {
+      action();
+      user::FinishLayout(editor);
+    };
+  };
+  Sizes sizes{};
+  sizes.passMs = Median(runs, reload, laidOut([&] { user::Click(*form.butHighlight); }));
+  sizes.passFloorMs =
+      Median(runs, reload, laidOut([&] { user::ColourWholeText(editor, vcl::clRed); }));
+  sizes.replaceMs = Median(runs, reload, laidOut([&] { user::Click(*form.butReplaceRusTuLan); }));
+  sizes.replaceFloorMs = Median(runs, reload, [&] {
+    editor.SetText(text + u"!");
+    user::FinishLayout(editor);
+    user::ColourWholeText(editor, vcl::clRed);
+    user::FinishLayout(editor);
+  });
+  reload();
+  user::PressKeys(editor, "Ctrl+End");
+  sizes.keystrokeMs = Median(
+      runs, [] {}, [&] { user::Type(editor, u"z"); });
+  sizes.readMs = Median(
+      runs, [] {}, [&] { static_cast<void>(editor.Text().size()); });
+  return sizes;
+}
+
+// Windows-1251 for the characters the generated prose holds.
+char ToWindows1251(char16_t c) {
+  if (c < 0x80) return static_cast<char>(c);
+  if (c >= 0x0410 && c <= 0x044F) return static_cast<char>(0xC0 + (c - 0x0410));
+  if (c == u'ё') return static_cast<char>(0xB8);
+  if (c == u'Ё') return static_cast<char>(0xA8);
+  return '?';
+}
+
+template <class CharT>
+double Over100MiB(const std::function<void(std::basic_string<CharT>&)>& action) {
+  const std::size_t count = (std::size_t{100} << 20) / sizeof(CharT);
+  const String prose = GeneratedProse(1 << 20);
+  std::basic_string<CharT> text(count, CharT{});
+  for (std::size_t i = 0; i < count; ++i) {
+    const char16_t c = prose[i % prose.size()];
+    text[i] = static_cast<CharT>(sizeof(CharT) == 1 ? ToWindows1251(c) : c);
+  }
+  auto copy = text;
+  return Median(
+      5, [&] { copy = text; }, [&] { action(copy); });
+}
+
+template <class CharT>
+std::pair<double, double> LetterFunctionsVsMemcpy() {
+  using Text = std::basic_string<CharT>;
+  Text rus, lat, letters;
+  for (char16_t c : String(u"ехаросЕНХАРОСКМТ")) {
+    rus += static_cast<CharT>(sizeof(CharT) == 1 ? ToWindows1251(c) : c);
+  }
+  for (char c : std::string("exapocEHXAPOCKMT")) lat += static_cast<CharT>(c);
+  for (char c : std::string("qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM")) {
+    letters += static_cast<CharT>(c);
+  }
+  std::vector<CharT> target((std::size_t{100} << 20) / sizeof(CharT));
+  const double copyMs = Over100MiB<CharT>([&](Text& text) {
+    std::memcpy(target.data(), text.data(), text.size() * sizeof(CharT));
+  });
+  volatile std::size_t sink = 0;
+  const double exchangeMs =
+      Over100MiB<CharT>([&](Text& text) { lookalike::ReplaceSimilar(text, rus, lat); });
+  const double countMs =
+      Over100MiB<CharT>([&](Text& text) { sink = sink + lookalike::CountLat(text, letters); });
+  return {exchangeMs / copyMs, countMs / copyMs};
+}
+
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vcl::Application->Initialize();
+  const bool fromFile = argc == 3 && std::strcmp(argv[1], "--file") == 0;
+  const auto textOf = [&](std::size_t length) {
+    if (!fromFile) return GeneratedProse(length);
+    String text = ReadUtf8File(argv[2]);
+    while (text.size() < length) text += text;
+    text.resize(length);
+    return text;
+  };
+
+  // The novel first, so that the peak memory is the window's and not the buffers' below.
+  double rss = 0;
+  double rssGrowth = 0;
+  Sizes novel{};
+  {
+    const String text = textOf(3'000'000);
+    Window window(text);
+    TfrmMain& form = *window.form;
+    user::PressKeys(*form.reMain, "Ctrl+End");
+    novel.keystrokeMs = Milliseconds([&] { user::Type(*form.reMain, u"z"); });
+    novel.passMs = Milliseconds([&] {
+      user::Click(*form.butHighlight);
+      user::FinishLayout(*form.reMain);
+    });
+    novel.replaceMs = Milliseconds([&] {
+      user::Click(*form.butReplaceRusTuLan);
+      user::FinishLayout(*form.reMain);
+    });
+    rss = PeakResidentMegabytes();
+    const double before = ResidentMegabytes();
+    for (int pass = 0; pass < 5; ++pass) {
+      user::Click(*form.butLatToRus);
+      user::Click(*form.butReplaceRusTuLan);
+    }
+    rssGrowth = ResidentMegabytes() - before;
+  }
+  const Sizes small = MeasureWindow(textOf(100'000), 5);
+  const Sizes large = MeasureWindow(textOf(1'000'000), 3);
+  const auto [exchange8, count8] = LetterFunctionsVsMemcpy<char>();
+  const auto [exchange16, count16] = LetterFunctionsVsMemcpy<char16_t>();
+
+  std::printf("%-12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "floor ms",
+              "replace ms", "floor ms", "key ms", "read ms");
+  for (const auto& [name, s] : {std::pair{"100 KB", small}, {"1 MB", large}, {"3 MB", novel}}) {
+    std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f\n", name, s.passMs,
+                s.passFloorMs, s.replaceMs, s.replaceFloorMs, s.keystrokeMs, s.readMs);
+  }
+  std::printf("(the 3 MB row is one run each; its floors are not measured)\n");
+  std::printf("resident memory after 5 more replace pairs on 3 MB: %+.1f MB\n\n", rssGrowth);
+
+  std::printf("pass_vs_floor_1mb: %.2f\n", large.passMs / large.passFloorMs);
+  std::printf("replace_vs_floor_1mb: %.2f\n", large.replaceMs / large.replaceFloorMs);
+  std::printf("keystroke_vs_read_1mb: %.2f\n", large.keystrokeMs / large.readMs);
+  std::printf("exchange_vs_memcpy_100mib: %.2f\n", exchange8);
+  std::printf("exchange_vs_memcpy_100mib_u16: %.2f\n", exchange16);
+  std::printf("count_vs_memcpy_100mib: %.2f\n", count8);
+  std::printf("count_vs_memcpy_100mib_u16: %.2f\n", count16);
+  std::printf("pass_growth_10x: %.2f\n", large.passMs / small.passMs);
+  std::printf("replace_growth_10x: %.2f\n", large.replaceMs / small.replaceMs);
+  std::printf("rss_mb_3mb: %.0f\n", rss);
+  std::printf("ms_keystroke_3mb: %.2f\n", novel.keystrokeMs);
+  std::printf("ms_pass_3mb: %.0f\n", novel.passMs);
+  std::printf("ms_replace_3mb: %.0f\n", novel.replaceMs);
+  vcl::Application->Finalize();
+  return 0;
+}
