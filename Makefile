@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run bench test format-check test-release test-sanitize screenshot format clean
+.PHONY: all deps run bench fuzz test test-fuzz format-check test-release test-sanitize screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -21,7 +21,23 @@ bench: deps
 	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench
 	$(BUILD)/bench/bench/lookalike_bench $(BENCH_ARGS)
 
-test: deps format-check test-release test-sanitize
+# Each libFuzzer target for FUZZ_SECONDS, from the seed corpora in fuzz/corpus; what they find
+# new is kept in $(BUILD)/fuzz/corpus, never in the repository.
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	CC=clang CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLOOKALIKE_SANITIZE=ON -DLOOKALIKE_FUZZ=ON
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target letters_fuzz editor_fuzz
+	for target in letters editor; do \
+	  mkdir -p $(BUILD)/fuzz/corpus/$$target && \
+	  QT_QPA_PLATFORM=offscreen $(BUILD)/fuzz/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	    -print_final_stats=1 $(BUILD)/fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
+
+test-fuzz:
+	$(MAKE) fuzz FUZZ_SECONDS=60
+
+test: deps format-check test-release test-sanitize test-fuzz
 
 test-release:
 	$(CMAKE_CONFIGURE) -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOOKALIKE_WERROR=ON

@@ -173,6 +173,20 @@ TEST_F(RichEditTest, UpdateSuspendsRedrawingAndEndRaisesOnChangeOnce) {
   EXPECT_EQ(ColourMap(*editor), ".r.");
 }
 
+// Inside an update, a later colour wins where stretches overlap, in whatever order they come.
+TEST_F(RichEditTest, LaterColoursWinInsideAnUpdate) {
+  editor->SetText(u"abcdef\r\nghi");
+  editor->Lines().BeginUpdate();
+  Colour(0, 11, clRed);
+  Colour(2, 1, clWindowText);
+  Colour(9, 2, clWindowText);
+  Colour(5, 4, clWindowText);
+  Colour(6, 3, clRed);
+  Colour(1, 1, clRed);
+  editor->Lines().EndUpdate();
+  EXPECT_EQ(ColourMap(*editor), "rr.rr.||r..");
+}
+
 TEST_F(RichEditTest, PerCharacterColoursInAnUpdateAreOneUndoStepAfterTheWrite) {
   editor->SetText(u"old");
   editor->SetText(u"Hello,\r\nмир world");

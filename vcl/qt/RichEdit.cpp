@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "vcl/qt/Native.h"
+#include "vcl/qt/Colouring.h"
 #include "vcl/qt/PositionMap.h"
 #include "vcl/qt/RichEditor.h"
 #include "vcl/qt/RichTextEdit.h"
@@ -36,18 +37,22 @@ String WithCrLfBreaks(const String& text) {
   return result;
 }
 
-// The document's paragraphs joined by CR LF.
+// The document's paragraphs joined by CR LF, copied a paragraph at a time: this runs on every
+// keystroke, over the whole text.
 String TextOf(const QTextDocument& document) {
   const QString raw = document.toRawText();
-  const auto breaks = static_cast<std::size_t>(raw.count(QChar(kParagraphBreak)));
-  String text;
-  text.reserve(static_cast<std::size_t>(raw.size()) + breaks);
-  for (QChar c : raw) {
-    if (c.unicode() == kParagraphBreak) {
-      text += u"\r\n";
-    } else {
-      text += c.unicode();
-    }
+  const auto* first = reinterpret_cast<const char16_t*>(raw.utf16());
+  const auto* last = first + raw.size();
+  const auto breaks = static_cast<std::size_t>(std::count(first, last, kParagraphBreak));
+  String text(static_cast<std::size_t>(raw.size()) + breaks, u'\0');
+  char16_t* out = text.data();
+  for (const char16_t* paragraph = first;;) {
+    const char16_t* end = std::find(paragraph, last, kParagraphBreak);
+    out = std::copy(paragraph, end, out);
+    if (end == last) break;
+    *out++ = kCR;
+    *out++ = kLF;
+    paragraph = end + 1;
   }
   return text;
 }
@@ -67,54 +72,6 @@ QString DocumentTextOf(const String& text) {
   return result;
 }
 
-bool HasColour(const QTextCharFormat& format, TColor color) {
-  if (color == clWindowText) return !format.hasProperty(QTextFormat::ForegroundBrush);
-  const QBrush brush = format.foreground();
-  return format.hasProperty(QTextFormat::ForegroundBrush) && brush.style() == Qt::SolidPattern &&
-         brush.color() == ToQColor(color);
-}
-
-void SetColour(QTextCharFormat& format, TColor color) {
-  if (color == clWindowText) {
-    format.clearForeground();
-  } else {
-    format.setForeground(ToQColor(color));
-  }
-}
-
-// Gives the document range [from, to) the colour, touching only the fragments that differ, so
-// that a pass over text that is coloured already costs no edit and no relayout.
-void Recolour(QTextCursor& cursor, int from, int to, TColor color) {
-  struct Change {
-    int from;
-    int to;
-    QTextCharFormat format;
-  };
-  std::vector<Change> changes;
-  const QTextDocument& document = *cursor.document();
-  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
-       block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      const int start = std::max(fragment.position(), from);
-      const int end = std::min(fragment.position() + fragment.length(), to);
-      if (start >= end || HasColour(fragment.charFormat(), color)) continue;
-      QTextCharFormat format = fragment.charFormat();
-      SetColour(format, color);
-      changes.push_back({start, end, format});
-    }
-  }
-  for (const Change& change : changes) {
-    cursor.setPosition(change.from);
-    cursor.setPosition(change.to, QTextCursor::KeepAnchor);
-    cursor.setCharFormat(change.format);
-  }
-}
-
-}  // namespace
-
-namespace {
-
 // The layer's own edits raise OnChange once, by hand, not once per toolkit notification.
 class QuietEdit {
  public:
@@ -128,7 +85,13 @@ class QuietEdit {
   bool was_;
 };
 
-void ApplyColours(TRichEdit::Editor& editor);
+
+void ApplyPendingColours(TRichEdit::Editor& editor) {
+  if (editor.pendingColours.empty()) return;
+  const QuietEdit quiet(editor.quiet);
+  ApplyColourRuns(editor.document(), editor.pendingColours);
+  editor.pendingColours.clear();
+}
 
 }  // namespace
 
@@ -152,7 +115,7 @@ void TRichEdit::SetText(const String& text) {
   if (content == Text()) return;
   Editor& e = editor();
   if (lines_.Updating()) {
-    ApplyColours(e);
+    ApplyPendingColours(e);
     e.selStart = 0;
     e.selLength = 0;
   }
@@ -195,7 +158,7 @@ int TRichEdit::SelLength() const {
 void TRichEdit::SetSelStart(int position) {
   Editor& e = editor();
   if (lines_.Updating()) {
-    e.selStart = std::clamp(position, 0, PositionMap(e.document()).TextLength());
+    e.selStart = std::clamp(position, 0, TextLength());
     e.selLength = 0;
     return;
   }
@@ -236,7 +199,7 @@ void TRichEdit::SetSelColor(TColor color) {
       runs.push_back({e.selStart, end, color});
     }
   }
-  if (!lines_.Updating()) ApplyColours(e);
+  if (!lines_.Updating()) ApplyPendingColours(e);
 }
 
 void TRichEdit::BeginUpdate() {
@@ -253,7 +216,7 @@ void TRichEdit::EndUpdate() {
   if (!lines_.Updating()) return;
   if (--lines_.updateDepth_ > 0) return;
   Editor& e = editor();
-  ApplyColours(e);
+  ApplyPendingColours(e);
   const PositionMap map(e.document());
   QTextCursor cursor = e.edit->textCursor();
   cursor.setPosition(map.ToDocument(e.selStart));
@@ -288,22 +251,6 @@ void TRichEdit::ReadProperty(const std::string& name, const TValue& value, TRead
   }
 }
 
-namespace {
-
-void ApplyColours(TRichEdit::Editor& editor) {
-  if (editor.pendingColours.empty()) return;
-  const QuietEdit quiet(editor.quiet);
-  const PositionMap map(editor.document());
-  QTextCursor cursor(&editor.document());
-  cursor.beginEditBlock();
-  for (const ColourRun& run : editor.pendingColours) {
-    Recolour(cursor, map.ToDocument(run.start), map.ToDocument(run.end), run.color);
-  }
-  cursor.endEditBlock();
-  editor.pendingColours.clear();
-}
-
-}  // namespace
 
 void TRichEditLines::BeginUpdate() { editor_.BeginUpdate(); }
 

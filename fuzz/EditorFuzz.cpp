@@ -1,0 +1,75 @@
+// The editor's text and positions through the whole window: any text written into the editor
+// reads back with CR LF breaks, and after "Подсветить латиницу" exactly its Latin letters are
+// red. Each input byte picks one piece of text, so that the fuzzer explores the mixtures that
+// are hard to align: breaks of every kind, surrogates alone and in pairs, NUL, marks.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "ui/FMain.h"
+#include "vcl/testing/Testing.h"
+
+namespace {
+
+#define CHECK(condition) \
+  if (!(condition)) __builtin_trap()
+
+const std::u16string kPieces[] = {
+    u"\r\n", u"\r", u"\n", u"\U0001F600", std::u16string(1, u'\0'), std::u16string(1, 0xD800),
+    std::u16string(1, 0xDC00), u"\u200F", u"\u200E", u"\u0301", u"\u00AB", u"\u2014", u"\u2026",
+    u"\u00A0", u"\u00AD", u"\u2028", u"\t", u" ", u".", u"a", u"Z", u"e", u"H", u"\u0435",
+    u"\u041D", u"\u043C", u"\u0451", u"\u03B1", u"\u00E9", u"\uFEFF", u"\uFFFC", u"\uFDD0"};
+
+std::u16string TextOf(const std::uint8_t* data, std::size_t size) {
+  std::u16string text;
+  for (std::size_t i = 0; i < size; ++i) text += kPieces[data[i] % std::size(kPieces)];
+  return text;
+}
+
+std::u16string WithCrLf(const std::u16string& text) {
+  std::u16string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      result += u"\r\n";
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+std::string LatinRed(const std::u16string& text) {
+  std::string map;
+  for (char16_t c : text) {
+    const bool latin = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    map += c == u'\r' || c == u'\n' ? '|' : latin ? 'r' : '.';
+  }
+  return map;
+}
+
+TfrmMain* window = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vcl::Application->Initialize();
+  window = vcl::LoadForm<TfrmMain>().release();
+  vcl::testing::Activate(*window);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 4096) return -1;
+  const std::u16string text = TextOf(data, size);
+  window->reMain->SetText(text);
+  const std::u16string expected = WithCrLf(text);
+  CHECK(window->reMain->Text() == expected);
+  vcl::testing::Click(*window->butHighlight);
+  CHECK(window->reMain->Text() == expected);
+  CHECK(vcl::testing::ColourMap(*window->reMain) == LatinRed(expected));
+  return 0;
+}
