@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run bench fuzz test test-fuzz format-check test-release test-sanitize screenshot format clean
+.PHONY: all deps run install package bench fuzz test test-fuzz test-package format-check test-release test-sanitize screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -14,6 +14,14 @@ deps:
 
 run: all
 	@./scripts/run-app $(BUILD)/release
+
+PREFIX ?= /usr/local
+# Honours DESTDIR for staged installs.
+install: all
+	cmake --install $(BUILD)/release --prefix $(PREFIX)
+
+package: all
+	cd $(BUILD)/release && cpack -G DEB
 
 # Figures for large texts, measured in Release; see bench/bench.cpp. BENCH_ARGS="--file F".
 bench: deps
@@ -37,7 +45,10 @@ fuzz: deps
 test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=60
 
-test: deps format-check test-release test-sanitize test-fuzz
+test-package: package
+	packaging/test-package.sh $$(ls $(BUILD)/release/lookalike_*.deb | head -n1)
+
+test: deps format-check test-release test-sanitize test-fuzz test-package
 
 test-release:
 	$(CMAKE_CONFIGURE) -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOOKALIKE_WERROR=ON

@@ -46,11 +46,11 @@ double Median(int runs, const std::function<void()>& prepare, const std::functio
 // Russian prose of about 80 characters a line, about 5% of its letters Latin.
 String GeneratedProse(std::size_t length) {
   const std::vector<String> words = {
-      u"мама",    u"мыла",   u"раму",     u"строка", u"текст",  u"письмо",   u"человек",
-      u"дорога",  u"солнце", u"вечером",  u"когда",  u"только", u"говорил",  u"большой",
-      u"который", u"сказал", u"работа",   u"жизнь",  u"вопрос", u"Москва",   u"день",
-      u"и",       u"в",      u"на",       u"не",     u"что",    u"он",       u"она",
-      u"Windows", u"Qt",     u"email",    u"OK",     u"файл",   u"окно",     u"экран"};
+      u"мама",    u"мыла",   u"раму",    u"строка", u"текст",  u"письмо",  u"человек",
+      u"дорога",  u"солнце", u"вечером", u"когда",  u"только", u"говорил", u"большой",
+      u"который", u"сказал", u"работа",  u"жизнь",  u"вопрос", u"Москва",  u"день",
+      u"и",       u"в",      u"на",      u"не",     u"что",    u"он",      u"она",
+      u"Windows", u"Qt",     u"email",   u"OK",     u"файл",   u"окно",    u"экран"};
   std::mt19937 random(2026);
   std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
   std::uniform_int_distribution<int> percent(0, 99);
@@ -166,9 +166,8 @@ std::pair<double, double> LetterFunctionsVsMemcpy() {
     letters += static_cast<CharT>(c);
   }
   std::vector<CharT> target((std::size_t{100} << 20) / sizeof(CharT));
-  const double copyMs = Over100MiB<CharT>([&](Text& text) {
-    std::memcpy(target.data(), text.data(), text.size() * sizeof(CharT));
-  });
+  const double copyMs = Over100MiB<CharT>(
+      [&](Text& text) { std::memcpy(target.data(), text.data(), text.size() * sizeof(CharT)); });
   volatile std::size_t sink = 0;
   const double exchangeMs =
       Over100MiB<CharT>([&](Text& text) { lookalike::ReplaceSimilar(text, rus, lat); });
@@ -236,11 +235,11 @@ int main(int argc, char** argv) {
   const auto [exchange8, count8] = LetterFunctionsVsMemcpy<char>();
   const auto [exchange16, count16] = LetterFunctionsVsMemcpy<char16_t>();
 
-  std::printf("%-12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "floor ms",
-              "replace ms", "floor ms", "key ms", "read ms");
+  std::printf("%-12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "floor ms", "replace ms",
+              "floor ms", "key ms", "read ms");
   for (const auto& [name, s] : {std::pair{"100 KB", small}, {"1 MB", large}, {"3 MB", novel}}) {
-    std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f\n", name, s.passMs,
-                s.passFloorMs, s.replaceMs, s.replaceFloorMs, s.keystrokeMs, s.readMs);
+    std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f\n", name, s.passMs, s.passFloorMs,
+                s.replaceMs, s.replaceFloorMs, s.keystrokeMs, s.readMs);
   }
   std::printf("(the 3 MB row is one run each; its floors are not measured)\n");
   std::printf("resident memory after 5 more replace pairs on 3 MB: %+.1f MB\n\n", rssGrowth);

@@ -16,11 +16,38 @@ namespace {
 #define CHECK(condition) \
   if (!(condition)) __builtin_trap()
 
-const std::u16string kPieces[] = {
-    u"\r\n", u"\r", u"\n", u"\U0001F600", std::u16string(1, u'\0'), std::u16string(1, 0xD800),
-    std::u16string(1, 0xDC00), u"\u200F", u"\u200E", u"\u0301", u"\u00AB", u"\u2014", u"\u2026",
-    u"\u00A0", u"\u00AD", u"\u2028", u"\t", u" ", u".", u"a", u"Z", u"e", u"H", u"\u0435",
-    u"\u041D", u"\u043C", u"\u0451", u"\u03B1", u"\u00E9", u"\uFEFF", u"\uFFFC", u"\uFDD0"};
+const std::u16string kPieces[] = {u"\r\n",
+                                  u"\r",
+                                  u"\n",
+                                  u"\U0001F600",
+                                  std::u16string(1, u'\0'),
+                                  std::u16string(1, 0xD800),
+                                  std::u16string(1, 0xDC00),
+                                  u"\u200F",
+                                  u"\u200E",
+                                  u"\u0301",
+                                  u"\u00AB",
+                                  u"\u2014",
+                                  u"\u2026",
+                                  u"\u00A0",
+                                  u"\u00AD",
+                                  u"\u2028",
+                                  u"\t",
+                                  u" ",
+                                  u".",
+                                  u"a",
+                                  u"Z",
+                                  u"e",
+                                  u"H",
+                                  u"\u0435",
+                                  u"\u041D",
+                                  u"\u043C",
+                                  u"\u0451",
+                                  u"\u03B1",
+                                  u"\u00E9",
+                                  u"\uFEFF",
+                                  u"\uFFFC",
+                                  u"\uFDD0"};
 
 std::u16string TextOf(const std::uint8_t* data, std::size_t size) {
   std::u16string text;

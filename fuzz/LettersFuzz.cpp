@@ -29,9 +29,8 @@ Strings<char16_t> Utf16() {
 
 template <class CharT>
 std::size_t CountOf(const std::basic_string<CharT>& text, const std::basic_string<CharT>& set) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](CharT c) {
-    return lookalike::IsLatChar(c, set);
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [&](CharT c) { return lookalike::IsLatChar(c, set); }));
 }
 
 template <class CharT>

@@ -1,6 +1,7 @@
 #include "lookalike/Lookalike.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -23,9 +24,7 @@ Unit<CharT> UnitOf(CharT c) {
 // then membership is two subtractions and compares, which the compiler vectorises.
 struct CodeRun {
   std::uint32_t first = 0;
-  std::uint32_t size = 0;
-
-  bool Holds(std::uint32_t code) const { return code - first < size; }
+  std::uint32_t last = 0;
 };
 
 template <class CharT>
@@ -38,21 +37,36 @@ std::vector<CodeRun> RunsOf(const std::basic_string<CharT>& alphabet) {
 
   std::vector<CodeRun> runs;
   for (std::uint32_t code : codes) {
-    if (!runs.empty() && runs.back().first + runs.back().size == code) {
-      ++runs.back().size;
+    if (!runs.empty() && runs.back().last + 1 == code) {
+      runs.back().last = code;
     } else {
-      runs.push_back({code, 1});
+      runs.push_back({code, code});
     }
   }
   return runs;
 }
 
+// Counts in chunks small enough for a counter of the character's own width, so that the
+// vectorised loop keeps full-width lanes.
 template <class CharT>
 std::size_t CountInTwoRuns(const std::basic_string<CharT>& text, CodeRun a, CodeRun b) {
+  using U = Unit<CharT>;
+  constexpr std::size_t kChunk = kUnitCount<CharT> - 1;
+  const U firstA = static_cast<U>(a.first);
+  const U spanA = static_cast<U>(a.last - a.first);
+  const U firstB = static_cast<U>(b.first);
+  const U spanB = static_cast<U>(b.last - b.first);
+  const auto* units = reinterpret_cast<const U*>(text.data());
   std::size_t count = 0;
-  for (CharT c : text) {
-    const std::uint32_t code = UnitOf(c);
-    count += static_cast<std::size_t>(a.Holds(code) | b.Holds(code));
+  for (std::size_t start = 0; start < text.size(); start += kChunk) {
+    const std::size_t end = std::min(text.size(), start + kChunk);
+    U inChunk = 0;
+    for (std::size_t k = start; k < end; ++k) {
+      const U code = units[k];
+      inChunk = static_cast<U>(inChunk + (static_cast<U>(static_cast<U>(code - firstA) <= spanA) |
+                                          static_cast<U>(static_cast<U>(code - firstB) <= spanB)));
+    }
+    count += inChunk;
   }
   return count;
 }
@@ -67,6 +81,55 @@ std::size_t CountByTable(const std::basic_string<CharT>& text,
   return count;
 }
 
+// Up to sixteen pairs, as the window passes: each character is compared with all of them,
+// which the compiler turns into vector compares and blends. The last index is looked at first,
+// so that the first of a repeated letter wins. The pairs are copied, so that the text cannot
+// alias them.
+constexpr std::size_t kFewPairs = 16;
+
+template <class CharT>
+using Pairs = std::array<CharT, kFewPairs>;
+
+template <class CharT>
+[[gnu::always_inline]] inline void ExchangeFewLoop(CharT* text, std::size_t size, Pairs<CharT> find,
+                                                   Pairs<CharT> replacement) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const CharT c = text[i];
+    CharT exchanged = c;
+    for (std::size_t j = kFewPairs; j-- > 0;) exchanged = c == find[j] ? replacement[j] : exchanged;
+    text[i] = exchanged;
+  }
+}
+
+// On x86-64 Linux the loop is also built for AVX2 and picked when the processor has it.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#define LOOKALIKE_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define LOOKALIKE_VECTOR_CLONES
+#endif
+
+LOOKALIKE_VECTOR_CLONES void ExchangeFew(char* text, std::size_t size, const Pairs<char>& find,
+                                         const Pairs<char>& replacement) {
+  ExchangeFewLoop(text, size, find, replacement);
+}
+
+LOOKALIKE_VECTOR_CLONES void ExchangeFew(char16_t* text, std::size_t size,
+                                         const Pairs<char16_t>& find,
+                                         const Pairs<char16_t>& replacement) {
+  ExchangeFewLoop(text, size, find, replacement);
+}
+
+template <class CharT>
+void ExchangeByTable(std::basic_string<CharT>& text, const std::basic_string<CharT>& find,
+                     const std::basic_string<CharT>& replacement, std::size_t pairs) {
+  std::vector<CharT> exchanged(kUnitCount<CharT>);
+  for (std::size_t code = 0; code < exchanged.size(); ++code) {
+    exchanged[code] = static_cast<CharT>(code);
+  }
+  for (std::size_t j = pairs; j-- > 0;) exchanged[UnitOf(find[j])] = replacement[j];
+  for (CharT& c : text) c = exchanged[UnitOf(c)];
+}
+
 }  // namespace
 
 template <TextChar CharT>
@@ -75,15 +138,18 @@ void ReplaceSimilar(std::basic_string<CharT>& text, const std::basic_string<Char
   if (text.empty()) return;
   const std::size_t pairs = std::min(find.size(), replacement.size());
   if (pairs == 0) return;
-
-  std::vector<CharT> exchanged(kUnitCount<CharT>);
-  for (std::size_t code = 0; code < exchanged.size(); ++code) {
-    exchanged[code] = static_cast<CharT>(code);
+  if (pairs > kFewPairs) {
+    ExchangeByTable(text, find, replacement, pairs);
+    return;
   }
-  // Backwards, so that the first index of a repeated letter is the one that stays.
-  for (std::size_t j = pairs; j-- > 0;) exchanged[UnitOf(find[j])] = replacement[j];
-
-  for (CharT& c : text) c = exchanged[UnitOf(c)];
+  // Spare places repeat the first pair, which the first pair itself then overrides.
+  Pairs<CharT> fewFind;
+  Pairs<CharT> fewReplacement;
+  fewFind.fill(find[0]);
+  fewReplacement.fill(replacement[0]);
+  std::copy_n(find.begin(), pairs, fewFind.begin());
+  std::copy_n(replacement.begin(), pairs, fewReplacement.begin());
+  ExchangeFew(text.data(), text.size(), fewFind, fewReplacement);
 }
 
 template <TextChar CharT>
@@ -97,7 +163,7 @@ std::size_t CountLat(const std::basic_string<CharT>& text,
   if (text.empty() || alphabet.empty()) return 0;
   const std::vector<CodeRun> runs = RunsOf(alphabet);
   if (runs.size() > 2) return CountByTable(text, alphabet);
-  return CountInTwoRuns(text, runs[0], runs.size() == 2 ? runs[1] : CodeRun{});
+  return CountInTwoRuns(text, runs.front(), runs.back());
 }
 
 template void ReplaceSimilar(std::string&, const std::string&, const std::string&);

@@ -164,6 +164,36 @@ TEST(LookalikeArbitraryStrings, FirstIndexOfARepeatedLetterWinsAndExtraLettersAr
   EXPECT_EQ(text, "1bcd");
 }
 
+TEST(LookalikeArbitraryStrings, MoreThanSixteenPairsExchangeAsWell) {
+  std::string find;
+  std::string replacement;
+  for (char c = 'a'; c <= 'z'; ++c) {
+    find += c;
+    replacement += static_cast<char>(c - 'a' + 'A');
+  }
+  find += 'a';  // repeated: the first index still wins
+  replacement += '!';
+  std::string text = "hello, world";
+  ReplaceSimilar(text, find, replacement);
+  EXPECT_EQ(text, "HELLO, WORLD");
+}
+
+// Long texts, so that counting crosses the chunks it adds up in, for every shape of alphabet.
+TEST(LookalikeArbitraryStrings, LongTextsCountEveryMatch) {
+  std::string everyByte;
+  for (int code = 0; code < 256; ++code) everyByte += static_cast<char>(code);
+  const std::string bytes(300'000, '\xFF');
+  EXPECT_EQ(CountLat(bytes, everyByte), bytes.size());
+  EXPECT_EQ(CountLat(bytes, std::string("\xFF")), bytes.size());
+  EXPECT_EQ(CountLat(bytes, std::string("\xFE")), 0u);
+
+  const std::u16string units(200'000, u'\xFFFF');
+  EXPECT_EQ(CountLat(units, std::u16string(u"\xFFFF")), units.size());
+  EXPECT_EQ(CountLat(units, std::u16string{u'\0', u'\xFFFF'}), units.size());
+  const std::u16string latin(70'000, u'z');
+  EXPECT_EQ(CountLat(latin, kLatLetters16), latin.size());
+}
+
 // Random texts drawn from an alphabet that holds every interesting kind of character.
 template <class CharT>
 std::basic_string<CharT> RandomText(std::mt19937& random, const std::basic_string<CharT>& pool,

@@ -83,8 +83,8 @@ std::vector<Change> ChangesFor(const QTextDocument& document, const std::vector<
         if (HasColour(fragment.charFormat(), runs[r].color)) continue;
         QTextCharFormat format = fragment.charFormat();
         SetColour(format, runs[r].color);
-        changes.push_back({std::max(fragmentStart, runs[r].start),
-                           std::min(fragmentEnd, runs[r].end), format});
+        changes.push_back(
+            {std::max(fragmentStart, runs[r].start), std::min(fragmentEnd, runs[r].end), format});
       }
     }
   }

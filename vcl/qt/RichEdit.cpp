@@ -6,8 +6,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "vcl/qt/Native.h"
 #include "vcl/qt/Colouring.h"
+#include "vcl/qt/Native.h"
 #include "vcl/qt/PositionMap.h"
 #include "vcl/qt/RichEditor.h"
 #include "vcl/qt/RichTextEdit.h"
@@ -85,7 +85,6 @@ class QuietEdit {
   bool was_;
 };
 
-
 void ApplyPendingColours(TRichEdit::Editor& editor) {
   if (editor.pendingColours.empty()) return;
   const QuietEdit quiet(editor.quiet);
@@ -118,6 +117,7 @@ void TRichEdit::SetText(const String& text) {
     ApplyPendingColours(e);
     e.selStart = 0;
     e.selLength = 0;
+    e.textLength = static_cast<int>(content.size());
   }
   {
     const QuietEdit quiet(e.quiet);
@@ -158,7 +158,7 @@ int TRichEdit::SelLength() const {
 void TRichEdit::SetSelStart(int position) {
   Editor& e = editor();
   if (lines_.Updating()) {
-    e.selStart = std::clamp(position, 0, TextLength());
+    e.selStart = std::clamp(position, 0, e.textLength);
     e.selLength = 0;
     return;
   }
@@ -171,7 +171,7 @@ void TRichEdit::SetSelStart(int position) {
 void TRichEdit::SetSelLength(int length) {
   Editor& e = editor();
   if (lines_.Updating()) {
-    e.selLength = std::clamp(length, 0, TextLength() - e.selStart);
+    e.selLength = std::clamp(length, 0, e.textLength - e.selStart);
     return;
   }
   const PositionMap map(e.document());
@@ -207,6 +207,7 @@ void TRichEdit::BeginUpdate() {
   if (!lines_.Updating()) {
     e.selStart = SelStart();
     e.selLength = SelLength();
+    e.textLength = TextLength();
     e.edit->setUpdatesEnabled(false);
   }
   ++lines_.updateDepth_;
@@ -250,7 +251,6 @@ void TRichEdit::ReadProperty(const std::string& name, const TValue& value, TRead
     TWinControl::ReadProperty(name, value, reader);
   }
 }
-
 
 void TRichEditLines::BeginUpdate() { editor_.BeginUpdate(); }
 

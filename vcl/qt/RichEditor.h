@@ -27,6 +27,7 @@ struct TRichEdit::Editor : TControl::Native {
   // While the lines update, the selection and the colours live here, in text positions.
   int selStart = 0;
   int selLength = 0;
+  int textLength = 0;
   std::vector<ColourRun> pendingColours;
   // Set while the layer edits the document itself and raises OnChange on its own.
   bool quiet = false;
