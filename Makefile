@@ -38,8 +38,10 @@ fuzz: deps
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target letters_fuzz editor_fuzz
 	for target in letters editor; do \
 	  mkdir -p $(BUILD)/fuzz/corpus/$$target && \
-	  QT_QPA_PLATFORM=offscreen $(BUILD)/fuzz/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) \
-	    -print_final_stats=1 $(BUILD)/fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
+	  $(BUILD)/fuzz/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	    -print_final_stats=1 -artifact_prefix=$(BUILD)/fuzz/ \
+	    $(BUILD)/fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
 test-fuzz:

@@ -55,10 +55,14 @@ std::u16string TextOf(const std::uint8_t* data, std::size_t size) {
   return text;
 }
 
-std::u16string WithCrLf(const std::u16string& text) {
+// What the editor holds for a written text: CR LF for every kind of break, and U+FFFD for the
+// two noncharacters that the toolkit reserves.
+std::u16string Expected(const std::u16string& text) {
   std::u16string result;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' || text[i] == u'\n') {
+    if (text[i] == 0xFDD0 || text[i] == 0xFDD1) {
+      result += u'\uFFFD';
+    } else if (text[i] == u'\r' || text[i] == u'\n' || text[i] == u'\u2029') {
       result += u"\r\n";
       if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
     } else {
@@ -93,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 4096) return -1;
   const std::u16string text = TextOf(data, size);
   window->reMain->SetText(text);
-  const std::u16string expected = WithCrLf(text);
+  const std::u16string expected = Expected(text);
   CHECK(window->reMain->Text() == expected);
   vcl::testing::Click(*window->butHighlight);
   CHECK(window->reMain->Text() == expected);

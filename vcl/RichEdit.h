@@ -57,7 +57,7 @@ class TRichEdit : public TWinControl {
   String Text() const;
   // Replaces the content with text in the editor's own font, as one undo step, and raises
   // OnChange; does nothing at all when text is the content already. Line breaks may be
-  // CR LF, CR or LF.
+  // CR LF, CR, LF or U+2029. U+FDD0 and U+FDD1, which the toolkit reserves, are kept as U+FFFD.
   void SetText(const String& text);
   // Empties the editor and raises OnChange.
   void Clear();

@@ -67,8 +67,8 @@ std::string LettersRed(const String& text) {
 }
 
 TEST_F(RichEditTest, TextReadsEveryKindOfLineBreakAsCrLf) {
-  editor->SetText(u"a\nb\rc\r\nd\n\ne");
-  EXPECT_EQ(editor->Text(), u"a\r\nb\r\nc\r\nd\r\n\r\ne");
+  editor->SetText(u"a\nb\rc\r\nd\n\ne\u2029f");
+  EXPECT_EQ(editor->Text(), u"a\r\nb\r\nc\r\nd\r\n\r\ne\r\nf");
 }
 
 TEST_F(RichEditTest, TextKeepsCharactersThatPlainTextExportsWouldChange) {
@@ -76,6 +76,16 @@ TEST_F(RichEditTest, TextKeepsCharactersThatPlainTextExportsWouldChange) {
       u"no\u00A0break soft\u00ADhyphen zero\u200Bwidth \u200Frtl \u2028sep \U0001F600";
   editor->SetText(text);
   EXPECT_EQ(editor->Text(), text);
+}
+
+// Found by fuzzing: the toolkit took these two noncharacters for paragraph breaks.
+TEST_F(RichEditTest, ReservedNoncharactersStayOneCharacterEachWayIn) {
+  editor->SetText(u"a\uFDD0b\uFDD1c");
+  EXPECT_EQ(editor->Text(), u"a\uFFFDb\uFFFDc");
+  editor->Clear();
+  testing::PasteText(*editor, u"x\uFDD0y");
+  testing::Type(*editor, u"\uFDD1");
+  EXPECT_EQ(editor->Text(), u"x\uFFFDy\uFFFD");
 }
 
 TEST_F(RichEditTest, WriteRaisesOnChangeOnceBeforeItReturnsAndDropsFormatting) {

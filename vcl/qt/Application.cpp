@@ -15,6 +15,11 @@ namespace {
 
 TApplication theApplication;
 
+struct {
+  void* toolkit;
+  void* forms;
+} leftAtExit;
+
 std::string ProgramName() {
   std::error_code error;
   const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -71,7 +76,12 @@ struct TApplication::Toolkit {
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() { Finalize(); }
+// Run and Finalize free the forms and the toolkit. What is still there at static destruction,
+// when the toolkit's own globals may be gone already, is left to the system, reachable.
+TApplication::~TApplication() {
+  leftAtExit.toolkit = toolkit_.release();
+  leftAtExit.forms = new std::vector<std::unique_ptr<TForm>>(std::move(forms_));
+}
 
 void TApplication::Initialize() {
   if (toolkit_) return;

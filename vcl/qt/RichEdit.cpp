@@ -22,12 +22,12 @@ constexpr char16_t kParagraphBreak = u'\u2029';
 const std::pair<const char*, TScrollStyle> kScrollStyleNames[] = {{"ssNone", ssNone},
                                                                   {"ssVertical", ssVertical}};
 
-// Every line break, CR LF, lone CR or lone LF, as CR LF.
+// Every line break, CR LF, lone CR, lone LF or a paragraph separator, as CR LF.
 String WithCrLfBreaks(const String& text) {
   String result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == kCR || text[i] == kLF) {
+    if (text[i] == kCR || text[i] == kLF || text[i] == kParagraphBreak) {
       result += u"\r\n";
       if (text[i] == kCR && i + 1 < text.size() && text[i + 1] == kLF) ++i;
     } else {
@@ -125,7 +125,7 @@ void TRichEdit::SetText(const String& text) {
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.setBlockFormat(QTextBlockFormat());
-    cursor.insertText(DocumentTextOf(content), QTextCharFormat());
+    cursor.insertText(Storable(DocumentTextOf(content)), QTextCharFormat());
     cursor.endEditBlock();
     cursor.setPosition(0);
     e.edit->setTextCursor(cursor);

@@ -7,6 +7,14 @@
 #include <QTextDocument>
 
 namespace vcl {
+
+QString Storable(QString text) {
+  for (QChar& c : text) {
+    if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) c = QChar::ReplacementCharacter;
+  }
+  return text;
+}
+
 namespace {
 
 void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
@@ -15,7 +23,7 @@ void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
       const QTextCharFormat format = fragment.fragment().charFormat();
       if (format.isImageFormat()) continue;
-      cursor.insertText(fragment.fragment().text(), format);
+      cursor.insertText(Storable(fragment.fragment().text()), format);
     }
   }
 }
@@ -53,7 +61,7 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
     pasted.setHtml(source->html());
     InsertFlattened(cursor, pasted);
   } else {
-    cursor.insertText(source->text());
+    cursor.insertText(Storable(source->text()));
   }
   cursor.endEditBlock();
   setTextCursor(cursor);
@@ -66,6 +74,14 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {
     textCursor().insertBlock();
     ensureCursorVisible();
+    return;
+  }
+  const QString text = event->text();
+  if (Storable(text) != text) {
+    QKeyEvent storable(event->type(), event->key(), event->modifiers(), Storable(text),
+                       event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    QTextEdit::keyPressEvent(&storable);
+    event->setAccepted(storable.isAccepted());
     return;
   }
   QTextEdit::keyPressEvent(event);

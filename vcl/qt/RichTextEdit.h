@@ -8,6 +8,11 @@
 
 namespace vcl {
 
+// The toolkit keeps U+FDD0 and U+FDD1, two of Unicode's noncharacters, as its own frame
+// markers and turns them into paragraph breaks; they are stored as U+FFFD instead, so that
+// every character written stays one character of the text.
+QString Storable(QString text);
+
 class RichTextEdit : public QTextEdit {
  public:
   RichTextEdit();
