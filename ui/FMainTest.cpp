@@ -136,6 +136,33 @@ TEST_F(MainWindow, NothingToExchangeKeepsTheTextAndItsFormatting) {
   }
 }
 
+// NUL, halves of surrogate pairs alone, direction and combining marks: nothing is lost or moved.
+TEST_F(MainWindow, UnusualCharactersArePastedWholeAndStayAligned) {
+  String text = u"a";
+  text += {u'\0', char16_t{0xD800}, u'b', char16_t{0xDC00}, u'\u200F', u'c', u'\u0301'};
+  text += u"\r\n\U0001F600d";
+  Paste(text);
+  EXPECT_EQ(form->reMain->Text(), text);
+  EXPECT_EQ(Caption(), Count(4));
+  user::Click(*form->butHighlight);
+  EXPECT_EQ(ColourMap(*form->reMain), LatinRed(text));
+}
+
+// A whole library at once: counted right, and the window still answers the next keystroke.
+TEST_F(MainWindow, AFiftyMegabytePasteIsCountedAndTheWindowAnswers) {
+  const String line =
+      u"Съешь же ещё этих мягких французских булок, да выпей же чаю. Quick fox!\r\n";
+  String text;
+  text.reserve(50'000'000 + line.size());
+  while (text.size() < 50'000'000) text += line;
+  const auto lines = static_cast<int>(text.size() / line.size());
+  Paste(text);
+  EXPECT_EQ(Caption(), Count(8 * lines));
+  user::PressKeys(*form->reMain, "Ctrl+End");
+  user::Type(*form->reMain, u"z");
+  EXPECT_EQ(Caption(), Count(8 * lines + 1));
+}
+
 TEST_F(MainWindow, ButtonsOnAnEmptyEditorChangeNothing) {
   for (TButton* button : {form->butReplaceRusTuLan, form->butHighlight, form->butLatToRus}) {
     user::Click(*button);

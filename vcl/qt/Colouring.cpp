@@ -5,8 +5,10 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "vcl/qt/PositionMap.h"
+#include "vcl/qt/RichTextEdit.h"
 
 namespace vcl {
 namespace {
@@ -60,6 +62,9 @@ std::vector<ColourRun> Flattened(const std::vector<ColourRun>& runs) {
   return flat;
 }
 
+// From this many changes on, the document is laid out afresh once, in steps, afterwards.
+constexpr std::size_t kManyChanges = 256;
+
 struct Change {
   int from;
   int to;
@@ -103,6 +108,8 @@ void ApplyColourRuns(QTextDocument& document, const std::vector<ColourRun>& runs
   }
   const std::vector<Change> changes = ChangesFor(document, inDocument);
   if (changes.empty()) return;
+  std::optional<DeferredLayout> deferred;
+  if (changes.size() >= kManyChanges) deferred.emplace(document);
   QTextCursor cursor(&document);
   cursor.beginEditBlock();
   for (const Change& change : changes) {

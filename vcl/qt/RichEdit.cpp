@@ -121,6 +121,7 @@ void TRichEdit::SetText(const String& text) {
   }
   {
     const QuietEdit quiet(e.quiet);
+    const DeferredLayout deferred(e.document());
     QTextCursor cursor(&e.document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);

@@ -1,10 +1,12 @@
 #include "vcl/qt/RichTextEdit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <optional>
 
 namespace vcl {
 
@@ -16,6 +18,24 @@ QString Storable(QString text) {
 }
 
 namespace {
+
+// Lays nothing out: it stands in while a large edit runs.
+class PlaceholderLayout : public QAbstractTextDocumentLayout {
+ public:
+  using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+  void draw(QPainter*, const PaintContext&) override {}
+  int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+  int pageCount() const override { return 1; }
+  QSizeF documentSize() const override { return {}; }
+  QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+  QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+ protected:
+  void documentChanged(int, int, int) override {}
+};
+
+// Pastes of this many characters or more lay the document out afterwards, in steps.
+constexpr qsizetype kLargePaste = 64 * 1024;
 
 void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
   for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
@@ -29,6 +49,15 @@ void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
 }
 
 }  // namespace
+
+DeferredLayout::DeferredLayout(QTextDocument& document) : document_(document) {
+  document_.setDocumentLayout(new PlaceholderLayout(&document_));
+}
+
+DeferredLayout::~DeferredLayout() {
+  document_.setDocumentLayout(nullptr);
+  static_cast<void>(document_.documentLayout());  // a fresh one, which lays out in steps
+}
 
 RichTextEdit::RichTextEdit() {
   setAcceptRichText(true);
@@ -54,16 +83,23 @@ bool RichTextEdit::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void RichTextEdit::insertFromMimeData(const QMimeData* source) {
+  // Each read of the clipboard may be a request to another program: one read only.
+  const bool rich = source->hasHtml();
+  const QString text = rich ? source->html() : Storable(source->text());
   QTextCursor cursor = textCursor();
-  cursor.beginEditBlock();
-  if (source->hasHtml()) {
-    QTextDocument pasted;
-    pasted.setHtml(source->html());
-    InsertFlattened(cursor, pasted);
-  } else {
-    cursor.insertText(Storable(source->text()));
+  {
+    std::optional<DeferredLayout> deferred;
+    if (rich || text.size() >= kLargePaste) deferred.emplace(*document());
+    cursor.beginEditBlock();
+    if (rich) {
+      QTextDocument pasted;
+      pasted.setHtml(text);
+      InsertFlattened(cursor, pasted);
+    } else {
+      cursor.insertText(text);
+    }
+    cursor.endEditBlock();
   }
-  cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
 }

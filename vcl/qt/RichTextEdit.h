@@ -4,6 +4,7 @@
 // its character formats but arrives as plain paragraphs, without images, tables or lists, so
 // that every position of the document is a character of the editor's text.
 
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace vcl {
@@ -12,6 +13,20 @@ namespace vcl {
 // markers and turns them into paragraph breaks; they are stored as U+FFFD instead, so that
 // every character written stays one character of the text.
 QString Storable(QString text);
+
+// For an edit of a large part of the document: while it lives, the document is not laid out;
+// when it ends, a fresh layout lays the document out in steps from the event loop, visible
+// part first, so that the window answers at once instead of after a layout of everything.
+class DeferredLayout {
+ public:
+  explicit DeferredLayout(QTextDocument& document);
+  DeferredLayout(const DeferredLayout&) = delete;
+  DeferredLayout& operator=(const DeferredLayout&) = delete;
+  ~DeferredLayout();
+
+ private:
+  QTextDocument& document_;
+};
 
 class RichTextEdit : public QTextEdit {
  public:
