@@ -89,7 +89,9 @@ struct Window {
     user::Activate(*form);
     Load(text);
   }
+  // Always a fresh document: writing the text it holds already would change nothing.
   void Load(const String& text) {
+    form->reMain->Clear();
     form->reMain->SetText(text);
     user::FinishLayout(*form->reMain);
   }
