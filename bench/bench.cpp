@@ -208,7 +208,8 @@ int main(int argc, char** argv) {
 
   // The novel first, so that the peak memory is the window's and not the buffers' below.
   double rss = 0;
-  double rssGrowth = 0;
+  double passesGrowth = 0;
+  double replacesGrowth = 0;
   Sizes novel{};
   {
     const String text = textOf(3'000'000);
@@ -225,12 +226,16 @@ int main(int argc, char** argv) {
       user::FinishLayout(*form.reMain);
     });
     rss = PeakResidentMegabytes();
-    const double before = ResidentMegabytes();
+    const double beforePasses = ResidentMegabytes();
+    for (int pass = 0; pass < 5; ++pass) user::Click(*form.butHighlight);
+    passesGrowth = ResidentMegabytes() - beforePasses;
+    // Each replace keeps the text it replaced, and the colours it changed, for undo.
+    const double beforeReplaces = ResidentMegabytes();
     for (int pass = 0; pass < 5; ++pass) {
       user::Click(*form.butLatToRus);
       user::Click(*form.butReplaceRusTuLan);
     }
-    rssGrowth = ResidentMegabytes() - before;
+    replacesGrowth = ResidentMegabytes() - beforeReplaces;
   }
   const Sizes small = MeasureWindow(textOf(100'000), 5);
   const Sizes large = MeasureWindow(textOf(1'000'000), 3);
@@ -244,7 +249,10 @@ int main(int argc, char** argv) {
                 s.replaceMs, s.replaceFloorMs, s.keystrokeMs, s.readMs);
   }
   std::printf("(the 3 MB row is one run each; its floors are not measured)\n");
-  std::printf("resident memory after 5 more replace pairs on 3 MB: %+.1f MB\n\n", rssGrowth);
+  std::printf(
+      "resident memory on 3 MB: %+.1f MB after 5 more passes, %+.1f MB after 5 more pairs "
+      "of replaces (undo history)\n\n",
+      passesGrowth, replacesGrowth);
 
   std::printf("pass_vs_floor_1mb: %.2f\n", large.passMs / large.passFloorMs);
   std::printf("replace_vs_floor_1mb: %.2f\n", large.replaceMs / large.replaceFloorMs);
@@ -256,6 +264,7 @@ int main(int argc, char** argv) {
   std::printf("pass_growth_10x: %.2f\n", large.passMs / small.passMs);
   std::printf("replace_growth_10x: %.2f\n", large.replaceMs / small.replaceMs);
   std::printf("rss_mb_3mb: %.0f\n", rss);
+  std::printf("rss_growth_mb_5_passes_3mb: %.1f\n", passesGrowth);
   std::printf("ms_keystroke_3mb: %.2f\n", novel.keystrokeMs);
   std::printf("ms_pass_3mb: %.0f\n", novel.passMs);
   std::printf("ms_replace_3mb: %.0f\n", novel.replaceMs);
