@@ -72,15 +72,6 @@ std::u16string Expected(const std::u16string& text) {
   return result;
 }
 
-std::string LatinRed(const std::u16string& text) {
-  std::string map;
-  for (char16_t c : text) {
-    const bool latin = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    map += c == u'\r' || c == u'\n' ? '|' : latin ? 'r' : '.';
-  }
-  return map;
-}
-
 TfrmMain* window = nullptr;
 
 }  // namespace
@@ -101,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHECK(window->reMain->Text() == expected);
   vcl::testing::Click(*window->butHighlight);
   CHECK(window->reMain->Text() == expected);
-  CHECK(vcl::testing::ColourMap(*window->reMain) == LatinRed(expected));
+  CHECK(vcl::testing::ColourMap(*window->reMain) ==
+        vcl::testing::ColourMapWithRed(expected, vcl::testing::IsAsciiLetter));
   return 0;
 }

@@ -24,14 +24,8 @@ String Count(int n) {
   return kCountCaption + String(digits.begin(), digits.end());
 }
 
-// Red on the 52 ASCII letters, automatic elsewhere, '|' on both positions of a line break.
 std::string LatinRed(const String& text) {
-  std::string map;
-  for (char16_t c : text) {
-    const bool latin = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    map += c == u'\r' || c == u'\n' ? '|' : latin ? 'r' : '.';
-  }
-  return map;
+  return user::ColourMapWithRed(text, user::IsAsciiLetter);
 }
 
 class MainWindow : public ::testing::Test {

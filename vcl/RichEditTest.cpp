@@ -42,8 +42,7 @@ class RichEditTest : public ::testing::Test {
     editor->Lines().BeginUpdate();
     const String text = editor->Text();
     for (int k = 0; k < static_cast<int>(text.size()); ++k) {
-      const char16_t c = text[static_cast<std::size_t>(k)];
-      const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+      const bool letter = testing::IsAsciiLetter(text[static_cast<std::size_t>(k)]);
       Colour(k, 1, letter ? clRed : clWindowText);
     }
     editor->SetSelLength(0);
@@ -58,12 +57,7 @@ class RichEditTest : public ::testing::Test {
 
 // The expected colour map for text after ColourLettersOneByOne.
 std::string LettersRed(const String& text) {
-  std::string map;
-  for (char16_t c : text) {
-    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    map += c == u'\r' || c == u'\n' ? '|' : letter ? 'r' : '.';
-  }
-  return map;
+  return testing::ColourMapWithRed(text, testing::IsAsciiLetter);
 }
 
 TEST_F(RichEditTest, TextReadsEveryKindOfLineBreakAsCrLf) {

@@ -102,6 +102,14 @@ std::string ColourMap(TRichEdit& editor) {
   return map;
 }
 
+std::string ColourMapWithRed(const String& text, const std::function<bool(char16_t)>& red) {
+  std::string map;
+  for (char16_t c : text) map += c == u'\r' || c == u'\n' ? '|' : red(c) ? 'r' : '.';
+  return map;
+}
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
 CharFormat FormatAt(TRichEdit& editor, int textPosition) {
   const QTextDocument& document = *EditOf(editor).document();
   int position = textPosition;

@@ -4,6 +4,7 @@
 // the application that vcl_test_main starts on Qt's offscreen platform.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,9 @@ void ResizeWindow(TForm& form, int clientWidth, int clientHeight);
 // One character per text position: 'r' red, '.' automatic colour, 'o' any other colour, and
 // '|' for each of the two positions of a line break.
 std::string ColourMap(TRichEdit& editor);
+// The map that ColourMap shows for text when exactly the characters that red accepts are red.
+std::string ColourMapWithRed(const String& text, const std::function<bool(char16_t)>& red);
+bool IsAsciiLetter(char16_t c);
 
 struct CharFormat {
   std::string family;
