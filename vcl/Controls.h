@@ -114,7 +114,6 @@ class TWinControl : public TControl {
  public:
   ~TWinControl() override;
 
-  const std::vector<TControl*>& Controls() const { return controls_; }
   int ClientWidth() const;
   int ClientHeight() const;
 

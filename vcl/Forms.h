@@ -2,7 +2,6 @@
 
 // Forms, the table of what a form class publishes, and the application.
 
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,7 +61,6 @@ class TForm : public TWinControl {
   bool ShowHint() const { return showHint_; }
 
   void Show();
-  void Close();
 
   TNotifyEvent OnShow;
 
@@ -126,8 +124,6 @@ class TApplication : public TComponent {
   // unless set.
   const String& Title() const { return title_; }
   void SetTitle(const String& title) { title_ = title; }
-
-  TForm* MainForm() const { return mainForm_; }
 
  private:
   struct Toolkit;

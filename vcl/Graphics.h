@@ -16,10 +16,6 @@ constexpr TColor clRed{0x000000FF};
 constexpr TColor clWindowText{0xFF000008};
 constexpr TColor clBtnFace{0xFF00000F};
 
-constexpr bool IsSystemColor(TColor color) {
-  return (static_cast<std::uint32_t>(color) & 0xFF000000) == 0xFF000000;
-}
-
 constexpr int DEFAULT_CHARSET = 1;
 constexpr int RUSSIAN_CHARSET = 204;
 

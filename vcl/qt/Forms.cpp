@@ -83,8 +83,6 @@ void TForm::WindowShown() { CallHandler(OnShow, this); }
 
 void TForm::Show() { window().window->show(); }
 
-void TForm::Close() { window().window->close(); }
-
 void TForm::ReadProperty(const std::string& name, const TValue& value, TReader& reader) {
   if (name == "Caption") {
     SetCaption(value.AsString());
