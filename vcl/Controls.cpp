@@ -11,20 +11,12 @@ const std::pair<const char*, TAlign> kAlignNames[] = {
     {"alNone", alNone}, {"alBottom", alBottom}, {"alClient", alClient}};
 const std::pair<const char*, int> kCharsetNames[] = {{"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
                                                      {"DEFAULT_CHARSET", DEFAULT_CHARSET}};
+const std::pair<const char*, TFontStyle> kFontStyleNames[] = {{"fsBold", fsBold},
+                                                              {"fsItalic", fsItalic},
+                                                              {"fsUnderline", fsUnderline},
+                                                              {"fsStrikeOut", fsStrikeOut}};
 const std::pair<const char*, TAnchorKind> kAnchorNames[] = {
     {"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
-
-TAnchors AnchorsOf(const TValue& value) {
-  if (value.kind != TValue::Kind::Set) throw EReadError("a set of anchors was expected");
-  TAnchors anchors;
-  for (const std::string& member : value.set) {
-    TValue one;
-    one.kind = TValue::Kind::Identifier;
-    one.identifier = member;
-    anchors.Include(one.AsEnum(kAnchorNames));
-  }
-  return anchors;
-}
 
 // One axis of an anchored control: fixed to the near edge, the far edge, or both.
 void Anchor(bool nearEdge, bool farEdge, int growth, int& position, int& size) {
@@ -125,7 +117,7 @@ void TControl::ReadProperty(const std::string& name, const TValue& value, TReade
   } else if (name == "Align") {
     SetAlign(value.AsEnum(kAlignNames));
   } else if (name == "Anchors") {
-    SetAnchors(AnchorsOf(value));
+    SetAnchors(value.AsSet(kAnchorNames));
   } else if (name == "Hint") {
     SetHint(value.AsString());
   } else if (name == "ParentFont") {
@@ -138,8 +130,7 @@ void TControl::ReadProperty(const std::string& name, const TValue& value, TReade
     TFont font = Font();
     const std::string part = name.substr(5);
     if (part == "Name") {
-      const String& face = value.AsString();
-      font.Name.assign(face.begin(), face.end());
+      font.Name = value.AsString();
     } else if (part == "Height") {
       font.Height = value.AsInteger();
     } else if (part == "Charset") {
@@ -147,7 +138,7 @@ void TControl::ReadProperty(const std::string& name, const TValue& value, TReade
     } else if (part == "Color") {
       font.Color = value.AsColor();
     } else if (part == "Style") {
-      font.Style = value.AsFontStyles();
+      font.Style = value.AsSet(kFontStyleNames);
     } else {
       TComponent::ReadProperty(name, value, reader);
     }

@@ -3,7 +3,6 @@
 // Colours and fonts as the form descriptions give them.
 
 #include <cstdint>
-#include <string>
 
 #include "vcl/System.h"
 
@@ -23,7 +22,7 @@ enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 
 struct TFont {
-  std::string Name = "MS Sans Serif";
+  String Name = u"MS Sans Serif";
   int Height = -11;  // negative: the character height in pixels at 96 dots per inch
   int Charset = DEFAULT_CHARSET;
   TColor Color = clWindowText;

@@ -60,16 +60,4 @@ const std::string& TValue::AsIdentifier() const {
 
 TColor TValue::AsColor() const { return AsEnum(kColorNames); }
 
-TFontStyles TValue::AsFontStyles() const {
-  ExpectKind(*this, Kind::Set);
-  TFontStyles styles;
-  for (const std::string& member : set) {
-    TValue one;
-    one.kind = Kind::Identifier;
-    one.identifier = member;
-    styles.Include(one.AsEnum(kFontStyleNames));
-  }
-  return styles;
-}
-
 }  // namespace vcl

@@ -33,7 +33,6 @@ struct TValue {
   const String& AsString() const;
   const std::string& AsIdentifier() const;
   TColor AsColor() const;
-  TFontStyles AsFontStyles() const;
 
   // Looks an identifier up in a table of (name, enumerator) pairs.
   template <class Enum, std::size_t N>
@@ -42,6 +41,20 @@ struct TValue {
       if (AsIdentifier() == name) return value;
     }
     throw EReadError("'" + identifier + "' is not a valid value here");
+  }
+
+  // A set whose members are looked up in a table of (name, enumerator) pairs.
+  template <class Enum, std::size_t N>
+  TSet<Enum> AsSet(const std::pair<const char*, Enum> (&names)[N]) const {
+    if (kind != Kind::Set) throw EReadError("a set was expected");
+    TSet<Enum> members;
+    for (const std::string& member : set) {
+      TValue one;
+      one.kind = Kind::Identifier;
+      one.identifier = member;
+      members.Include(one.AsEnum(names));
+    }
+    return members;
   }
 };
 

@@ -25,7 +25,7 @@ QColor ToQColor(TColor color) {
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont result(QString::fromStdString(font.Name));
+  QFont result(ToQString(font.Name));
   result.setPixelSize(font.Height < 0 ? -font.Height : font.Height);
   result.setBold(font.Style.Contains(fsBold));
   result.setItalic(font.Style.Contains(fsItalic));
