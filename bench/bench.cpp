@@ -17,6 +17,7 @@
 
 #include "lookalike/Lookalike.h"
 #include "ui/FMain.h"
+#include "vcl/Text.h"
 #include "vcl/testing/Testing.h"
 
 namespace {
@@ -80,7 +81,7 @@ String ReadUtf8File(const char* path) {
     std::exit(EXIT_FAILURE);
   }
   const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-  return user::FromUtf8(bytes);
+  return vcl::FromUtf8(bytes);
 }
 
 // The window with the text in it, laid out.

@@ -3,12 +3,14 @@
 // red. Each input byte picks one piece of text, so that the fuzzer explores the mixtures that
 // are hard to align: breaks of every kind, surrogates alone and in pairs, NUL, marks.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "ui/FMain.h"
+#include "vcl/Text.h"
 #include "vcl/testing/Testing.h"
 
 namespace {
@@ -58,17 +60,10 @@ std::u16string TextOf(const std::uint8_t* data, std::size_t size) {
 // What the editor holds for a written text: CR LF for every kind of break, and U+FFFD for the
 // two noncharacters that the toolkit reserves.
 std::u16string Expected(const std::u16string& text) {
-  std::u16string result;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == 0xFDD0 || text[i] == 0xFDD1) {
-      result += u'\uFFFD';
-    } else if (text[i] == u'\r' || text[i] == u'\n' || text[i] == u'\u2029') {
-      result += u"\r\n";
-      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      result += text[i];
-    }
-  }
+  std::u16string result = vcl::WithCrLfBreaks(text);
+  std::replace_if(
+      result.begin(), result.end(), [](char16_t c) { return c == 0xFDD0 || c == 0xFDD1; },
+      u'\uFFFD');
   return result;
 }
 

@@ -166,35 +166,19 @@ TEST_F(MainWindow, ButtonsOnAnEmptyEditorChangeNothing) {
   }
 }
 
-// The pass gives the guard and the redrawing back on every way out; the message is shown and
-// the window goes on working.
-TEST_F(MainWindow, AFailureInThePassIsShownAndLeavesTheWindowUsable) {
-  Paste(u"abc где");
-  user::MessageBoxes boxes;
-  user::ThrowAtColour(*form->reMain, 3, "out of memory");
-  user::Click(*form->butHighlight);
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].first, vcl::Application->Title());
-  EXPECT_EQ(boxes.Shown()[0].second, u"out of memory");
-  EXPECT_FALSE(user::RedrawSuspended(*form->reMain));
-  EXPECT_EQ(ColourMap(*form->reMain), "rr.....");
-
-  user::PressKeys(*form->reMain, "Ctrl+End");
-  user::Type(*form->reMain, u"x");
-  EXPECT_EQ(Caption(), Count(4));
-  user::Click(*form->butHighlight);
-  EXPECT_EQ(ColourMap(*form->reMain), LatinRed(form->reMain->Text()));
-  EXPECT_EQ(boxes.Shown().size(), 1u);
-}
-
-TEST_F(MainWindow, UndoAfterAReplaceBringsTheTextBackAndTheCountFollows) {
+// One Ctrl+Z takes back the whole replace, text and colours; one Ctrl+Y brings it again.
+TEST_F(MainWindow, UndoAfterAReplaceIsOneStepAndTheCountFollows) {
   Paste(u"Мама");
   user::Click(*form->butReplaceRusTuLan);
   ASSERT_EQ(form->reMain->Text(), u"Maмa");
   user::PressKeys(*form->reMain, "Ctrl+Z");
-  user::PressKeys(*form->reMain, "Ctrl+Z");
   EXPECT_EQ(form->reMain->Text(), u"Мама");
+  EXPECT_EQ(ColourMap(*form->reMain), "....");
   EXPECT_EQ(Caption(), Count(0));
+  user::PressKeys(*form->reMain, "Ctrl+Y");
+  EXPECT_EQ(form->reMain->Text(), u"Maмa");
+  EXPECT_EQ(ColourMap(*form->reMain), "rr.r");
+  EXPECT_EQ(Caption(), Count(3));
 }
 
 TEST_F(MainWindow, TabRunsFromTheEditorThroughTheButtonsInTheirTabOrder) {

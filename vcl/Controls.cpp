@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "vcl/Native.h"
-
 namespace vcl {
 namespace {
 
@@ -50,7 +48,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::Place(const TBounds& bounds) {
   bounds_ = bounds;
-  native::SetGeometry(*native_, NativeBounds(bounds_));
+  native_->SetBounds(bounds_);
 }
 
 void TControl::RememberAnchorOrigin() {
@@ -82,7 +80,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent_ == parent) return;
   if (parent_ != nullptr) parent_->Remove(this);
   parent_ = parent;
-  native::SetParent(*native_, parent_ != nullptr ? &parent_->native() : nullptr);
+  native_->SetParent(parent_ != nullptr ? parent_->native_.get() : nullptr);
   if (parent_ != nullptr) parent_->Insert(this);
   RememberAnchorOrigin();
 }
@@ -95,13 +93,13 @@ const TFont& TControl::Font() const {
 
 void TControl::SetFont(const TFont& font) {
   ownFont_ = std::make_unique<TFont>(font);
-  native::SetFont(*native_, ownFont_.get());
+  native_->SetFont(ownFont_.get());
   FontChanged();
 }
 
 void TControl::SetHint(const String& hint) {
   hint_ = hint;
-  native::SetHint(*native_, hint_);
+  native_->SetHint(hint_);
 }
 
 void TControl::ReadProperty(const std::string& name, const TValue& value, TReader& reader) {
@@ -123,7 +121,7 @@ void TControl::ReadProperty(const std::string& name, const TValue& value, TReade
   } else if (name == "ParentFont") {
     if (value.AsBoolean()) {
       ownFont_.reset();
-      native::SetFont(*native_, nullptr);
+      native_->SetFont(nullptr);
       FontChanged();
     }
   } else if (name.starts_with("Font.")) {
@@ -148,11 +146,15 @@ void TControl::ReadProperty(const std::string& name, const TValue& value, TReade
   }
 }
 
-TControl::TControl(TComponent* owner, NativePtr native)
-    : TComponent(owner), native_(std::move(native)) {}
+TControl::TControl(TComponent* owner, NativeFactory createNative)
+    : TComponent(owner), native_(createNative(*this)) {}
 
-TWinControl::TWinControl(TComponent* owner, NativePtr native, bool tabStop)
-    : TControl(owner, std::move(native)), tabStop_(tabStop) {}
+TControl::~TControl() {
+  if (parent_ != nullptr) parent_->Remove(this);
+}
+
+TWinControl::TWinControl(TComponent* owner, NativeFactory createNative, bool tabStop)
+    : TControl(owner, createNative), tabStop_(tabStop) {}
 
 TWinControl::~TWinControl() {
   for (TControl* control : controls_) control->parent_ = nullptr;
@@ -213,6 +215,12 @@ std::vector<TWinControl*> TWinControl::TabChain() {
     const std::vector<TWinControl*> inner = child->TabChain();
     chain.insert(chain.end(), inner.begin(), inner.end());
   }
+  return chain;
+}
+
+std::vector<native::Control*> TWinControl::NativeTabChain() {
+  std::vector<native::Control*> chain;
+  for (TWinControl* control : TabChain()) chain.push_back(control->native_.get());
   return chain;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vcl/Graphics.h"
+#include "vcl/Native.h"
 #include "vcl/Streaming.h"
 #include "vcl/System.h"
 
@@ -39,24 +40,10 @@ enum TAlign { alNone, alBottom, alClient };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 
-struct TBounds {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-
-  bool operator==(const TBounds&) const = default;
-};
-
-class TControl : public TComponent {
+// The toolkit's control is reached only through the backend interface; the events it reports
+// arrive here.
+class TControl : public TComponent, public native::Events {
  public:
-  // The toolkit's side of a control; only the backend knows what it holds.
-  struct Native;
-  struct NativeDeleter {
-    void operator()(Native* native) const;
-  };
-  using NativePtr = std::unique_ptr<Native, NativeDeleter>;
-
   ~TControl() override;
 
   const TBounds& BoundsRect() const { return bounds_; }
@@ -82,14 +69,13 @@ class TControl : public TComponent {
 
   void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
 
-  Native& native() const { return *native_; }
-
  protected:
-  TControl(TComponent* owner, NativePtr native);
+  // Makes the toolkit's control once this object can receive its events.
+  using NativeFactory = std::unique_ptr<native::Control> (*)(native::Events& events);
+  TControl(TComponent* owner, NativeFactory createNative);
+  native::Control& NativeControl() const { return *native_; }
   // Where the layout of the parent puts the control; nothing else moves it.
   virtual void Place(const TBounds& bounds);
-  // The geometry the toolkit gives the control's widget for the given bounds.
-  virtual TBounds NativeBounds(const TBounds& bounds) const { return bounds; }
   virtual void FontChanged() {}
 
  private:
@@ -97,7 +83,7 @@ class TControl : public TComponent {
   TBounds AnchoredBounds(int parentWidth, int parentHeight) const;
   void RememberAnchorOrigin();
 
-  NativePtr native_;
+  std::unique_ptr<native::Control> native_;
   TWinControl* parent_ = nullptr;
   TBounds bounds_;
   TAlign align_ = alNone;
@@ -127,13 +113,14 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> TabChain();
 
  protected:
-  TWinControl(TComponent* owner, NativePtr native, bool tabStop);
+  TWinControl(TComponent* owner, NativeFactory createNative, bool tabStop);
   void Place(const TBounds& bounds) override;
   // Lays the children out in the client area: bottom strips first, then the client fill, then
   // the anchored controls.
   void AlignControls();
   // The size of the client area for given outer bounds; the same by default.
   virtual TBounds ClientRectFor(const TBounds& bounds) const;
+  std::vector<native::Control*> NativeTabChain();
 
  private:
   friend class TControl;

@@ -6,6 +6,7 @@
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
+#include "vcl/testing/Expected.h"
 
 namespace vcl {
 namespace {
@@ -91,12 +92,7 @@ class FormLoaderError : public ::testing::TestWithParam<BadDescription> {};
 
 TEST_P(FormLoaderError, NamesWhatIsWrongAndTheLine) {
   TfrmSmall form(nullptr);
-  try {
-    Read(form, GetParam().body);
-    FAIL() << "no error";
-  } catch (const EReadError& error) {
-    EXPECT_EQ(std::string(error.what()), GetParam().message);
-  }
+  EXPECT_THROW_MSG(Read(form, GetParam().body), EReadError, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(BadDescriptions, FormLoaderError, ::testing::ValuesIn(kBadDescriptions),
@@ -104,22 +100,15 @@ INSTANTIATE_TEST_SUITE_P(BadDescriptions, FormLoaderError, ::testing::ValuesIn(k
 
 TEST(FormLoader, ADescriptionOfAnotherClassIsRejected) {
   TfrmSmall form(nullptr);
-  try {
-    ReadFormDescription(form, TfrmSmall::Published(), "object x: TfrmOther\nend\n", "TFRMSMALL");
-    FAIL() << "no error";
-  } catch (const EReadError& error) {
-    EXPECT_EQ(std::string(error.what()), "TFRMSMALL, line 1: describes TfrmOther, not TfrmSmall");
-  }
+  EXPECT_THROW_MSG(
+      ReadFormDescription(form, TfrmSmall::Published(), "object x: TfrmOther\nend\n", "TFRMSMALL"),
+      EReadError, "TFRMSMALL, line 1: describes TfrmOther, not TfrmSmall");
 }
 
 TEST(FormLoader, AMissingResourceIsNamed) {
   TfrmSmall form(nullptr);
-  try {
-    form.ReadDescription(TfrmSmall::Published());
-    FAIL() << "no error";
-  } catch (const EReadError& error) {
-    EXPECT_EQ(std::string(error.what()), "no resource named TFRMSMALL");
-  }
+  EXPECT_THROW_MSG(form.ReadDescription(TfrmSmall::Published()), EReadError,
+                   "no resource named TFRMSMALL");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "vcl/FormParser.h"
+#include "vcl/testing/Expected.h"
 
 #include <gtest/gtest.h>
 
@@ -42,35 +43,34 @@ TEST(FormParser, ReadsEveryKindOfValueAndNesting) {
 struct BadText {
   const char* name;
   const char* text;
-  const char* message;  // the error must start with this
+  const char* message;
 };
 
 // Rows print by name, which keeps test listings short.
 void PrintTo(const BadText& row, std::ostream* out) { *out << row.name; }
 
 const BadText kBadTexts[] = {
-    {"MissingEnd", "object a: TA\n  Left = 1\n", "line 3: 'end' was expected"},
+    {"MissingEnd", "object a: TA\n  Left = 1\n",
+     "line 3: 'end' was expected before the end of the text"},
     {"MissingClass", "object a\nend\n", "line 2: ':' was expected"},
-    {"UnterminatedString", "object a: TA\n  Caption = 'abc\nend\n", "line 2: the string"},
+    {"UnterminatedString", "object a: TA\n  Caption = 'abc\nend\n",
+     "line 2: the string does not end on its line"},
     {"BadValue", "object a: TA\n  Left = ?\nend\n", "line 2: a value was expected"},
-    {"NumberGlued", "object a: TA\n  Left = 12px\nend\n", "line 2: an integer"},
-    {"BadCharacterCode", "object a: TA\n  Caption = #55296\nend\n", "line 2: #55296 is not"},
+    {"NumberGlued", "object a: TA\n  Left = 12px\nend\n", "line 2: an integer was expected"},
+    {"BadCharacterCode", "object a: TA\n  Caption = #55296\nend\n",
+     "line 2: #55296 is not a character"},
     {"BadSet", "object a: TA\n  Anchors = [akLeft akTop]\nend\n", "line 2: ']' was expected"},
-    {"TextAfterEnd", "object a: TA\nend\nobject b: TB\nend\n", "line 3: text after"},
+    {"TextAfterEnd", "object a: TA\nend\nobject b: TB\nend\n",
+     "line 3: text after the final 'end'"},
     {"NotUtf8", "object a: TA\n  Caption = '\xFF'\nend\n", "line 2: the text is not UTF-8"},
     {"InheritedIsNotRead", "inherited a: TA\nend\n", "line 1: 'object' was expected"},
-    {"Empty", "", "line 1: 'end' was expected"},
+    {"Empty", "", "line 1: 'end' was expected before the end of the text"},
 };
 
 class FormParserError : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(FormParserError, NamesTheLine) {
-  try {
-    ParseFormDescription(GetParam().text);
-    FAIL() << "no error";
-  } catch (const EReadError& error) {
-    EXPECT_TRUE(std::string(error.what()).starts_with(GetParam().message)) << error.what();
-  }
+  EXPECT_THROW_MSG(ParseFormDescription(GetParam().text), EReadError, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(BadTexts, FormParserError, ::testing::ValuesIn(kBadTexts),

@@ -60,6 +60,8 @@ class TForm : public TWinControl {
   void SetClientSize(int width, int height);
   bool ShowHint() const { return showHint_; }
 
+  // Shows the window where its bounds put it, moved the least distance that keeps it wholly
+  // on the screen's work area.
   void Show();
 
   TNotifyEvent OnShow;
@@ -71,14 +73,12 @@ class TForm : public TWinControl {
   void ReadDescription(const TPublished& published);
 
  protected:
-  TBounds NativeBounds(const TBounds& bounds) const override;
   TBounds ClientRectFor(const TBounds& bounds) const override;
 
  private:
-  struct Window;
-  Window& window() const;
-  void WindowResized(int clientWidth, int clientHeight);
-  void WindowShown();
+  native::Window& Window() const;
+  void Shown() override;
+  void ClientResized(int width, int height) override;
 
   String caption_;
   bool showHint_ = false;
@@ -101,7 +101,7 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Starts the toolkit. Without a display it says so on one line and ends the program.
+  // Starts the toolkit. When it cannot start, it says so on one line and ends the program.
   void Initialize();
 
   template <class TFormClass>
@@ -126,10 +126,8 @@ class TApplication : public TComponent {
   void SetTitle(const String& title) { title_ = title; }
 
  private:
-  struct Toolkit;
   void AdoptForm(std::unique_ptr<TForm> form);
 
-  std::unique_ptr<Toolkit> toolkit_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   String title_;

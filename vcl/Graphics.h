@@ -1,6 +1,6 @@
 #pragma once
 
-// Colours and fonts as the form descriptions give them.
+// Colours, fonts and geometry as the form descriptions give them.
 
 #include <cstdint>
 
@@ -20,6 +20,22 @@ constexpr int RUSSIAN_CHARSET = 204;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
+
+struct TBounds {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+
+  bool operator==(const TBounds&) const = default;
+};
+
+struct TSize {
+  int Width = 0;
+  int Height = 0;
+
+  bool operator==(const TSize&) const = default;
+};
 
 struct TFont {
   String Name = u"MS Sans Serif";

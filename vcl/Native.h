@@ -1,17 +1,109 @@
 #pragma once
 
-// The calls that the toolkit-neutral part of the layer makes into the toolkit's side of a
-// control. A backend defines TControl::Native and these functions.
+// The one interface between the toolkit-neutral layer and a toolkit. A backend (one folder
+// beside this file, chosen by CMake) defines the factory functions below; everything that does
+// not need a toolkit lives in the neutral layer, once.
 
-#include "vcl/Controls.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Graphics.h"
+#include "vcl/System.h"
 
 namespace vcl::native {
 
-void SetGeometry(TControl::Native& control, const TBounds& bounds);
-void SetParent(TControl::Native& control, TControl::Native* parent);
-// A null font gives the control its parent's font again.
-void SetFont(TControl::Native& control, const TFont* font);
-void SetHint(TControl::Native& control, const String& hint);
-void SetTabChain(const std::vector<TControl::Native*>& chain);
+// What a native control reports to the neutral control that owns it. Each call is made on the
+// one GUI thread, synchronously.
+class Events {
+ public:
+  virtual void Clicked() {}
+  virtual void Shown() {}
+  virtual void ClientResized(int /*width*/, int /*height*/) {}
+  // The editor's content changed, by the user or by the layer.
+  virtual void ContentChanged() {}
+
+ protected:
+  ~Events() = default;
+};
+
+class Control {
+ public:
+  virtual ~Control() = default;
+
+  virtual void SetParent(Control* parent) = 0;
+  // For a window the outer bounds, frame included, in screen coordinates; for a child its
+  // bounds in the parent's client area.
+  virtual void SetBounds(const TBounds& bounds) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetCaption(const String& caption) = 0;
+  // A null font gives the control its parent's font again.
+  virtual void SetFont(const TFont* font) = 0;
+  virtual void SetColor(TColor color) = 0;
+  virtual void SetHint(const String& hint) = 0;
+  // The width and height that the text takes in the control's font.
+  virtual TSize TextExtent(const String& text) const = 0;
+};
+
+class Window : public Control {
+ public:
+  // The width and height of the frame around the client area.
+  virtual TSize FrameSize() const = 0;
+  // The part of the screen that windows may cover, in screen coordinates.
+  virtual TBounds WorkArea() const = 0;
+  virtual void SetShowHints(bool show) = 0;
+  // The controls that Tab visits, in order; all of them inside this window.
+  virtual void SetTabChain(const std::vector<Control*>& chain) = 0;
+};
+
+// A stretch of the editor's content in its own positions, and the colour it takes.
+struct ColourRun {
+  int start;
+  int end;
+  TColor color;
+  bool operator==(const ColourRun&) const = default;
+};
+
+// The editor's content in its own positions: a paragraph break is one position, the
+// character ParagraphBreak(); everything else is UTF-16 as written.
+class Editor : public Control {
+ public:
+  virtual char16_t ParagraphBreak() const = 0;
+  virtual String Content() const = 0;
+  // Replaces the whole content with plain text in the editor's font, as one undo step, and
+  // leaves the caret at the start. Reports ContentChanged.
+  virtual void ReplaceContent(const String& content) = 0;
+  virtual int SelectionStart() const = 0;
+  virtual int SelectionEnd() const = 0;
+  // Selects from start to end, with the caret at end, and scrolls the caret into view.
+  virtual void SetSelection(int start, int end) = 0;
+  virtual void SetRedraw(bool redraw) = 0;
+  // Colours sorted, disjoint stretches and nothing else of their format, as one undo step; or
+  // as part of the previous step, when that was a ReplaceContent with nothing after it.
+  virtual void ApplyColours(const std::vector<ColourRun>& runs, bool joinPreviousStep) = 0;
+  virtual void SetVerticalScrollBar(bool asNeeded) = 0;
+};
+
+enum class Kind { Panel, Label, Button, Bevel };
+
+std::unique_ptr<Control> CreateControl(Kind kind, Events& events);
+std::unique_ptr<Window> CreateWindow(Events& events);
+std::unique_ptr<Editor> CreateEditor(Events& events);
+
+// The application's side: the toolkit's start, its loop, its error box and resources.
+void StartToolkit(const std::string& programName);
+// Runs the event loop until the last window is closed.
+void RunLoop();
+void StopToolkit();
+bool ToolkitStarted();
+// The path of the running executable, for the application's default title.
+std::string ProgramPath();
+void ShowErrorBox(const String& title, const String& message);
+// The bytes of the resource compiled in under that name; false when there is none.
+bool FindResource(const std::string& name, std::string& bytes);
+
+// For a backend whose toolkit cannot start: says so on one line under the program's name and
+// ends the program with exit code 1.
+[[noreturn]] void CannotStart(const std::string& programName, const std::string& reason);
 
 }  // namespace vcl::native

@@ -6,6 +6,7 @@
 // the Basic Multilingual Plane two as well (its surrogate pair).
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "vcl/Controls.h"
@@ -57,7 +58,7 @@ class TRichEdit : public TWinControl {
   String Text() const;
   // Replaces the content with text in the editor's own font, as one undo step, and raises
   // OnChange; does nothing at all when text is the content already. Line breaks may be
-  // CR LF, CR, LF or U+2029. U+FDD0 and U+FDD1, which the toolkit reserves, are kept as U+FFFD.
+  // CR LF, CR, LF or U+2029. Colours set by the update that follows at once join that step.
   void SetText(const String& text);
   // Empties the editor and raises OnChange.
   void Clear();
@@ -78,23 +79,30 @@ class TRichEdit : public TWinControl {
 
   void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
 
- public:
-  // The toolkit's side of the editor; only the backend knows what it holds.
-  struct Editor;
-
  private:
   friend class TRichEditLines;
   friend class TTextAttributes;
 
+  native::Editor& Editor() const;
+  void ContentChanged() override;
   void RaiseChange();
   void BeginUpdate();
   void EndUpdate();
   void SetSelColor(TColor color);
-  int TextLength() const;
-  Editor& editor() const;
+  void ApplyPendingColours();
 
   TRichEditLines lines_{*this};
   TTextAttributes selAttributes_{*this};
+  mutable std::optional<String> text_;  // the content as Text() gives it, until it changes
+  // While the lines update, the selection and the colours live here, in text positions.
+  int selStart_ = 0;
+  int selLength_ = 0;
+  int textLength_ = 0;
+  std::vector<native::ColourRun> pendingColours_;
+  // Set while the layer edits the content itself and raises OnChange on its own.
+  bool quiet_ = false;
+  // Set from a write until the next change of the content.
+  bool justWritten_ = false;
 };
 
 }  // namespace vcl

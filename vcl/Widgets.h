@@ -24,6 +24,7 @@ class TLabel : public TControl {
   String caption_;
 };
 
+// Takes the focus from the keyboard only: a click leaves the focus where the user was working.
 class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* Owner);
@@ -35,6 +36,7 @@ class TButton : public TWinControl {
   void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
 
  private:
+  void Clicked() override;
   String caption_;
 };
 

@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <optional>
 
-namespace vcl {
+namespace vcl::qt {
 
 QString Storable(QString text) {
   for (QChar& c : text) {
@@ -104,7 +104,8 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
   ensureCursorVisible();
 }
 
-// Shift+Enter makes the same line break as Enter: the editor knows no other kind.
+// Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y
+// redoes, as on Windows.
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {
@@ -112,7 +113,12 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
     ensureCursorVisible();
     return;
   }
+  if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) {
+    redo();
+    return;
+  }
   const QString text = event->text();
+  if (!text.isEmpty() && text.front().isPrint()) TypeInTheAutomaticColour();
   if (Storable(text) != text) {
     QKeyEvent storable(event->type(), event->key(), event->modifiers(), Storable(text),
                        event->isAutoRepeat(), static_cast<quint16>(event->count()));
@@ -123,4 +129,20 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
   QTextEdit::keyPressEvent(event);
 }
 
-}  // namespace vcl
+void RichTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty()) TypeInTheAutomaticColour();
+  QTextEdit::inputMethodEvent(event);
+}
+
+// Red means a Latin letter found by a command: typed text never inherits it from a neighbour,
+// though it takes the neighbour's face, size and style as in any rich editor.
+// With a selection the format would go onto the selected characters as an edit of its own, so
+// text typed over a selection keeps the toolkit's choice.
+void RichTextEdit::TypeInTheAutomaticColour() {
+  QTextCharFormat format = currentCharFormat();
+  if (!format.hasProperty(QTextFormat::ForegroundBrush) || textCursor().hasSelection()) return;
+  format.clearForeground();
+  setCurrentCharFormat(format);
+}
+
+}  // namespace vcl::qt

@@ -7,7 +7,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-namespace vcl {
+namespace vcl::qt {
 
 // The toolkit keeps U+FDD0 and U+FDD1, two of Unicode's noncharacters, as its own frame
 // markers and turns them into paragraph breaks; they are stored as U+FFFD instead, so that
@@ -36,9 +36,11 @@ class RichTextEdit : public QTextEdit {
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   void HideSelectionWhileUnfocused();
+  void TypeInTheAutomaticColour();
 };
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -1,7 +1,8 @@
 #pragma once
 
-// Acting on forms as a user does, and looking at them as a user sees them, for tests. Runs on
-// the application that vcl_test_main starts on Qt's offscreen platform.
+// Acting on forms as a user does, and looking at them as a user sees them, for tests on a
+// backend's real controls. Each backend implements it (Qt: on the offscreen platform, with the
+// application that its vcl_test_main starts).
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
+#include "vcl/testing/Expected.h"
 
 namespace vcl::testing {
 
@@ -32,9 +34,6 @@ void ResizeWindow(TForm& form, int clientWidth, int clientHeight);
 // One character per text position: 'r' red, '.' automatic colour, 'o' any other colour, and
 // '|' for each of the two positions of a line break.
 std::string ColourMap(TRichEdit& editor);
-// The map that ColourMap shows for text when exactly the characters that red accepts are red.
-std::string ColourMapWithRed(const String& text, const std::function<bool(char16_t)>& red);
-bool IsAsciiLetter(char16_t c);
 
 struct CharFormat {
   std::string family;
@@ -71,25 +70,19 @@ std::string FontFamilyShown(const TControl& control);
 // the whole text one colour in one toolkit operation, the cheapest colouring there is.
 void FinishLayout(TRichEdit& editor);
 void ColourWholeText(TRichEdit& editor, TColor color);
-String FromUtf8(const std::string& text);
 
-// Makes the nth colour set on the editor from now on (counting from 1) throw
-// std::runtime_error with the message, once.
-void ThrowAtColour(TRichEdit& editor, int nth, const std::string& message);
-
-// Answers every message box shown while it lives, and remembers (title, text) of each.
-class MessageBoxes {
+// Answers every error box at once while it lives, and remembers (title, text) of each.
+class ErrorBoxes {
  public:
-  MessageBoxes();
-  MessageBoxes(const MessageBoxes&) = delete;
-  MessageBoxes& operator=(const MessageBoxes&) = delete;
-  ~MessageBoxes();
+  ErrorBoxes();
+  ErrorBoxes(const ErrorBoxes&) = delete;
+  ErrorBoxes& operator=(const ErrorBoxes&) = delete;
+  ~ErrorBoxes();
 
-  const std::vector<std::pair<String, String>>& Shown() const;
+  const std::vector<std::pair<String, String>>& Shown() const { return shown_; }
 
  private:
-  struct Watcher;
-  std::unique_ptr<Watcher> watcher_;
+  std::vector<std::pair<String, String>> shown_;
 };
 
 }  // namespace vcl::testing

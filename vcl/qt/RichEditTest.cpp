@@ -5,6 +5,7 @@
 #include <random>
 
 #include "vcl/Forms.h"
+#include "vcl/Text.h"
 #include "vcl/Widgets.h"
 #include "vcl/testing/Testing.h"
 
@@ -191,20 +192,37 @@ TEST_F(RichEditTest, LaterColoursWinInsideAnUpdate) {
   EXPECT_EQ(ColourMap(*editor), "rr.rr.||r..");
 }
 
-TEST_F(RichEditTest, PerCharacterColoursInAnUpdateAreOneUndoStepAfterTheWrite) {
+// Colours set by the update that follows a write at once are part of the write's undo step.
+TEST_F(RichEditTest, PerCharacterColoursInAnUpdateAreOneUndoStep) {
   editor->SetText(u"old");
   editor->SetText(u"Hello,\r\nмир world");
   ColourLettersOneByOne();
-  EXPECT_EQ(ColourMap(*editor), LettersRed(editor->Text()));
+  const std::string letters = LettersRed(editor->Text());
+  EXPECT_EQ(ColourMap(*editor), letters);
   changes.clear();
 
   testing::PressKeys(*editor, "Ctrl+Z");
-  EXPECT_EQ(editor->Text(), u"Hello,\r\nмир world");
-  EXPECT_EQ(ColourMap(*editor), "......||.........");
-  testing::PressKeys(*editor, "Ctrl+Z");
   EXPECT_EQ(editor->Text(), u"old");
-  EXPECT_FALSE(changes.empty());
+  EXPECT_EQ(ColourMap(*editor), "...");
+  ASSERT_FALSE(changes.empty());
   EXPECT_EQ(changes.back(), u"old");
+  for (const char* redo : {"Ctrl+Shift+Z", "Ctrl+Y"}) {
+    SCOPED_TRACE(redo);
+    testing::PressKeys(*editor, redo);
+    EXPECT_EQ(editor->Text(), u"Hello,\r\nмир world");
+    EXPECT_EQ(ColourMap(*editor), letters);
+    testing::PressKeys(*editor, "Ctrl+Z");
+  }
+}
+
+TEST_F(RichEditTest, AnUpdateOnItsOwnIsOneUndoStep) {
+  editor->SetText(u"ab");
+  testing::Type(*editor, u"c");
+  ColourLettersOneByOne();
+  ASSERT_EQ(ColourMap(*editor), "rrr");
+  testing::PressKeys(*editor, "Ctrl+Z");
+  EXPECT_EQ(editor->Text(), u"cab");
+  EXPECT_EQ(ColourMap(*editor), "...");
 }
 
 TEST_F(RichEditTest, AfterAnUpdateTheSelectionIsWhereItWasLeftAndInView) {
@@ -319,15 +337,7 @@ TEST_F(RichEditTest, RandomTextsStayAlignedWithTheirColours) {
     for (char16_t& c : text) c = pool[pick(random)];
     if (round % 7 == 0) text += String(1, u'\0');
     editor->SetText(text);
-    String expected;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == u'\r' || text[i] == u'\n') {
-        expected += u"\r\n";
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      } else {
-        expected += text[i];
-      }
-    }
+    const String expected = WithCrLfBreaks(text);
     ASSERT_EQ(editor->Text(), expected);
     ColourLettersOneByOne();
     ASSERT_EQ(ColourMap(*editor), LettersRed(expected));

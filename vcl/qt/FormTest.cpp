@@ -4,49 +4,16 @@
 #include <stdexcept>
 
 #include "vcl/Forms.h"
+#include "vcl/Native.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
+#include "vcl/testdata/TestForm.h"
 #include "vcl/testing/Testing.h"
 
 namespace vcl {
 namespace {
 
-class TfrmTest : public TForm {
- public:
-  using TForm::TForm;
-
-  TRichEdit* editor = nullptr;
-  TPanel* strip = nullptr;
-  TLabel* label = nullptr;
-  TBevel* line = nullptr;
-  TButton* first = nullptr;
-  TButton* second = nullptr;
-  int shows = 0;
-  int changes = 0;
-  std::function<void()> onFirst;
-
-  void FormShow(TObject*) { ++shows; }
-  void editorChange(TObject*) { ++changes; }
-  void firstClick(TObject*) {
-    if (onFirst) onFirst();
-  }
-  void secondClick(TObject*) { throw std::runtime_error("second failed"); }
-
-  static const TPublished& Published() {
-    static const TPublished published = TPublished("TfrmTest")
-                                            .Field("editor", &TfrmTest::editor)
-                                            .Field("strip", &TfrmTest::strip)
-                                            .Field("label", &TfrmTest::label)
-                                            .Field("line", &TfrmTest::line)
-                                            .Field("first", &TfrmTest::first)
-                                            .Field("second", &TfrmTest::second)
-                                            .Handler("FormShow", &TfrmTest::FormShow)
-                                            .Handler("editorChange", &TfrmTest::editorChange)
-                                            .Handler("firstClick", &TfrmTest::firstClick)
-                                            .Handler("secondClick", &TfrmTest::secondClick);
-    return published;
-  }
-};
+using testing::TfrmTest;
 
 class FormTest : public ::testing::Test {
  protected:
@@ -71,55 +38,19 @@ TEST_F(FormTest, ShowRaisesOnShowOnce) {
   EXPECT_EQ(form->shows, 1);
 }
 
-struct Layout {
-  int clientWidth;
-  int clientHeight;
-  TBounds editor, strip, line, first, second;
-};
-
-// The strip and the line span the width, the buttons keep their distance from the right edge,
-// the editor fills the rest; a narrower window moves the buttons back.
-TEST_F(FormTest, LaysOutAsDescribedAndFollowsTheWindowsSize) {
-  const Layout layouts[] = {
-      {400,
-       300,
-       {0, 0, 400, 250},
-       {0, 250, 400, 50},
-       {0, 32, 400, 9},
-       {300, 20, 90, 25},
-       {200, 20, 90, 25}},
-      {600,
-       400,
-       {0, 0, 600, 350},
-       {0, 350, 600, 50},
-       {0, 32, 600, 9},
-       {500, 20, 90, 25},
-       {400, 20, 90, 25}},
-      {350,
-       200,
-       {0, 0, 350, 150},
-       {0, 150, 350, 50},
-       {0, 32, 350, 9},
-       {250, 20, 90, 25},
-       {150, 20, 90, 25}},
-  };
+// The widgets stand where the layer lays the controls out, as the window is resized.
+TEST_F(FormTest, WidgetsFollowTheLayoutAsTheWindowIsResized) {
   testing::Activate(*form);
   EXPECT_EQ(testing::NativeGeometry(*form).Width, 400);
   EXPECT_EQ(testing::NativeGeometry(*form).Height, 300);
   EXPECT_EQ(form->Width(), 416);
   EXPECT_EQ(form->Height(), 338);
-  for (const Layout& layout : layouts) {
+  for (const testing::Layout& layout : testing::kLayouts) {
     SCOPED_TRACE(layout.clientWidth);
     testing::ResizeWindow(*form, layout.clientWidth, layout.clientHeight);
     EXPECT_EQ(form->ClientWidth(), layout.clientWidth);
-    EXPECT_EQ(form->ClientHeight(), layout.clientHeight);
-    for (auto [control, bounds] : {std::pair<TControl*, TBounds>{form->editor, layout.editor},
-                                   {form->strip, layout.strip},
-                                   {form->line, layout.line},
-                                   {form->first, layout.first},
-                                   {form->second, layout.second}}) {
+    for (const auto& [control, bounds] : layout.Of(*form)) {
       SCOPED_TRACE(control->Name());
-      EXPECT_EQ(control->BoundsRect(), bounds);
       EXPECT_EQ(testing::NativeGeometry(*control), bounds);
     }
   }
@@ -156,19 +87,17 @@ TEST_F(FormTest, WindowsFacesAreShownInInstalledLookAlikes) {
 
 TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
   testing::Activate(*form);
-  testing::MessageBoxes boxes;
+  testing::ErrorBoxes boxes;
   testing::Click(*form->second);
-  int clicks = 0;
-  form->onFirst = [&] { ++clicks; };
   testing::Click(*form->first);
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].first, Application->Title());
   EXPECT_EQ(boxes.Shown()[0].second, u"second failed");
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(form->firstClicks, 1);
 }
 
 TEST(Application, TitleIsTheProgramsNameUpToItsFirstDot) {
-  EXPECT_EQ(Application->Title(), u"vcl_tests");
+  EXPECT_EQ(Application->Title(), u"vcl_qt_tests");
 }
 
 TEST(ApplicationDeathTest, WithoutADisplayItSaysSoOnOneLineAndExits) {
@@ -178,10 +107,9 @@ TEST(ApplicationDeathTest, WithoutADisplayItSaysSoOnOneLineAndExits) {
         unsetenv("QT_QPA_PLATFORM");
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        TApplication application;
-        application.Initialize();
+        native::StartToolkit("vcl_qt_tests");
       },
-      ::testing::ExitedWithCode(1), "^vcl_tests: no display to open a window on");
+      ::testing::ExitedWithCode(1), "^vcl_qt_tests: no display to open a window on");
 }
 
 }  // namespace

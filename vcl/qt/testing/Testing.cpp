@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,14 +17,23 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QTimer>
 #include <stdexcept>
 
-#include "vcl/qt/Native.h"
-#include "vcl/qt/RichEditor.h"
+#include "vcl/qt/ErrorBox.h"
+#include "vcl/qt/QtControl.h"
 
 namespace vcl::testing {
 namespace {
+
+using qt::FromQString;
+using qt::ToQColor;
+using qt::ToQString;
+
+QWidget* WidgetOf(const TControl& control) {
+  QWidget* widget = qt::WidgetOf(control);
+  if (widget == nullptr) throw std::logic_error("no widget for control " + control.Name());
+  return widget;
+}
 
 QTextEdit& EditOf(const TRichEdit& editor) { return static_cast<QTextEdit&>(*WidgetOf(editor)); }
 
@@ -101,14 +109,6 @@ std::string ColourMap(TRichEdit& editor) {
   }
   return map;
 }
-
-std::string ColourMapWithRed(const String& text, const std::function<bool(char16_t)>& red) {
-  std::string map;
-  for (char16_t c : text) map += c == u'\r' || c == u'\n' ? '|' : red(c) ? 'r' : '.';
-  return map;
-}
-
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 CharFormat FormatAt(TRichEdit& editor, int textPosition) {
   const QTextDocument& document = *EditOf(editor).document();
@@ -222,38 +222,11 @@ void ColourWholeText(TRichEdit& editor, TColor color) {
   cursor.mergeCharFormat(format);
 }
 
-String FromUtf8(const std::string& text) { return FromQString(QString::fromStdString(text)); }
-
-void ThrowAtColour(TRichEdit& editor, int nth, const std::string& message) {
-  auto& native = static_cast<TRichEdit::Editor&>(editor.native());
-  native.beforeColour = [&native, remaining = nth, message]() mutable {
-    if (--remaining > 0) return;
-    const std::string text = message;
-    native.beforeColour = nullptr;  // this function object ends here; only locals from now on
-    throw std::runtime_error(text);
-  };
+ErrorBoxes::ErrorBoxes() {
+  qt::SetErrorBoxAnswerer(
+      [this](const String& title, const String& message) { shown_.emplace_back(title, message); });
 }
 
-struct MessageBoxes::Watcher {
-  QTimer timer;
-  std::vector<std::pair<String, String>> shown;
-};
-
-MessageBoxes::MessageBoxes() : watcher_(std::make_unique<Watcher>()) {
-  Watcher* watcher = watcher_.get();
-  QObject::connect(&watcher->timer, &QTimer::timeout, [watcher] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    watcher->shown.emplace_back(FromQString(box->windowTitle()), FromQString(box->text()));
-    box->accept();
-  });
-  watcher->timer.start(10);
-}
-
-MessageBoxes::~MessageBoxes() = default;
-
-const std::vector<std::pair<String, String>>& MessageBoxes::Shown() const {
-  return watcher_->shown;
-}
+ErrorBoxes::~ErrorBoxes() { qt::SetErrorBoxAnswerer(nullptr); }
 
 }  // namespace vcl::testing

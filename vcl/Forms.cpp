@@ -1,0 +1,84 @@
+#include "vcl/Forms.h"
+
+#include <algorithm>
+
+namespace vcl {
+namespace {
+
+std::unique_ptr<native::Control> CreateWindow(native::Events& events) {
+  return native::CreateWindow(events);
+}
+
+// One axis: the least move that puts [position, position + size) inside [first, last), or the
+// start of the area when it is too small for the whole.
+int FitInto(int position, int size, int first, int last) {
+  return std::max(first, std::min(position, last - size));
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* Owner) : TWinControl(Owner, &CreateWindow, false) {}
+
+TForm::~TForm() = default;
+
+native::Window& TForm::Window() const { return static_cast<native::Window&>(NativeControl()); }
+
+void TForm::SetCaption(const String& caption) {
+  caption_ = caption;
+  Window().SetCaption(caption_);
+}
+
+void TForm::SetClientSize(int width, int height) {
+  const TSize frame = Window().FrameSize();
+  SetBounds(Left(), Top(), width + frame.Width, height + frame.Height);
+}
+
+TBounds TForm::ClientRectFor(const TBounds& bounds) const {
+  const TSize frame = Window().FrameSize();
+  return {0, 0, bounds.Width - frame.Width, bounds.Height - frame.Height};
+}
+
+void TForm::ClientResized(int width, int height) {
+  if (width == ClientWidth() && height == ClientHeight()) return;
+  const TSize frame = Window().FrameSize();
+  Place({Left(), Top(), width + frame.Width, height + frame.Height});
+}
+
+void TForm::Shown() { CallHandler(OnShow, this); }
+
+void TForm::Show() {
+  const TBounds area = Window().WorkArea();
+  const TBounds& b = BoundsRect();
+  const int left = FitInto(b.Left, b.Width, area.Left, area.Left + area.Width);
+  const int top = FitInto(b.Top, b.Height, area.Top, area.Top + area.Height);
+  if (left != b.Left || top != b.Top) SetBounds(left, top, b.Width, b.Height);
+  Window().SetVisible(true);
+}
+
+void TForm::ReadProperty(const std::string& name, const TValue& value, TReader& reader) {
+  if (name == "Caption") {
+    SetCaption(value.AsString());
+  } else if (name == "ClientWidth") {
+    SetClientSize(value.AsInteger(), ClientHeight());
+  } else if (name == "ClientHeight") {
+    SetClientSize(ClientWidth(), value.AsInteger());
+  } else if (name == "Color") {
+    Window().SetColor(value.AsColor());
+  } else if (name == "ShowHint") {
+    showHint_ = value.AsBoolean();
+    Window().SetShowHints(showHint_);
+  } else if (name == "OnShow") {
+    OnShow = reader.Handler(value.AsIdentifier());
+  } else if (name == "PixelsPerInch" || name == "TextHeight") {
+    value.AsInteger();
+  } else {
+    TWinControl::ReadProperty(name, value, reader);
+  }
+}
+
+void TForm::Loaded() {
+  AlignControls();
+  Window().SetTabChain(NativeTabChain());
+}
+
+}  // namespace vcl

@@ -1,0 +1,27 @@
+#pragma once
+
+// The one mapping between the editor's text positions, where a line break takes two (CR LF),
+// and a backend's content positions, where a paragraph break takes one. Both count UTF-16 code
+// units.
+
+#include <vector>
+
+#include "vcl/System.h"
+
+namespace vcl {
+
+class PositionMap {
+ public:
+  PositionMap(const String& content, char16_t paragraphBreak);
+
+  // A position inside a CR LF pair maps to the end of its paragraph.
+  int ToContent(int textPosition) const;
+  int ToText(int contentPosition) const;
+  int TextLength() const;
+
+ private:
+  std::vector<int> paragraphStarts_;  // the content position where each paragraph begins
+  int contentLength_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,252 @@
+#include "vcl/RichEdit.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "vcl/Forms.h"
+#include "vcl/PositionMap.h"
+#include "vcl/Text.h"
+
+namespace vcl {
+namespace {
+
+using native::ColourRun;
+
+const std::pair<const char*, TScrollStyle> kScrollStyleNames[] = {{"ssNone", ssNone},
+                                                                  {"ssVertical", ssVertical}};
+
+std::unique_ptr<native::Control> CreateEditor(native::Events& events) {
+  return native::CreateEditor(events);
+}
+
+bool SortedAndDisjoint(const std::vector<ColourRun>& runs) {
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    if (runs[i].start < runs[i - 1].end) return false;
+  }
+  return true;
+}
+
+// Overlapping runs painted in order over the stretch they cover, so that the later wins, and
+// read back as sorted, disjoint runs.
+std::vector<ColourRun> Flattened(const std::vector<ColourRun>& runs) {
+  if (SortedAndDisjoint(runs)) return runs;
+  int first = std::numeric_limits<int>::max();
+  int last = 0;
+  for (const ColourRun& run : runs) {
+    first = std::min(first, run.start);
+    last = std::max(last, run.end);
+  }
+  std::vector<const ColourRun*> painted(static_cast<std::size_t>(last - first), nullptr);
+  for (const ColourRun& run : runs) {
+    std::fill(painted.begin() + (run.start - first), painted.begin() + (run.end - first), &run);
+  }
+  std::vector<ColourRun> flat;
+  for (int position = first; position < last; ++position) {
+    const ColourRun* run = painted[static_cast<std::size_t>(position - first)];
+    if (run == nullptr) continue;
+    if (!flat.empty() && flat.back().end == position && flat.back().color == run->color) {
+      flat.back().end = position + 1;
+    } else {
+      flat.push_back({position, position + 1, run->color});
+    }
+  }
+  return flat;
+}
+
+// Runs in text positions as runs in content positions; a run that covers only the second
+// half of a line break vanishes.
+std::vector<ColourRun> InContent(const std::vector<ColourRun>& runs, const PositionMap& map) {
+  std::vector<ColourRun> result;
+  for (const ColourRun& run : Flattened(runs)) {
+    const int from = map.ToContent(run.start);
+    const int to = map.ToContent(run.end);
+    if (from < to) result.push_back({from, to, run.color});
+  }
+  return result;
+}
+
+// The layer's own edits raise OnChange once, by hand, not once per toolkit notification.
+class QuietEdit {
+ public:
+  explicit QuietEdit(bool& quiet) : quiet_(quiet), was_(quiet) { quiet_ = true; }
+  QuietEdit(const QuietEdit&) = delete;
+  QuietEdit& operator=(const QuietEdit&) = delete;
+  ~QuietEdit() { quiet_ = was_; }
+
+ private:
+  bool& quiet_;
+  bool was_;
+};
+
+}  // namespace
+
+TRichEdit::TRichEdit(TComponent* Owner) : TWinControl(Owner, &CreateEditor, true) {}
+
+TRichEdit::~TRichEdit() = default;
+
+native::Editor& TRichEdit::Editor() const { return static_cast<native::Editor&>(NativeControl()); }
+
+void TRichEdit::ContentChanged() {
+  text_.reset();
+  if (quiet_) return;
+  justWritten_ = false;
+  if (!lines_.Updating()) RaiseChange();
+}
+
+void TRichEdit::RaiseChange() { CallHandler(OnChange, this); }
+
+String TRichEdit::Text() const {
+  if (!text_) text_ = ContentToText(Editor().Content(), Editor().ParagraphBreak());
+  return *text_;
+}
+
+void TRichEdit::SetText(const String& text) {
+  const String content = WithCrLfBreaks(text);
+  if (content == Text()) return;
+  if (lines_.Updating()) {
+    ApplyPendingColours();
+    selStart_ = 0;
+    selLength_ = 0;
+    textLength_ = static_cast<int>(content.size());
+  }
+  {
+    const QuietEdit quiet(quiet_);
+    Editor().ReplaceContent(TextToContent(content, Editor().ParagraphBreak()));
+  }
+  justWritten_ = true;
+  RaiseChange();
+}
+
+void TRichEdit::Clear() {
+  if (Text().empty()) {
+    RaiseChange();
+  } else {
+    SetText(String());
+  }
+}
+
+int TRichEdit::SelStart() const {
+  if (lines_.Updating()) return selStart_;
+  const native::Editor& e = Editor();
+  return PositionMap(e.Content(), e.ParagraphBreak()).ToText(e.SelectionStart());
+}
+
+int TRichEdit::SelLength() const {
+  if (lines_.Updating()) return selLength_;
+  const native::Editor& e = Editor();
+  const PositionMap map(e.Content(), e.ParagraphBreak());
+  return map.ToText(e.SelectionEnd()) - map.ToText(e.SelectionStart());
+}
+
+void TRichEdit::SetSelStart(int position) {
+  if (lines_.Updating()) {
+    selStart_ = std::clamp(position, 0, textLength_);
+    selLength_ = 0;
+    return;
+  }
+  native::Editor& e = Editor();
+  const int start = PositionMap(e.Content(), e.ParagraphBreak()).ToContent(position);
+  e.SetSelection(start, start);
+}
+
+void TRichEdit::SetSelLength(int length) {
+  if (lines_.Updating()) {
+    selLength_ = std::clamp(length, 0, textLength_ - selStart_);
+    return;
+  }
+  native::Editor& e = Editor();
+  const PositionMap map(e.Content(), e.ParagraphBreak());
+  const int start = map.ToText(e.SelectionStart());
+  e.SetSelection(map.ToContent(start), map.ToContent(start + std::max(length, 0)));
+}
+
+void TRichEdit::SetSelColor(TColor color) {
+  if (!lines_.Updating()) {
+    selStart_ = SelStart();
+    selLength_ = SelLength();
+  }
+  const int end = selStart_ + selLength_;
+  if (selLength_ > 0) {
+    std::vector<ColourRun>& runs = pendingColours_;
+    if (!runs.empty() && runs.back().end == selStart_ && runs.back().color == color) {
+      runs.back().end = end;
+    } else {
+      runs.push_back({selStart_, end, color});
+    }
+  }
+  if (!lines_.Updating()) ApplyPendingColours();
+}
+
+void TRichEdit::ApplyPendingColours() {
+  if (pendingColours_.empty()) return;
+  const std::vector<ColourRun> runs = std::move(pendingColours_);
+  pendingColours_.clear();
+  native::Editor& e = Editor();
+  const QuietEdit quiet(quiet_);
+  e.ApplyColours(InContent(runs, PositionMap(e.Content(), e.ParagraphBreak())), justWritten_);
+  justWritten_ = false;
+}
+
+void TRichEdit::BeginUpdate() {
+  if (!lines_.Updating()) {
+    selStart_ = SelStart();
+    selLength_ = SelLength();
+    textLength_ = static_cast<int>(Text().size());
+    Editor().SetRedraw(false);
+  }
+  ++lines_.updateDepth_;
+}
+
+// Redrawing comes back even when the colours cannot be applied; that failure then goes where
+// a handler's would, since an update often ends on the way out of one.
+void TRichEdit::EndUpdate() {
+  if (!lines_.Updating()) return;
+  if (--lines_.updateDepth_ > 0) return;
+  native::Editor& e = Editor();
+  try {
+    ApplyPendingColours();
+    const PositionMap map(e.Content(), e.ParagraphBreak());
+    e.SetSelection(map.ToContent(selStart_), map.ToContent(selStart_ + selLength_));
+  } catch (...) {
+    e.SetRedraw(true);
+    Application->HandleException(this);
+    return;
+  }
+  e.SetRedraw(true);
+  RaiseChange();
+}
+
+void TRichEdit::SetScrollBars(TScrollStyle scrollBars) {
+  Editor().SetVerticalScrollBar(scrollBars == ssVertical);
+}
+
+void TRichEdit::ReadProperty(const std::string& name, const TValue& value, TReader& reader) {
+  if (name == "Lines.Strings") {
+    if (value.kind != TValue::Kind::StringList) throw EReadError("a list of strings was expected");
+    lines_.SetStrings(value.strings);
+  } else if (name == "ScrollBars") {
+    SetScrollBars(value.AsEnum(kScrollStyleNames));
+  } else if (name == "OnChange") {
+    OnChange = reader.Handler(value.AsIdentifier());
+  } else {
+    TWinControl::ReadProperty(name, value, reader);
+  }
+}
+
+void TRichEditLines::BeginUpdate() { editor_.BeginUpdate(); }
+
+void TRichEditLines::EndUpdate() { editor_.EndUpdate(); }
+
+void TRichEditLines::SetStrings(const std::vector<String>& lines) {
+  String text;
+  for (const String& line : lines) {
+    if (&line != &lines.front()) text += u"\r\n";
+    text += line;
+  }
+  editor_.SetText(text);
+}
+
+void TTextAttributes::SetColor(TColor color) { editor_.SetSelColor(color); }
+
+}  // namespace vcl

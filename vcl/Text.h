@@ -1,0 +1,24 @@
+#pragma once
+
+// Conversions of text that every part of the layer, its backends and their tests share.
+
+#include <string>
+#include <string_view>
+
+#include "vcl/System.h"
+
+namespace vcl {
+
+void AppendCodePoint(String& out, char32_t code);
+// Bytes that are not UTF-8 become U+FFFD, as do lone surrogates on the way back.
+String FromUtf8(std::string_view text);
+std::string ToUtf8(const String& text);
+
+// Every line break, whether CR LF, lone CR, lone LF or a paragraph separator, as CR LF.
+String WithCrLfBreaks(const String& text);
+// The editor's content, where a paragraph break is the one character paragraphBreak, as text
+// with CR LF breaks, and back.
+String ContentToText(const String& content, char16_t paragraphBreak);
+String TextToContent(const String& text, char16_t paragraphBreak);
+
+}  // namespace vcl

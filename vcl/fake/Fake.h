@@ -1,0 +1,111 @@
+#pragma once
+
+// A backend with no toolkit, for tests of the neutral layer: controls remember what they were
+// told, the editor keeps its content and a colour per position, and tests act as the toolkit
+// would (a click, typing, a resize). Deterministic and single-threaded.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vcl/Controls.h"
+#include "vcl/Native.h"
+
+namespace vcl {
+class TForm;
+class TRichEdit;
+}  // namespace vcl
+
+namespace vcl::fake {
+
+// What every fake control remembers.
+struct FakeControl {
+  explicit FakeControl(native::Events& owner) : events(owner) {}
+  virtual ~FakeControl() = default;
+
+  native::Events& events;
+  FakeControl* parent = nullptr;
+  std::vector<FakeControl*> children;
+  TBounds bounds;
+  bool visible = false;
+  String caption;
+  std::optional<TFont> font;
+  std::optional<TColor> color;
+  String hint;
+};
+
+template <class Interface>
+class Fake : public Interface, public FakeControl {
+ public:
+  explicit Fake(native::Events& owner);
+  ~Fake() override;
+
+  void SetParent(native::Control* newParent) override;
+  void SetBounds(const TBounds& newBounds) override { bounds = newBounds; }
+  void SetVisible(bool show) override;
+  void SetCaption(const String& text) override { caption = text; }
+  void SetFont(const TFont* newFont) override;
+  void SetColor(TColor newColor) override { color = newColor; }
+  void SetHint(const String& text) override { hint = text; }
+  // Eight pixels a character, and the font's height.
+  TSize TextExtent(const String& text) const override;
+};
+
+class FakeWindow : public Fake<native::Window> {
+ public:
+  using Fake::Fake;
+  TSize FrameSize() const override { return {16, 38}; }
+  TBounds WorkArea() const override;
+  void SetShowHints(bool show) override { showHints = show; }
+  void SetTabChain(const std::vector<native::Control*>& chain) override;
+
+  bool showHints = false;
+  std::vector<FakeControl*> tabChain;
+};
+
+// Paragraph breaks are CR, as in the Windows rich edit.
+class FakeEditor : public Fake<native::Editor> {
+ public:
+  using Fake::Fake;
+  char16_t ParagraphBreak() const override { return u'\r'; }
+  String Content() const override;
+  void ReplaceContent(const String& newContent) override;
+  int SelectionStart() const override { return selectionStart; }
+  int SelectionEnd() const override { return selectionEnd; }
+  void SetSelection(int start, int end) override;
+  void SetRedraw(bool on) override { redraw = on; }
+  void ApplyColours(const std::vector<native::ColourRun>& runs, bool joinPreviousStep) override;
+  void SetVerticalScrollBar(bool asNeeded) override { scrollBar = asNeeded; }
+
+  // What the user does: replaces the selection with text typed or pasted.
+  void Type(const String& text);
+
+  String content;
+  std::vector<TColor> colours;  // one per content position
+  int selectionStart = 0;
+  int selectionEnd = 0;
+  bool redraw = true;
+  bool scrollBar = false;
+  struct Step {
+    std::vector<native::ColourRun> runs;
+    bool joined;
+  };
+  std::vector<Step> colourSteps;  // every ApplyColours, in order
+  // When set, the next ApplyColours throws std::runtime_error with this message, and clears it.
+  std::string failColoursWith;
+};
+
+// The fake control behind a neutral control.
+FakeControl& Of(const TControl& control);
+FakeWindow& Of(const TForm& form);
+FakeEditor& Of(const TRichEdit& editor);
+
+void SetWorkArea(const TBounds& area);
+// The file's bytes become the resource of that name; a file that cannot be read throws.
+void AddResourceFile(const std::string& name, const std::string& path);
+// Error boxes are never shown: each is answered at once and kept here as (title, message).
+std::vector<std::pair<String, String>>& ErrorBoxes();
+
+}  // namespace vcl::fake

@@ -1,0 +1,60 @@
+#pragma once
+
+// The Qt side of every control, and the conversions between the layer's types and Qt's.
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "vcl/Native.h"
+
+namespace vcl::qt {
+
+QString ToQString(const String& text);
+String FromQString(const QString& text);
+// System colours resolve through the application's palette.
+QColor ToQColor(TColor color);
+QFont ToQFont(const TFont& font);
+
+class WidgetHolder {
+ public:
+  virtual ~WidgetHolder() = default;
+  virtual QWidget* Widget() const = 0;
+};
+
+// One widget, and the neutral control its events go to; Interface is the kind of native
+// control it is.
+template <class Interface>
+class QtControl : public Interface, public WidgetHolder {
+ public:
+  QtControl(QWidget* widget, native::Events& events);
+  QtControl(const QtControl&) = delete;
+  QtControl& operator=(const QtControl&) = delete;
+  ~QtControl() override;
+
+  void SetParent(native::Control* parent) override;
+  void SetBounds(const TBounds& bounds) override;
+  void SetVisible(bool visible) override;
+  void SetCaption(const String& caption) override;
+  void SetFont(const TFont* font) override;
+  void SetColor(TColor color) override;
+  void SetHint(const String& hint) override;
+  TSize TextExtent(const String& text) const override;
+
+  QWidget* Widget() const override { return widget_; }
+
+ protected:
+  native::Events& events_;
+
+ private:
+  // A widget whose parent went first is gone already.
+  QPointer<QWidget> widget_;
+};
+
+// The widget of the neutral control that receives these events; tests use it to act on the
+// control as a user would.
+QWidget* WidgetOf(const native::Events& control);
+
+}  // namespace vcl::qt

@@ -1,0 +1,101 @@
+// The application's side on Qt: starting the toolkit, its loop, error boxes and resources.
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <QMessageBox>
+#include <filesystem>
+
+#include "vcl/qt/ErrorBox.h"
+#include "vcl/qt/QtControl.h"
+
+namespace vcl::native {
+namespace {
+
+struct Toolkit {
+  explicit Toolkit(const std::string& name) : programName(name) {}
+  std::string programName;
+  int argc = 1;
+  char* argv[2] = {programName.data(), nullptr};
+  QApplication application{argc, argv};
+};
+
+// Stopped by StopToolkit; what is still there at static destruction is left to the system.
+Toolkit* toolkit = nullptr;
+std::string startingProgram;
+qt::ErrorBoxAnswerer errorBoxAnswerer;
+
+bool HasDisplay() {
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// A toolkit that cannot start says so on one line and ends the program, instead of aborting.
+void FailOnFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) return;
+  CannotStart(startingProgram,
+              "cannot open a window: " + message.split('\n').front().toStdString());
+}
+
+// The faces the descriptions name are Windows faces. Liberation Sans has Arial's metrics; the
+// narrow cut comes closest to the small bitmap face, so that captions keep their width.
+void SubstituteWindowsFaces() {
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans Narrow");
+  QFont::insertSubstitution("Arial", "Liberation Sans");
+}
+
+}  // namespace
+
+void StartToolkit(const std::string& programName) {
+  if (!HasDisplay())
+    CannotStart(programName, "no display to open a window on (DISPLAY is not set)");
+  startingProgram = programName;
+  const QtMessageHandler previous = qInstallMessageHandler(FailOnFatal);
+  toolkit = new Toolkit(programName);
+  qInstallMessageHandler(previous);
+  SubstituteWindowsFaces();
+  if (QFile::exists(":/MAINICON")) QApplication::setWindowIcon(QIcon(":/MAINICON"));
+}
+
+void RunLoop() { QApplication::exec(); }
+
+void StopToolkit() {
+  delete toolkit;
+  toolkit = nullptr;
+}
+
+bool ToolkitStarted() { return toolkit != nullptr; }
+
+std::string ProgramPath() {
+  std::error_code error;
+  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string("lookalike") : path.string();
+}
+
+void ShowErrorBox(const String& title, const String& message) {
+  if (errorBoxAnswerer) {
+    errorBoxAnswerer(title, message);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, qt::ToQString(title), qt::ToQString(message),
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+bool FindResource(const std::string& name, std::string& bytes) {
+  QFile file(QString::fromStdString(":/" + name));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  bytes = file.readAll().toStdString();
+  return true;
+}
+
+}  // namespace vcl::native
+
+namespace vcl::qt {
+
+void SetErrorBoxAnswerer(ErrorBoxAnswerer answerer) {
+  native::errorBoxAnswerer = std::move(answerer);
+}
+
+}  // namespace vcl::qt
