@@ -1,10 +1,10 @@
+// Forms on a backend's real controls: every backend runs these.
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "vcl/Forms.h"
-#include "vcl/Native.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
 #include "vcl/testdata/TestForm.h"
@@ -79,12 +79,6 @@ TEST_F(FormTest, LabelShowsItsCaptionAtOnceAndSizesItselfToIt) {
   EXPECT_GE(form->label->Height(), 13);
 }
 
-TEST_F(FormTest, WindowsFacesAreShownInInstalledLookAlikes) {
-  EXPECT_EQ(testing::FontFamilyShown(*form->editor), "Liberation Sans");
-  EXPECT_EQ(testing::FontFamilyShown(*form->first), "Liberation Sans Narrow");
-  EXPECT_LE(testing::CaptionTextWidth(*form->second), testing::CaptionRoom(*form->second));
-}
-
 TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
   testing::Activate(*form);
   testing::ErrorBoxes boxes;
@@ -94,22 +88,6 @@ TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(boxes.Shown()[0].first, Application->Title());
   EXPECT_EQ(boxes.Shown()[0].second, u"second failed");
   EXPECT_EQ(form->firstClicks, 1);
-}
-
-TEST(Application, TitleIsTheProgramsNameUpToItsFirstDot) {
-  EXPECT_EQ(Application->Title(), u"vcl_qt_tests");
-}
-
-TEST(ApplicationDeathTest, WithoutADisplayItSaysSoOnOneLineAndExits) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        unsetenv("QT_QPA_PLATFORM");
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        native::StartToolkit("vcl_qt_tests");
-      },
-      ::testing::ExitedWithCode(1), "^vcl_qt_tests: no display to open a window on");
 }
 
 }  // namespace
