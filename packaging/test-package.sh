@@ -40,11 +40,15 @@ pids+=($!)
 read -r -t 10 -u "$displayfd" display || fail "Xvfb did not start"
 DISPLAY=":$display" XDG_RUNTIME_DIR="$work" /usr/bin/lookalike >"$work/program.log" 2>&1 &
 pids+=($!)
+window=""
 for _ in $(seq 100); do
-  if DISPLAY=":$display" xdotool search --name '^frmMain$' >/dev/null 2>&1; then
-    echo "test-package: installed, validated, started and removed: 1 passed, 0 failed"
-    exit 0
-  fi
+  window="$(DISPLAY=":$display" xdotool search --name '^frmMain$' 2>/dev/null | head -n1)" && [ -n "$window" ] && break
   sleep 0.1
 done
-fail "the installed program showed no window: $(cat "$work/program.log")"
+[ -n "$window" ] || fail "the installed program showed no window: $(cat "$work/program.log")"
+
+# Docks group the window under the desktop entry by its class.
+wm_class="$(grep '^StartupWMClass=' /usr/share/applications/io.github.lookalike.Lookalike.desktop | cut -d= -f2)"
+DISPLAY=":$display" xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"$" ||
+  fail "the window's class ($(DISPLAY=":$display" xprop -id "$window" WM_CLASS)) is not '$wm_class'"
+echo "test-package: installed, validated, started, its class matched and removed: 1 passed, 0 failed"

@@ -18,6 +18,7 @@ class MainWindowLogic : public ::testing::Test {
   MainWindowLogic() {
     fake::AddResourceFile("TFRMMAIN", MAIN_FORM_PATH);
     fake::ErrorBoxes().clear();
+    fake::SetWorkArea({0, 0, 1024, 768});
     vcl::Application->Initialize();
     form = vcl::LoadForm<TfrmMain>();
     form->Show();
@@ -45,6 +46,16 @@ TEST_F(MainWindowLogic, AFailureInThePassIsShownAndLeavesTheWindowUsable) {
   Click(*form->butHighlight);
   EXPECT_EQ(fake::ErrorBoxes().size(), 1u);
   EXPECT_EQ(Editor().colours[0], vcl::clRed);
+}
+
+// At a display scale of 2 a 1280 x 1024 screen offers 640 x 512: the window moves the least
+// distance that keeps it on the screen, and to the top where it is taller than the screen.
+TEST_F(MainWindowLogic, TheWindowOpensWhollyOnTheScreen) {
+  fake::SetWorkArea({0, 0, 640, 512});
+  form = vcl::LoadForm<TfrmMain>();
+  form->Show();
+  EXPECT_EQ(fake::Of(*form).bounds, (vcl::TBounds{43, 0, 597, 530}));
+  fake::SetWorkArea({0, 0, 1024, 768});
 }
 
 // A replace command is one undo step, text and colours; a highlight is a step of its own.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
+#include "vcl/Text.h"
 #include "vcl/testing/Testing.h"
 
 namespace {
@@ -179,6 +181,42 @@ TEST_F(MainWindow, UndoAfterAReplaceIsOneStepAndTheCountFollows) {
   EXPECT_EQ(form->reMain->Text(), u"Maмa");
   EXPECT_EQ(ColourMap(*form->reMain), "rr.r");
   EXPECT_EQ(Caption(), Count(3));
+}
+
+// After a click on a command the keyboard still works in the editor: select all and copy take
+// the fixed text. From the keyboard, Tab reaches a command and Space presses it.
+TEST_F(MainWindow, ACommandClickedLeavesTheKeyboardInTheEditor) {
+  Paste(u"Сайт нашей кoмпании");
+  user::Click(*form->butLatToRus);
+  EXPECT_TRUE(user::HasFocus(*form->reMain));
+  user::PressKeys(*form->reMain, "Ctrl+A");
+  user::PressKeys(*form->reMain, "Ctrl+C");
+  EXPECT_EQ(user::ClipboardText(), u"Сайт нашей компании");
+
+  user::PressKeys(*form->reMain, "Tab");
+  ASSERT_TRUE(user::HasFocus(*form->butReplaceRusTuLan));
+  user::PressKeys(*form->butReplaceRusTuLan, "Space");
+  EXPECT_EQ(form->reMain->Text(), u"Caйт нaшeй кoмпaнии");
+}
+
+// Red marks what a command found; text typed next to it takes the automatic colour.
+TEST_F(MainWindow, TextTypedAfterARedLetterIsNotRed) {
+  Paste(u"Слово Hello");
+  user::Click(*form->butHighlight);
+  user::PressKeys(*form->reMain, "Ctrl+End");
+  user::Type(*form->reMain, u" мир и друзья");
+  EXPECT_EQ(ColourMap(*form->reMain), LatinRed(u"Слово Hello") + std::string(13, '.'));
+  EXPECT_EQ(Caption(), Count(5));
+}
+
+TEST_F(MainWindow, TheEditorsMenuSpeaksRussian) {
+  const std::vector<String> items = user::ContextMenuItems(*form->reMain);
+  ASSERT_FALSE(items.empty());
+  for (const String& item : items) {
+    EXPECT_TRUE(
+        std::any_of(item.begin(), item.end(), [](char16_t c) { return c >= u'А' && c <= u'я'; }))
+        << "an item that is not Russian: " << vcl::ToUtf8(item);
+  }
 }
 
 TEST_F(MainWindow, TabRunsFromTheEditorThroughTheButtonsInTheirTabOrder) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -9,6 +11,11 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 #include "vcl/qt/QtControl.h"
 
@@ -106,6 +113,91 @@ class TopLine : public QWidget {
   }
 };
 
+// Faces narrow enough for a caption that does not fit in the face asked for, in order of
+// likeness to the small Windows face.
+const char* const kNarrowFaces[] = {"Liberation Sans Narrow", "Arimo Narrow", "Nimbus Sans Narrow",
+                                    "DejaVu Sans Condensed", "Ubuntu Condensed"};
+
+// A button whose caption is shown whole whatever fonts are installed: in the font asked for
+// where it fits, else in the first narrow face that fits, else a point or two smaller.
+class QtButton : public QtControl<Control> {
+ public:
+  explicit QtButton(Events& events) : QtControl(new PushButton(events), events) {}
+
+  void SetCaption(const String& caption) override {
+    QtControl::SetCaption(caption);
+    FitCaption();
+  }
+  void SetFont(const TFont* font) override {
+    QtControl::SetFont(font);
+    ownFont_ = font != nullptr ? std::optional<QFont>(Widget()->font()) : std::nullopt;
+    FitCaption();
+  }
+  void SetParent(Control* parent) override {
+    QtControl::SetParent(parent);
+    FitCaption();
+  }
+  void SetBounds(const TBounds& bounds) override {
+    QtControl::SetBounds(bounds);
+    FitCaption();
+  }
+
+ private:
+  // The width the button's frame leaves for its caption.
+  int Room() const {
+    auto* button = static_cast<QPushButton*>(Widget());
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    constexpr int kText = 100;  // wide enough that no minimum width of the style applies
+    const QSize withFrame = button->style()->sizeFromContents(
+        QStyle::CT_PushButton, &option, QSize(kText, button->fontMetrics().height()), button);
+    return button->width() - (withFrame.width() - kText);
+  }
+
+  // The button's own font, or else the one it inherits.
+  QFont Wanted() const {
+    if (ownFont_) return *ownFont_;
+    const QWidget* parent = Widget()->parentWidget();
+    return parent != nullptr ? parent->font() : QApplication::font();
+  }
+
+  std::vector<QFont> Candidates() const {
+    const QFont wanted = Wanted();
+    std::vector<QFont> fonts{wanted};
+    for (const char* face : kNarrowFaces) {
+      if (!QFontDatabase::hasFamily(face)) continue;
+      QFont narrow = wanted;
+      narrow.setFamilies({face});
+      fonts.push_back(narrow);
+    }
+    const QFont narrowest = fonts.back();
+    for (int smaller = 1; smaller <= 2 && wanted.pixelSize() > smaller; ++smaller) {
+      QFont small = narrowest;
+      small.setPixelSize(wanted.pixelSize() - smaller);
+      fonts.push_back(small);
+    }
+    return fonts;
+  }
+
+  void FitCaption() {
+    auto* button = static_cast<QPushButton*>(Widget());
+    if (button->width() == 0 || button->text().isEmpty()) return;
+    const int room = Room();
+    const std::vector<QFont> fonts = Candidates();
+    const auto fits = std::find_if(fonts.begin(), fonts.end(), [&](const QFont& font) {
+      return QFontMetrics(font).horizontalAdvance(button->text()) <= room;
+    });
+    if (fits == fonts.begin() && !ownFont_) {
+      button->setFont(QFont());  // inherits again
+    } else {
+      button->setFont(fits != fonts.end() ? *fits : fonts.back());
+    }
+  }
+
+  std::optional<QFont> ownFont_;
+};
+
 QLabel* MakeLabel() {
   auto* label = new QLabel;
   label->setTextFormat(Qt::PlainText);
@@ -114,24 +206,20 @@ QLabel* MakeLabel() {
   return label;
 }
 
-QWidget* MakeWidget(Kind kind, Events& events) {
-  switch (kind) {
-    case Kind::Panel:
-      return new QWidget;
-    case Kind::Label:
-      return MakeLabel();
-    case Kind::Button:
-      return new PushButton(events);
-    case Kind::Bevel:
-      return new TopLine;
-  }
-  return new QWidget;
-}
-
 }  // namespace
 
 std::unique_ptr<Control> CreateControl(Kind kind, Events& events) {
-  return std::make_unique<QtControl<Control>>(MakeWidget(kind, events), events);
+  switch (kind) {
+    case Kind::Panel:
+      return std::make_unique<QtControl<Control>>(new QWidget, events);
+    case Kind::Label:
+      return std::make_unique<QtControl<Control>>(MakeLabel(), events);
+    case Kind::Button:
+      return std::make_unique<QtButton>(events);
+    case Kind::Bevel:
+      return std::make_unique<QtControl<Control>>(new TopLine, events);
+  }
+  throw std::invalid_argument("no such kind of control");
 }
 
 std::unique_ptr<Window> CreateWindow(Events& events) { return std::make_unique<QtWindow>(events); }

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <filesystem>
 
 #include "vcl/qt/ErrorBox.h"
@@ -19,6 +22,7 @@ struct Toolkit {
   int argc = 1;
   char* argv[2] = {programName.data(), nullptr};
   QApplication application{argc, argv};
+  QTranslator russian;
 };
 
 // Stopped by StopToolkit; what is still there at static destruction is left to the system.
@@ -45,6 +49,15 @@ void SubstituteWindowsFaces() {
   QFont::insertSubstitution("Arial", "Liberation Sans");
 }
 
+// The window speaks Russian, so the toolkit's own menus and dialogs do too, whatever the
+// locale; without the translations installed they stay in English.
+void SpeakRussian(QTranslator& translator) {
+  if (translator.load(QLocale(QLocale::Russian), "qtbase", "_",
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&translator);
+  }
+}
+
 }  // namespace
 
 void StartToolkit(const std::string& programName) {
@@ -56,6 +69,7 @@ void StartToolkit(const std::string& programName) {
   qInstallMessageHandler(previous);
   SubstituteWindowsFaces();
   if (QFile::exists(":/MAINICON")) QApplication::setWindowIcon(QIcon(":/MAINICON"));
+  SpeakRussian(toolkit->russian);
 }
 
 void RunLoop() { QApplication::exec(); }

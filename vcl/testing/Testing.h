@@ -65,6 +65,8 @@ String ToolTip(const TControl& control);
 int CaptionTextWidth(const TButton& button);
 int CaptionRoom(const TButton& button);
 std::string FontFamilyShown(const TControl& control);
+// The texts of the editor's context menu, without accelerator marks.
+std::vector<String> ContextMenuItems(TRichEdit& editor);
 
 // For measurements: lays the whole document out now, as showing all of it would; and gives
 // the whole text one colour in one toolkit operation, the cheapest colouring there is.

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -207,6 +208,15 @@ int CaptionRoom(const TButton& button) {
 
 std::string FontFamilyShown(const TControl& control) {
   return QFontInfo(WidgetOf(control)->font()).family().toStdString();
+}
+
+std::vector<String> ContextMenuItems(TRichEdit& editor) {
+  const std::unique_ptr<QMenu> menu(EditOf(editor).createStandardContextMenu());
+  std::vector<String> items;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) items.push_back(FromQString(action->text().remove('&')));
+  }
+  return items;
 }
 
 void FinishLayout(TRichEdit& editor) {
