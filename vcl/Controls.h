@@ -21,7 +21,6 @@ class TComponent : public TObject {
   explicit TComponent(TComponent* Owner);
   ~TComponent() override;
 
-  TComponent* Owner() const { return owner_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
@@ -53,9 +52,7 @@ class TControl : public TComponent, public native::Events {
   int Height() const { return bounds_.Height; }
   void SetBounds(int left, int top, int width, int height);
 
-  TAlign Align() const { return align_; }
   void SetAlign(TAlign align);
-  TAnchors Anchors() const { return anchors_; }
   void SetAnchors(TAnchors anchors);
 
   TWinControl* Parent() const { return parent_; }
@@ -103,9 +100,7 @@ class TWinControl : public TControl {
   int ClientWidth() const;
   int ClientHeight() const;
 
-  int TabOrder() const { return tabOrder_; }
   void SetTabOrder(int order) { tabOrder_ = order; }
-  bool TabStop() const { return tabStop_; }
 
   void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
 

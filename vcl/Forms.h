@@ -120,10 +120,8 @@ class TApplication : public TComponent {
   // Shows the message of the exception being handled in an error box under the title.
   void HandleException(TObject* Sender);
 
-  // The executable's name up to its first dot, every letter after the first in lower case,
-  // unless set.
+  // The executable's name up to its first dot, every letter after the first in lower case.
   const String& Title() const { return title_; }
-  void SetTitle(const String& title) { title_ = title; }
 
  private:
   void AdoptForm(std::unique_ptr<TForm> form);

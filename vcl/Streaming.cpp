@@ -30,10 +30,6 @@ void ExpectKind(const TValue& value, TValue::Kind kind) {
 
 const std::pair<const char*, TColor> kColorNames[] = {
     {"clRed", clRed}, {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace}};
-const std::pair<const char*, TFontStyle> kFontStyleNames[] = {{"fsBold", fsBold},
-                                                              {"fsItalic", fsItalic},
-                                                              {"fsUnderline", fsUnderline},
-                                                              {"fsStrikeOut", fsStrikeOut}};
 const std::pair<const char*, bool> kBooleanNames[] = {{"True", true}, {"False", false}};
 
 }  // namespace
