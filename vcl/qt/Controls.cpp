@@ -113,13 +113,20 @@ class TopLine : public QWidget {
   }
 };
 
-// Faces narrow enough for a caption that does not fit in the face asked for, in order of
-// likeness to the small Windows face.
-const char* const kNarrowFaces[] = {"Liberation Sans Narrow", "Arimo Narrow", "Nimbus Sans Narrow",
-                                    "DejaVu Sans Condensed", "Ubuntu Condensed"};
+// Faces for a caption that does not fit in the face asked for, in order of likeness to the
+// small Windows face: narrow cuts first, then faces with Arial's widths, which are narrower
+// than many a fallback face.
+const char* const kNarrowerFaces[] = {"Liberation Sans Narrow",
+                                      "Arimo Narrow",
+                                      "Nimbus Sans Narrow",
+                                      "DejaVu Sans Condensed",
+                                      "Ubuntu Condensed",
+                                      "Liberation Sans",
+                                      "Arimo",
+                                      "Nimbus Sans"};
 
 // A button whose caption is shown whole whatever fonts are installed: in the font asked for
-// where it fits, else in the first narrow face that fits, else a point or two smaller.
+// where it fits, else in the first narrower face that fits, else a pixel or two smaller.
 class QtButton : public QtControl<Control> {
  public:
   explicit QtButton(Events& events) : QtControl(new PushButton(events), events) {}
@@ -162,20 +169,15 @@ class QtButton : public QtControl<Control> {
     return parent != nullptr ? parent->font() : QApplication::font();
   }
 
-  std::vector<QFont> Candidates() const {
+  // The font asked for, then every installed face that may be narrower, in order of likeness.
+  std::vector<QFont> Faces() const {
     const QFont wanted = Wanted();
     std::vector<QFont> fonts{wanted};
-    for (const char* face : kNarrowFaces) {
+    for (const char* face : kNarrowerFaces) {
       if (!QFontDatabase::hasFamily(face)) continue;
-      QFont narrow = wanted;
-      narrow.setFamilies({face});
-      fonts.push_back(narrow);
-    }
-    const QFont narrowest = fonts.back();
-    for (int smaller = 1; smaller <= 2 && wanted.pixelSize() > smaller; ++smaller) {
-      QFont small = narrowest;
-      small.setPixelSize(wanted.pixelSize() - smaller);
-      fonts.push_back(small);
+      QFont other = wanted;
+      other.setFamilies({face});
+      fonts.push_back(other);
     }
     return fonts;
   }
@@ -183,16 +185,32 @@ class QtButton : public QtControl<Control> {
   void FitCaption() {
     auto* button = static_cast<QPushButton*>(Widget());
     if (button->width() == 0 || button->text().isEmpty()) return;
-    const int room = Room();
-    const std::vector<QFont> fonts = Candidates();
-    const auto fits = std::find_if(fonts.begin(), fonts.end(), [&](const QFont& font) {
-      return QFontMetrics(font).horizontalAdvance(button->text()) <= room;
-    });
-    if (fits == fonts.begin() && !ownFont_) {
+    const QFont fitted = FittingFont(button->text(), Room());
+    if (!ownFont_ && fitted == Wanted()) {
       button->setFont(QFont());  // inherits again
     } else {
-      button->setFont(fits != fonts.end() ? *fits : fonts.back());
+      button->setFont(fitted);
     }
+  }
+
+  // The first face in which the caption fits; else the narrowest, a pixel or two smaller.
+  QFont FittingFont(const QString& caption, int room) const {
+    const auto width = [&](const QFont& font) {
+      return QFontMetrics(font).horizontalAdvance(caption);
+    };
+    const std::vector<QFont> faces = Faces();
+    for (const QFont& face : faces) {
+      if (width(face) <= room) return face;
+    }
+    QFont font = *std::min_element(faces.begin(), faces.end(), [&](const QFont& a, const QFont& b) {
+      return width(a) < width(b);
+    });
+    const int size = font.pixelSize();
+    for (int smaller = 1; smaller <= 2 && size > smaller; ++smaller) {
+      font.setPixelSize(size - smaller);
+      if (width(font) <= room) break;
+    }
+    return font;
   }
 
   std::optional<QFont> ownFont_;
