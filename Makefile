@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run install package bench fuzz test test-fuzz test-package format-check test-release test-sanitize screenshot format clean
+.PHONY: all deps run install package bench stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -29,39 +29,55 @@ bench: deps
 	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench
 	$(BUILD)/bench/bench/lookalike_bench $(BENCH_ARGS)
 
-# Each libFuzzer target for FUZZ_SECONDS, from the seed corpora in fuzz/corpus; what they find
-# new is kept in $(BUILD)/fuzz/corpus, never in the repository.
+# Each libFuzzer target for FUZZ_SECONDS, side by side, from the seed corpora in fuzz/corpus;
+# what they find new is kept in $(BUILD)/fuzz/corpus, never in the repository.
 FUZZ_SECONDS ?= 300
+FUZZ_TARGETS = letters editor
 fuzz: deps
 	CC=clang CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLOOKALIKE_SANITIZE=ON -DLOOKALIKE_FUZZ=ON
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target letters_fuzz editor_fuzz
-	for target in letters editor; do \
-	  mkdir -p $(BUILD)/fuzz/corpus/$$target && \
-	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
-	  $(BUILD)/fuzz/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) \
-	    -print_final_stats=1 -artifact_prefix=$(BUILD)/fuzz/ \
-	    $(BUILD)/fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
-	done
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
+	$(MAKE) -j $(JOBS) $(FUZZ_TARGETS:%=fuzz-%)
+
+# One target, its log in $(BUILD)/fuzz/TARGET.log: shown in part when it fails.
+fuzz-%:
+	mkdir -p $(BUILD)/fuzz/corpus/$*
+	QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
+	  $(BUILD)/fuzz/fuzz/$*_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(BUILD)/fuzz/ $(BUILD)/fuzz/corpus/$* fuzz/corpus/$* \
+	  >$(BUILD)/fuzz/$*.log 2>&1 || { tail -n 60 $(BUILD)/fuzz/$*.log; exit 1; }
+	grep -E '^(Done|stat::new_units_added)' $(BUILD)/fuzz/$*.log | sed 's/^/$*: /'
 
 test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=60
 
-test-package: package
-	packaging/test-package.sh $$(ls $(BUILD)/release/lookalike_*.deb | head -n1)
-
 test: deps format-check test-release test-sanitize test-fuzz test-package
 
-test-release:
-	$(CMAKE_CONFIGURE) -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOOKALIKE_WERROR=ON
+# The tests' two builds. The first is a Release one with the program as `make package` builds
+# it, so that test-package packages it as it is instead of building the program once more.
+build-test:
+	$(CMAKE_CONFIGURE) -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_WERROR=ON
 	cmake --build $(BUILD)/test -j $(JOBS)
-	ctest --test-dir $(BUILD)/test --output-on-failure -j $(JOBS)
 
-test-sanitize:
+build-sanitize:
 	$(CMAKE_CONFIGURE) -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DLOOKALIKE_WERROR=ON \
 	  -DLOOKALIKE_SANITIZE=ON
 	cmake --build $(BUILD)/sanitize -j $(JOBS)
+
+test-release: build-test
+	ctest --test-dir $(BUILD)/test --output-on-failure -j $(JOBS)
+
+test-sanitize: build-sanitize
 	ctest --test-dir $(BUILD)/sanitize --output-on-failure -j $(JOBS)
+
+test-package: build-test
+	cd $(BUILD)/test && cpack -G DEB
+	packaging/test-package.sh $$(ls $(BUILD)/test/lookalike_*.deb | head -n1)
+
+# Checks too slow for `make test`, in both of its builds: see bench/StressTest.cpp.
+stress: deps build-test build-sanitize
+	$(BUILD)/test/bench/lookalike_stress
+	$(BUILD)/sanitize/bench/lookalike_stress
 
 # The picture in the README: the real window under Xvfb after a command.
 screenshot: all

@@ -144,13 +144,13 @@ TEST_F(MainWindow, UnusualCharactersArePastedWholeAndStayAligned) {
   EXPECT_EQ(ColourMap(*form->reMain), LatinRed(text));
 }
 
-// A whole library at once: counted right, and the window still answers the next keystroke.
-TEST_F(MainWindow, AFiftyMegabytePasteIsCountedAndTheWindowAnswers) {
+// Just past the size from which a paste is laid out afterwards, in steps: counted right, and
+// the window still answers the next keystroke. A whole library at once: `make stress`.
+TEST_F(MainWindow, ALargePasteIsCountedAndTheWindowAnswers) {
   const String line =
       u"Съешь же ещё этих мягких французских булок, да выпей же чаю. Quick fox!\r\n";
   String text;
-  text.reserve(50'000'000 + line.size());
-  while (text.size() < 50'000'000) text += line;
+  while (text.size() <= 64 * 1024) text += line;
   const auto lines = static_cast<int>(text.size() / line.size());
   Paste(text);
   EXPECT_EQ(Caption(), Count(8 * lines));
