@@ -5,8 +5,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
+#include "vcl/qt/ContentCopy.h"
 #include "vcl/qt/QtControl.h"
 #include "vcl/qt/RichTextEdit.h"
 
@@ -17,9 +20,6 @@ using qt::FromQString;
 using qt::QtControl;
 using qt::ToQColor;
 using qt::ToQString;
-
-// From this many changes on, the document is laid out afresh once, in steps, afterwards.
-constexpr std::size_t kManyChanges = 256;
 
 bool HasColour(const QTextCharFormat& format, TColor color) {
   if (color == clWindowText) return !format.hasProperty(QTextFormat::ForegroundBrush);
@@ -36,16 +36,44 @@ void SetColour(QTextCharFormat& format, TColor color) {
   }
 }
 
+// One change of colour: the stretch, and which of the new formats it takes.
 struct Change {
   int from;
   int to;
-  QTextCharFormat format;
+  std::size_t format;
+};
+
+// The formats that changes take, each made once per format of the document and colour: a pass
+// changes hundreds of thousands of stretches, but only a few formats.
+class NewFormats {
+ public:
+  // The index of the format that the fragment takes in that colour; none when it has it.
+  std::optional<std::size_t> For(const QTextFragment& fragment, TColor color) {
+    const auto key = std::make_pair(fragment.charFormatIndex(), color);
+    auto found = known_.find(key);
+    if (found == known_.end()) found = known_.emplace(key, Made(fragment, color)).first;
+    return found->second;
+  }
+  const QTextCharFormat& operator[](std::size_t index) const { return formats_[index]; }
+
+ private:
+  std::optional<std::size_t> Made(const QTextFragment& fragment, TColor color) {
+    QTextCharFormat format = fragment.charFormat();
+    if (HasColour(format, color)) return std::nullopt;
+    SetColour(format, color);
+    formats_.push_back(format);
+    return formats_.size() - 1;
+  }
+
+  std::map<std::pair<int, TColor>, std::optional<std::size_t>> known_;
+  std::vector<QTextCharFormat> formats_;
 };
 
 // One walk over the fragments that the runs cover, which are in document order as the runs
 // are. Only characters whose colour differs are touched, so that colouring text the way it is
 // coloured already costs no edit.
-std::vector<Change> ChangesFor(const QTextDocument& document, const std::vector<ColourRun>& runs) {
+std::vector<Change> ChangesFor(const QTextDocument& document, const std::vector<ColourRun>& runs,
+                               NewFormats& formats) {
   std::vector<Change> changes;
   if (runs.empty()) return changes;
   std::size_t next = 0;
@@ -58,31 +86,44 @@ std::vector<Change> ChangesFor(const QTextDocument& document, const std::vector<
       const int fragmentEnd = fragmentStart + fragment.length();
       while (next < runs.size() && runs[next].end <= fragmentStart) ++next;
       for (std::size_t r = next; r < runs.size() && runs[r].start < fragmentEnd; ++r) {
-        if (HasColour(fragment.charFormat(), runs[r].color)) continue;
-        QTextCharFormat format = fragment.charFormat();
-        SetColour(format, runs[r].color);
+        const std::optional<std::size_t> format = formats.For(fragment, runs[r].color);
+        if (!format) continue;
         changes.push_back(
-            {std::max(fragmentStart, runs[r].start), std::min(fragmentEnd, runs[r].end), format});
+            {std::max(fragmentStart, runs[r].start), std::min(fragmentEnd, runs[r].end), *format});
       }
     }
   }
   return changes;
 }
 
+// Every whole write keeps the content it replaced, and each colour stretch of that content, in
+// the undo history, which the toolkit can only drop as a whole: it is dropped when a write
+// finds this many writes in it already.
+constexpr int kWritesKept = 2;
+
 class QtEditor : public QtControl<Editor> {
  public:
-  explicit QtEditor(Events& events) : QtControl(new qt::RichTextEdit, events) {
-    QObject::connect(Edit(), &QTextEdit::textChanged, Edit(),
-                     [&events] { events.ContentChanged(); });
+  explicit QtEditor(Events& events)
+      : QtControl(new qt::RichTextEdit, events), contentCopy_(Document()) {
+    QObject::connect(Edit(), &QPlainTextEdit::textChanged, Edit(), [this, &events] {
+      if (!Edit()->Pasting()) events.ContentChanged();
+    });
   }
 
   char16_t ParagraphBreak() const override { return u'\u2029'; }
 
-  String Content() const override { return FromQString(Document().toRawText()); }
+  String Content() const override {
+    Edit()->FinishPaste();
+    return FromQString(contentCopy_.Content());
+  }
 
   void ReplaceContent(const String& content) override {
+    Edit()->FinishPaste();
     QTextDocument& document = Document();
-    const qt::DeferredLayout deferred(document);
+    if (++writesInHistory_ > kWritesKept) {
+      document.clearUndoRedoStacks();
+      writesInHistory_ = 1;
+    }
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -93,10 +134,18 @@ class QtEditor : public QtControl<Editor> {
     Edit()->setTextCursor(cursor);
   }
 
-  int SelectionStart() const override { return Edit()->textCursor().selectionStart(); }
-  int SelectionEnd() const override { return Edit()->textCursor().selectionEnd(); }
+  int SelectionStart() const override {
+    Edit()->FinishPaste();
+    return Edit()->textCursor().selectionStart();
+  }
+
+  int SelectionEnd() const override {
+    Edit()->FinishPaste();
+    return Edit()->textCursor().selectionEnd();
+  }
 
   void SetSelection(int start, int end) override {
+    Edit()->FinishPaste();
     QTextCursor cursor = Edit()->textCursor();
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
@@ -110,11 +159,11 @@ class QtEditor : public QtControl<Editor> {
   }
 
   void ApplyColours(const std::vector<ColourRun>& runs, bool joinPreviousStep) override {
+    Edit()->FinishPaste();
     QTextDocument& document = Document();
-    const std::vector<Change> changes = ChangesFor(document, runs);
+    NewFormats formats;
+    const std::vector<Change> changes = ChangesFor(document, runs, formats);
     if (changes.empty()) return;
-    std::optional<qt::DeferredLayout> deferred;
-    if (changes.size() >= kManyChanges) deferred.emplace(document);
     QTextCursor cursor(&document);
     if (joinPreviousStep) {
       cursor.joinPreviousEditBlock();
@@ -124,7 +173,7 @@ class QtEditor : public QtControl<Editor> {
     for (const Change& change : changes) {
       cursor.setPosition(change.from);
       cursor.setPosition(change.to, QTextCursor::KeepAnchor);
-      cursor.setCharFormat(change.format);
+      cursor.setCharFormat(formats[change.format]);
     }
     cursor.endEditBlock();
   }
@@ -136,6 +185,9 @@ class QtEditor : public QtControl<Editor> {
  private:
   qt::RichTextEdit* Edit() const { return static_cast<qt::RichTextEdit*>(Widget()); }
   QTextDocument& Document() const { return *Edit()->document(); }
+
+  qt::ContentCopy contentCopy_;
+  int writesInHistory_ = 0;
 };
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "vcl/qt/RichTextEdit.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <optional>
+#include <algorithm>
+
+#include "vcl/qt/EditorLayout.h"
 
 namespace vcl::qt {
 
@@ -19,23 +22,12 @@ QString Storable(QString text) {
 
 namespace {
 
-// Lays nothing out: it stands in while a large edit runs.
-class PlaceholderLayout : public QAbstractTextDocumentLayout {
- public:
-  using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
-  void draw(QPainter*, const PaintContext&) override {}
-  int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
-  int pageCount() const override { return 1; }
-  QSizeF documentSize() const override { return {}; }
-  QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
-  QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
-
- protected:
-  void documentChanged(int, int, int) override {}
-};
-
-// Pastes of this many characters or more lay the document out afterwards, in steps.
-constexpr qsizetype kLargePaste = 64 * 1024;
+// Pastes of this many characters or more go in in slices of the size below; a slice costs
+// about 15 ms here, so that the window answers between two of them.
+constexpr qsizetype kSlicedPaste = 1024 * 1024;
+constexpr qsizetype kPasteSlice = 256 * 1024;
+// A paste that takes longer than this shows how far it has come.
+constexpr qint64 kProgressAfterMs = 1000;
 
 void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
   for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
@@ -50,24 +42,33 @@ void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
 
 }  // namespace
 
-DeferredLayout::DeferredLayout(QTextDocument& document) : document_(document) {
-  document_.setDocumentLayout(new PlaceholderLayout(&document_));
-}
-
-DeferredLayout::~DeferredLayout() {
-  document_.setDocumentLayout(nullptr);
-  static_cast<void>(document_.documentLayout());  // a fresh one, which lays out in steps
-}
-
-RichTextEdit::RichTextEdit() {
-  setAcceptRichText(true);
+RichTextEdit::RichTextEdit() : progress_(new QProgressBar(this)) {
+  auto* document = new QTextDocument(this);
+  document->setDocumentLayout(new EditorLayout(document, viewport()));
+  setDocument(document);
+  EditorLayout::KeepLinear(*document);
   setTabChangesFocus(true);
-  setLineWrapMode(QTextEdit::WidgetWidth);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setLineWidth(1);
   HideSelectionWhileUnfocused();
+  ShowTheScrollBarAtOnce();
+  progress_->hide();
+  pasteTimer_.setInterval(0);
+  QObject::connect(&pasteTimer_, &QTimer::timeout, this, [this] {
+    PasteSlice(SliceEnd());
+    if (pastedSoFar_ == pasted_.size()) {
+      EndPaste();
+    } else {
+      ShowProgress();
+    }
+  });
+}
+
+// Closing the window in the middle of a paste leaves the part pasted so far.
+RichTextEdit::~RichTextEdit() {
+  if (Pasting()) QApplication::restoreOverrideCursor();
 }
 
 // Without a brush the inactive selection paints nothing, and the characters keep their colours.
@@ -78,35 +79,124 @@ void RichTextEdit::HideSelectionWhileUnfocused() {
   setPalette(colours);
 }
 
+// The toolkit shows or hides a scroll bar that is needed or not from the event loop; the rich
+// edit does it as soon as the text changes its height. Setting the policy again lays the
+// scroll bars out at once.
+void RichTextEdit::ShowTheScrollBarAtOnce() {
+  QObject::connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                   [this] { setVerticalScrollBarPolicy(verticalScrollBarPolicy()); });
+}
+
 bool RichTextEdit::canInsertFromMimeData(const QMimeData* source) const {
   return source->hasText() || source->hasHtml();
 }
 
 void RichTextEdit::insertFromMimeData(const QMimeData* source) {
+  FinishPaste();
   // Each read of the clipboard may be a request to another program: one read only.
   const bool rich = source->hasHtml();
   const QString text = rich ? source->html() : Storable(source->text());
-  QTextCursor cursor = textCursor();
-  {
-    std::optional<DeferredLayout> deferred;
-    if (rich || text.size() >= kLargePaste) deferred.emplace(*document());
-    cursor.beginEditBlock();
-    if (rich) {
-      QTextDocument pasted;
-      pasted.setHtml(text);
-      InsertFlattened(cursor, pasted);
-    } else {
-      cursor.insertText(text);
-    }
-    cursor.endEditBlock();
+  if (!rich && text.size() >= kSlicedPaste) {
+    StartPaste(text);
+    return;
   }
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  if (rich) {
+    QTextDocument pasted;
+    pasted.setHtml(text);
+    InsertFlattened(cursor, pasted);
+  } else {
+    cursor.insertText(text);
+  }
+  cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+void RichTextEdit::StartPaste(const QString& text) {
+  pasted_ = text;
+  pastedSoFar_ = 0;
+  pasteCursor_ = textCursor();
+  pasteClock_.start();
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  pasteTimer_.start();
+  PasteSlice(SliceEnd());
+}
+
+// A slice never ends between the CR and the LF of one line break, which would make two, nor
+// inside a surrogate pair.
+qsizetype RichTextEdit::SliceEnd() const {
+  qsizetype end = std::min(pastedSoFar_ + kPasteSlice, pasted_.size());
+  if (end < pasted_.size() && (pasted_[end - 1] == u'\r' || pasted_[end - 1].isHighSurrogate())) {
+    ++end;
+  }
+  return end;
+}
+
+// Every slice joins the first one's undo step.
+void RichTextEdit::PasteSlice(qsizetype end) {
+  if (pastedSoFar_ == 0) {
+    pasteCursor_.beginEditBlock();
+  } else {
+    pasteCursor_.joinPreviousEditBlock();
+  }
+  pasteCursor_.insertText(pasted_.mid(pastedSoFar_, end - pastedSoFar_));
+  pasteCursor_.endEditBlock();
+  pastedSoFar_ = end;
+}
+
+void RichTextEdit::FinishPaste() {
+  if (!Pasting()) return;
+  PasteSlice(pasted_.size());
+  EndPaste();
+}
+
+// Raises textChanged once more, now that the paste is whole: what follows the editor's
+// content by that signal skips it while slices go in.
+void RichTextEdit::EndPaste() {
+  pasteTimer_.stop();
+  pasted_.clear();
+  progress_->hide();
+  QApplication::restoreOverrideCursor();
+  setTextCursor(pasteCursor_);
+  ensureCursorVisible();
+  emit textChanged();
+}
+
+void RichTextEdit::ShowProgress() {
+  if (pasteClock_.elapsed() < kProgressAfterMs) return;
+  progress_->setValue(static_cast<int>(100 * pastedSoFar_ / pasted_.size()));
+  if (progress_->isHidden()) {
+    PlaceProgress();
+    progress_->show();
+  }
+}
+
+void RichTextEdit::PlaceProgress() {
+  const QRect area = viewport()->geometry();
+  const int height = progress_->sizeHint().height();
+  progress_->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
+}
+
+void RichTextEdit::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  PlaceProgress();
+}
+
+// While a paste goes in, nothing else edits: the paste stays one undo step, whole and in order.
+void RichTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+  if (!Pasting()) QPlainTextEdit::contextMenuEvent(event);
+}
+
+void RichTextEdit::dropEvent(QDropEvent* event) {
+  if (!Pasting()) QPlainTextEdit::dropEvent(event);
 }
 
 // Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y
 // redoes, as on Windows.
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (Pasting()) return;
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {
     textCursor().insertBlock();
@@ -122,16 +212,17 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
   if (Storable(text) != text) {
     QKeyEvent storable(event->type(), event->key(), event->modifiers(), Storable(text),
                        event->isAutoRepeat(), static_cast<quint16>(event->count()));
-    QTextEdit::keyPressEvent(&storable);
+    QPlainTextEdit::keyPressEvent(&storable);
     event->setAccepted(storable.isAccepted());
     return;
   }
-  QTextEdit::keyPressEvent(event);
+  QPlainTextEdit::keyPressEvent(event);
 }
 
 void RichTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (Pasting()) return;
   if (!event->commitString().isEmpty()) TypeInTheAutomaticColour();
-  QTextEdit::inputMethodEvent(event);
+  QPlainTextEdit::inputMethodEvent(event);
 }
 
 // Red means a Latin letter found by a command: typed text never inherits it from a neighbour,

@@ -1,11 +1,18 @@
 #pragma once
 
-// The editor widget: a QTextEdit with the classic rich edit's manners. Pasted rich text keeps
-// its character formats but arrives as plain paragraphs, without images, tables or lists, so
-// that every position of the document is a character of the editor's text.
+// The editor widget: a plain-text editor widget with the classic rich edit's manners. Its
+// document keeps character formats, and its layout lays out only the paragraphs that are shown,
+// so that large texts stay quick. Pasted rich text keeps its character formats but arrives as
+// plain paragraphs, without images, tables or lists, so that every position of the document
+// is a character of the editor's text. A large plain paste goes in in slices from the event
+// loop, as one undo step, while the window keeps answering.
 
-#include <QTextDocument>
-#include <QTextEdit>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
+
+class QProgressBar;
 
 namespace vcl::qt {
 
@@ -14,33 +21,41 @@ namespace vcl::qt {
 // every character written stays one character of the text.
 QString Storable(QString text);
 
-// For an edit of a large part of the document: while it lives, the document is not laid out;
-// when it ends, a fresh layout lays the document out in steps from the event loop, visible
-// part first, so that the window answers at once instead of after a layout of everything.
-class DeferredLayout {
- public:
-  explicit DeferredLayout(QTextDocument& document);
-  DeferredLayout(const DeferredLayout&) = delete;
-  DeferredLayout& operator=(const DeferredLayout&) = delete;
-  ~DeferredLayout();
-
- private:
-  QTextDocument& document_;
-};
-
-class RichTextEdit : public QTextEdit {
+class RichTextEdit : public QPlainTextEdit {
  public:
   RichTextEdit();
+  ~RichTextEdit() override;
+
+  bool Pasting() const { return pasteTimer_.isActive(); }
+  // Puts the rest of a paste in at once: whatever reads or edits the content waits for it.
+  void FinishPaste();
 
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void HideSelectionWhileUnfocused();
+  void ShowTheScrollBarAtOnce();
   void TypeInTheAutomaticColour();
+  void StartPaste(const QString& text);
+  void PasteSlice(qsizetype end);
+  qsizetype SliceEnd() const;
+  void ShowProgress();
+  void PlaceProgress();
+  void EndPaste();
+
+  QString pasted_;
+  qsizetype pastedSoFar_ = 0;
+  QTextCursor pasteCursor_;
+  QTimer pasteTimer_;
+  QElapsedTimer pasteClock_;
+  QProgressBar* progress_;
 };
 
 }  // namespace vcl::qt

@@ -68,8 +68,9 @@ std::string FontFamilyShown(const TControl& control);
 // The texts of the editor's context menu, without accelerator marks.
 std::vector<String> ContextMenuItems(TRichEdit& editor);
 
-// For measurements: lays the whole document out now, as showing all of it would; and gives
-// the whole text one colour in one toolkit operation, the cheapest colouring there is.
+// For measurements: does now what showing the editor takes (layout of what is shown, painting,
+// and what waits in the event loop); and gives the whole text one colour in one toolkit
+// operation, the cheapest colouring there is.
 void FinishLayout(TRichEdit& editor);
 void ColourWholeText(TRichEdit& editor, TColor color);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -11,17 +10,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <stdexcept>
 
 #include "vcl/qt/ErrorBox.h"
 #include "vcl/qt/QtControl.h"
+#include "vcl/qt/RichTextEdit.h"
 
 namespace vcl::testing {
 namespace {
@@ -36,16 +36,22 @@ QWidget* WidgetOf(const TControl& control) {
   return widget;
 }
 
-QTextEdit& EditOf(const TRichEdit& editor) { return static_cast<QTextEdit&>(*WidgetOf(editor)); }
+QPlainTextEdit& EditOf(const TRichEdit& editor) {
+  return static_cast<QPlainTextEdit&>(*WidgetOf(editor));
+}
 
 char ColourCode(const QTextCharFormat& format) {
   if (!format.hasProperty(QTextFormat::ForegroundBrush)) return '.';
   return format.foreground().color() == QColor(255, 0, 0) ? 'r' : 'o';
 }
 
+// A large paste goes in from the event loop; the user's next step waits until it is whole.
 void Paste(TRichEdit& editor, QMimeData* data) {
   QGuiApplication::clipboard()->setMimeData(data);
   PressKeys(editor, "Ctrl+V");
+  while (static_cast<qt::RichTextEdit&>(EditOf(editor)).Pasting()) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
 }
 
 }  // namespace
@@ -136,12 +142,12 @@ bool VerticalScrollBarShown(const TRichEdit& editor) {
 }
 
 bool CaretInView(const TRichEdit& editor) {
-  const QTextEdit& edit = EditOf(editor);
+  const QPlainTextEdit& edit = EditOf(editor);
   return edit.viewport()->rect().intersects(edit.cursorRect());
 }
 
 bool Wraps(const TRichEdit& editor) {
-  return EditOf(editor).lineWrapMode() == QTextEdit::WidgetWidth;
+  return EditOf(editor).lineWrapMode() == QPlainTextEdit::WidgetWidth;
 }
 
 bool HasFocus(const TWinControl& control) { return WidgetOf(control)->hasFocus(); }
@@ -220,8 +226,8 @@ std::vector<String> ContextMenuItems(TRichEdit& editor) {
 }
 
 void FinishLayout(TRichEdit& editor) {
-  QTextDocument& document = *EditOf(editor).document();
-  static_cast<void>(document.documentLayout()->blockBoundingRect(document.lastBlock()));
+  QApplication::processEvents();
+  EditOf(editor).viewport()->repaint();
 }
 
 void ColourWholeText(TRichEdit& editor, TColor color) {

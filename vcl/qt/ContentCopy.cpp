@@ -1,0 +1,48 @@
+#include "vcl/qt/ContentCopy.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace vcl::qt {
+namespace {
+
+constexpr QChar kParagraphBreak(u'\u2029');
+
+// The content from one position to another, read a paragraph at a time.
+QString ContentBetween(const QTextDocument& document, int from, int to) {
+  QString content;
+  content.reserve(std::max(to - from, 0));
+  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+       block = block.next()) {
+    const int start = block.position();
+    const int breakAt = start + block.length() - 1;
+    const int first = std::max(from, start);
+    const int last = std::min(to, breakAt);
+    if (last > first) content += QStringView(block.text()).mid(first - start, last - first);
+    if (breakAt >= from && breakAt < to) content += kParagraphBreak;
+  }
+  return content;
+}
+
+int ContentEnd(const QTextDocument& document) { return document.characterCount() - 1; }
+
+}  // namespace
+
+ContentCopy::ContentCopy(QTextDocument& document)
+    : document_(document), content_(ContentBetween(document, 0, ContentEnd(document))) {
+  QObject::connect(
+      &document, &QTextDocument::contentsChange, &document,
+      [this](int position, int removed, int added) { Update(position, removed, added); });
+}
+
+// Writes over the whole document report one more position than the content has, the break
+// after the last paragraph: both ends are kept inside the content.
+void ContentCopy::Update(int position, int removed, int added) {
+  const qsizetype kept = std::min<qsizetype>(removed, content_.size() - position);
+  content_.replace(
+      position, kept,
+      ContentBetween(document_, position, std::min(position + added, ContentEnd(document_))));
+}
+
+}  // namespace vcl::qt

@@ -1,0 +1,28 @@
+#pragma once
+
+// A copy of a document's content, kept in step with it from its change notifications, so that
+// reading the whole content costs a copy and not a walk over every fragment of the document:
+// after a replace the document holds hundreds of thousands of colour stretches.
+
+#include <QString>
+
+class QTextDocument;
+
+namespace vcl::qt {
+
+class ContentCopy {
+ public:
+  explicit ContentCopy(QTextDocument& document);
+
+  // Each paragraph break as U+2029, as the document counts positions; without the break that
+  // the document keeps after its last paragraph.
+  const QString& Content() const { return content_; }
+
+ private:
+  void Update(int position, int removed, int added);
+
+  QTextDocument& document_;
+  QString content_;
+};
+
+}  // namespace vcl::qt
