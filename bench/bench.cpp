@@ -103,6 +103,59 @@ struct Sizes {
   double passMs, passFloorMs, replaceMs, replaceFloorMs, keystrokeMs, readMs;
 };
 
+// The floor of a replace: one write and one colour over the whole text, the toolkit's cheapest.
+double WriteAndColourMs(vcl::TRichEdit& editor, const String& text) {
+  return Milliseconds([&] {
+    editor.SetText(text);
+    user::FinishLayout(editor);
+    user::ColourWholeText(editor, vcl::clRed);
+    user::FinishLayout(editor);
+  });
+}
+
+// A paste through the editor's own paste path, until it is whole and shown: its time and the
+// longest time the event loop went without turning meanwhile.
+struct Paste {
+  double ms, longestStallMs;
+};
+
+Paste Pasting(const std::function<void(vcl::TRichEdit&)>& paste) {
+  Window window(String{});
+  vcl::TRichEdit& editor = *window.form->reMain;
+  Paste result{};
+  result.longestStallMs = user::LongestStallMs([&] {
+    result.ms = Milliseconds([&] {
+      paste(editor);
+      user::FinishLayout(editor);
+    });
+  });
+  return result;
+}
+
+// A page of two-letter spans in 255 colours with no space anywhere: one paragraph whose lines
+// can break nowhere but inside the run.
+std::string SpansPage(int spans) {
+  std::string html = "<html><body><p>";
+  for (int i = 0; i < spans; ++i) {
+    char span[64];
+    const int level = i % 255;
+    std::snprintf(span, sizeof span, "<span style=\"color:#%02x%02x%02x\">%c%c</span>", level,
+                  255 - level, (level * 7) % 256, 'a' + i % 26, 'b');
+    html += span;
+  }
+  return html + "</p></body></html>";
+}
+
+double ShowUnbreakableMs(std::size_t length) {
+  Window window(String{});
+  vcl::TRichEdit& editor = *window.form->reMain;
+  const String run(length, u'x');
+  return Milliseconds([&] {
+    editor.SetText(run);
+    user::FinishLayout(editor);
+  });
+}
+
 Sizes MeasureWindow(const String& text, int runs) {
   Window window(text);
   TfrmMain& form = *window.form;
@@ -119,12 +172,7 @@ Sizes MeasureWindow(const String& text, int runs) {
   sizes.passFloorMs =
       Median(runs, reload, laidOut([&] { user::ColourWholeText(editor, vcl::clRed); }));
   sizes.replaceMs = Median(runs, reload, laidOut([&] { user::Click(*form.butReplaceRusTuLan); }));
-  sizes.replaceFloorMs = Median(runs, reload, [&] {
-    editor.SetText(text + u"!");
-    user::FinishLayout(editor);
-    user::ColourWholeText(editor, vcl::clRed);
-    user::FinishLayout(editor);
-  });
+  sizes.replaceFloorMs = Median(runs, reload, [&] { WriteAndColourMs(editor, text + u"!"); });
   reload();
   user::PressKeys(editor, "Ctrl+End");
   sizes.keystrokeMs = Median(
@@ -211,6 +259,7 @@ int main(int argc, char** argv) {
   double rss = 0;
   double passesGrowth = 0;
   double replacesGrowth = 0;
+  double keystrokeAfterReplaceMs = 0;
   Sizes novel{};
   {
     const String text = textOf(3'000'000);
@@ -226,6 +275,8 @@ int main(int argc, char** argv) {
       user::Click(*form.butReplaceRusTuLan);
       user::FinishLayout(*form.reMain);
     });
+    user::PressKeys(*form.reMain, "Ctrl+End");
+    keystrokeAfterReplaceMs = Milliseconds([&] { user::Type(*form.reMain, u"z"); });
     rss = PeakResidentMegabytes();
     const double beforePasses = ResidentMegabytes();
     for (int pass = 0; pass < 5; ++pass) user::Click(*form.butHighlight);
@@ -237,7 +288,13 @@ int main(int argc, char** argv) {
       user::Click(*form.butReplaceRusTuLan);
     }
     replacesGrowth = ResidentMegabytes() - beforeReplaces;
+    novel.replaceFloorMs = WriteAndColourMs(*form.reMain, text + u"!");
   }
+  const Paste paste50 =
+      Pasting([&](vcl::TRichEdit& editor) { user::PasteText(editor, textOf(50'000'000)); });
+  const std::string spansPage = SpansPage(200'000);
+  const Paste spans = Pasting([&](vcl::TRichEdit& editor) { user::PasteHtml(editor, spansPage); });
+  const double unbreakableMs = ShowUnbreakableMs(1'000'000);
   const Sizes small = MeasureWindow(textOf(100'000), 5);
   const Sizes large = MeasureWindow(textOf(1'000'000), 3);
   const auto [exchange8, count8] = LetterFunctionsVsMemcpy<char>();
@@ -249,11 +306,16 @@ int main(int argc, char** argv) {
     std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f\n", name, s.passMs, s.passFloorMs,
                 s.replaceMs, s.replaceFloorMs, s.keystrokeMs, s.readMs);
   }
-  std::printf("(the 3 MB row is one run each; its floors are not measured)\n");
+  std::printf("(the 3 MB row is one run each; of its floors only the replace's is measured)\n");
   std::printf(
       "resident memory on 3 MB: %+.1f MB after 5 more passes, %+.1f MB after 5 more pairs "
       "of replaces (undo history)\n\n",
       passesGrowth, replacesGrowth);
+  std::printf("50 MB plain paste: %.0f ms, longest stall %.0f ms\n", paste50.ms,
+              paste50.longestStallMs);
+  std::printf("HTML of 200,000 spans with no space: %.0f ms, longest stall %.0f ms\n", spans.ms,
+              spans.longestStallMs);
+  std::printf("1 MB with nowhere to break a line, until shown: %.0f ms\n\n", unbreakableMs);
 
   std::printf("pass_vs_floor_1mb: %.2f\n", large.passMs / large.passFloorMs);
   std::printf("replace_vs_floor_1mb: %.2f\n", large.replaceMs / large.replaceFloorMs);
@@ -269,6 +331,14 @@ int main(int argc, char** argv) {
   std::printf("ms_keystroke_3mb: %.2f\n", novel.keystrokeMs);
   std::printf("ms_pass_3mb: %.0f\n", novel.passMs);
   std::printf("ms_replace_3mb: %.0f\n", novel.replaceMs);
+  std::printf("replace_vs_floor_3mb: %.2f\n", novel.replaceMs / novel.replaceFloorMs);
+  std::printf("ms_keystroke_after_replace_3mb: %.2f\n", keystrokeAfterReplaceMs);
+  std::printf("ms_paste_50mb: %.0f\n", paste50.ms);
+  std::printf("ms_paste_50mb_longest_stall: %.0f\n", paste50.longestStallMs);
+  std::printf("rss_growth_mb_per_replace_pair_3mb: %.1f\n", replacesGrowth / 5);
+  std::printf("ms_show_unbreakable_1mb: %.0f\n", unbreakableMs);
+  std::printf("ms_paste_html_spans_200k: %.0f\n", spans.ms);
+  std::printf("ms_paste_html_spans_200k_longest_stall: %.0f\n", spans.longestStallMs);
   vcl::Application->Finalize();
   return 0;
 }

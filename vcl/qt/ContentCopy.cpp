@@ -37,12 +37,10 @@ ContentCopy::ContentCopy(QTextDocument& document)
 }
 
 // Writes over the whole document report one more position than the content has, the break
-// after the last paragraph: both ends are kept inside the content.
+// after the last paragraph: the copy ends before it.
 void ContentCopy::Update(int position, int removed, int added) {
-  const qsizetype kept = std::min<qsizetype>(removed, content_.size() - position);
-  content_.replace(
-      position, kept,
-      ContentBetween(document_, position, std::min(position + added, ContentEnd(document_))));
+  const int end = std::min(position + added, ContentEnd(document_));
+  content_.replace(position, removed, ContentBetween(document_, position, end));
 }
 
 }  // namespace vcl::qt

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "vcl/Native.h"
+#include "vcl/Widgets.h"
 #include "vcl/testdata/TestForm.h"
 #include "vcl/testing/Testing.h"
 
@@ -25,6 +33,139 @@ TEST_F(QtEditor, ReservedNoncharactersStayOneCharacterEachWayIn) {
   testing::PasteText(*editor, u"x\uFDD0y");
   testing::Type(*editor, u"\uFDD1");
   EXPECT_EQ(editor->Text(), u"x\uFFFDy\uFFFD");
+}
+
+// The text is read from a copy that follows the toolkit's change notifications: after every
+// kind of edit it is what the document holds.
+TEST_F(QtEditor, TextFollowsTheDocumentThroughEveryKindOfEdit) {
+  testing::Activate(form);
+  const std::vector<std::function<void(int)>> edits = {
+      [&](int) { testing::Type(*editor, u"ab\U0001F600"); },
+      [&](int) { testing::PressKeys(*editor, "Return"); },
+      [&](int) { testing::PressKeys(*editor, "Backspace"); },
+      [&](int) { testing::PressKeys(*editor, "Delete"); },
+      [&](int) { testing::PressKeys(*editor, "Ctrl+Z"); },
+      [&](int) { testing::PressKeys(*editor, "Ctrl+Y"); },
+      [&](int) { testing::PressKeys(*editor, "Shift+Left"); },
+      [&](int) { testing::PressKeys(*editor, "Ctrl+End"); },
+      [&](int) { testing::PasteText(*editor, u"one\r\ntwo\nthree\u2028four\u00A0\r\n"); },
+      [&](int) { testing::PasteHtml(*editor, "<p>a<b>b</b></p><ul><li>c</li></ul><p>d</p>"); },
+      [&](int n) { editor->SetText(n % 3 == 0 ? String() : u"fresh\r\ntext"); },
+      [&](int n) {
+        editor->SetSelStart(n % 7);
+        editor->SetSelLength(n % 5);
+        editor->SelAttributes().SetColor(n % 2 == 0 ? clRed : clWindowText);
+      },
+      [&](int n) {
+        editor->SetSelStart(n % 11);
+        editor->SetSelLength(n % 4);
+        testing::PressKeys(*editor, n % 2 == 0 ? "Ctrl+X" : "Ctrl+V");
+      },
+  };
+  std::mt19937 random(12);
+  for (int step = 0; step < 600; ++step) {
+    const std::size_t edit = random() % edits.size();
+    edits[edit](static_cast<int>(random() % 100));
+    ASSERT_EQ(editor->Text(), testing::DocumentText(*editor))
+        << "step " << step << ", edit " << edit;
+  }
+}
+
+// A window with an editor and a button under it, on the screen.
+class LargeTexts : public ::testing::Test {
+ protected:
+  LargeTexts() {
+    form.SetClientSize(400, 300);
+    editor = new TRichEdit(&form);
+    editor->SetParent(&form);
+    editor->SetBounds(0, 0, 400, 270);
+    button = new TButton(&form);
+    button->SetParent(&form);
+    button->SetBounds(0, 270, 100, 30);
+    editor->OnChange = [this](TObject*) {
+      ++changes;
+      lastChange = editor->Text();
+    };
+    testing::Activate(form);
+  }
+
+  TForm form{nullptr};
+  TRichEdit* editor;
+  TButton* button;
+  int changes = 0;
+  String lastChange;
+};
+
+String Lines(std::size_t length) {
+  const String line =
+      u"Съешь же ещё этих мягких французских булок, да выпей же чаю. Quick fox!\r\n";
+  String text;
+  while (text.size() < length) text += line;
+  return text;
+}
+
+// Breaking such a run into lines took the toolkit seconds: it searched for the end of the word
+// anew for every line.
+TEST_F(LargeTexts, ARunWithNowhereToBreakLeavesTheWindowAnsweringAClick) {
+  const String run(300'000, u'x');
+  const auto start = std::chrono::steady_clock::now();
+  testing::PasteText(*editor, run);
+  testing::MillisecondsUntilClicked(*button);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(editor->Text(), run);
+}
+
+TEST_F(LargeTexts, ProseBreaksAtSpacesAndARunWithNowhereToBreakAnywhere) {
+  const String words = u"мама мыла раму, а папа читал газету ";
+  String prose;
+  while (prose.size() < 3000) prose += words;
+  const String text = prose + String(5000, u'q') + u" " + prose;
+  const std::size_t runEnd = prose.size() + 5000;
+  editor->SetText(text);
+  int linesInRun = 0;
+  for (const int start : testing::LineStartsOfFirstParagraph(*editor)) {
+    const auto at = static_cast<std::size_t>(start);
+    if (at > prose.size() && at < runEnd) {
+      ++linesInRun;
+    } else if (at > 0) {
+      EXPECT_EQ(text[at - 1], u' ') << "a line begins inside a word at " << start;
+    }
+  }
+  EXPECT_GT(linesInRun, 5);
+}
+
+// The commands wait for the paste: a click in the middle of it finds the whole text, and the
+// paste is one change and one undo step.
+TEST_F(LargeTexts, AHugePasteGoesInInSlicesWhileTheWindowAnswers) {
+  const String text = Lines(3'000'000);
+  testing::StartPasteText(*editor, text);
+  EXPECT_TRUE(testing::BusyCursorShown());
+  bool busyAtClick = false;
+  String seenByClick;
+  button->OnClick = [&](TObject*) {
+    busyAtClick = testing::BusyCursorShown();
+    seenByClick = editor->Text();
+  };
+  EXPECT_LT(testing::MillisecondsUntilClicked(*button), 1000);
+  EXPECT_TRUE(busyAtClick);
+  EXPECT_EQ(seenByClick, text);
+  EXPECT_FALSE(testing::BusyCursorShown());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(lastChange, text);
+  EXPECT_EQ(testing::DocumentText(*editor), text);
+  testing::PressKeys(*editor, "Ctrl+Z");
+  EXPECT_EQ(editor->Text(), u"");
+}
+
+TEST(LargePaste, ClosingTheWindowInTheMiddleEndsItCleanly) {
+  auto form = std::make_unique<TForm>(nullptr);
+  auto* editor = new TRichEdit(form.get());
+  editor->SetParent(form.get());
+  testing::Activate(*form);
+  testing::StartPasteText(*editor, Lines(3'000'000));
+  ASSERT_TRUE(testing::BusyCursorShown());
+  form.reset();
+  EXPECT_FALSE(testing::BusyCursorShown());
 }
 
 TEST(QtForm, WindowsFacesAreShownInInstalledLookAlikes) {

@@ -27,6 +27,9 @@ void Type(TWinControl& control, const String& text);
 void PressKeys(TWinControl& control, const std::string& keys);
 void PasteText(TRichEdit& editor, const String& text);
 void PasteHtml(TRichEdit& editor, const std::string& html);
+// Pastes as PasteText does, but returns as soon as the editor has taken the paste: a large one
+// is then still going in.
+void StartPasteText(TRichEdit& editor, const String& text);
 String ClipboardText();
 // Resizes the window's client area as the window system would.
 void ResizeWindow(TForm& form, int clientWidth, int clientHeight);
@@ -43,6 +46,12 @@ struct CharFormat {
   bool operator==(const CharFormat&) const = default;
 };
 CharFormat FormatAt(TRichEdit& editor, int textPosition);
+
+// The text as the toolkit's document holds it, read past the layer, with CR LF line breaks.
+String DocumentText(const TRichEdit& editor);
+bool BusyCursorShown();
+// Where each line that the first paragraph is broken into begins, in text positions.
+std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor);
 
 bool RedrawSuspended(const TRichEdit& editor);
 bool VerticalScrollBarShown(const TRichEdit& editor);
@@ -73,6 +82,12 @@ std::vector<String> ContextMenuItems(TRichEdit& editor);
 // operation, the cheapest colouring there is.
 void FinishLayout(TRichEdit& editor);
 void ColourWholeText(TRichEdit& editor, TColor color);
+// Clicks the button through the event loop, behind whatever waits there, and gives the
+// milliseconds until its OnClick has run.
+double MillisecondsUntilClicked(TButton& button);
+// The longest time in milliseconds that the event loop went without turning while the action
+// ran; the action runs the loop itself, as a paste that waits until it is whole does.
+double LongestStallMs(const std::function<void()>& action);
 
 // Answers every error box at once while it lives, and remembers (title, text) of each.
 class ErrorBoxes {

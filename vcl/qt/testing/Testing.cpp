@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,8 +18,11 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
+#include "vcl/Text.h"
 #include "vcl/qt/ErrorBox.h"
 #include "vcl/qt/QtControl.h"
 #include "vcl/qt/RichTextEdit.h"
@@ -45,13 +49,23 @@ char ColourCode(const QTextCharFormat& format) {
   return format.foreground().color() == QColor(255, 0, 0) ? 'r' : 'o';
 }
 
-// A large paste goes in from the event loop; the user's next step waits until it is whole.
-void Paste(TRichEdit& editor, QMimeData* data) {
+void StartPaste(TRichEdit& editor, QMimeData* data) {
   QGuiApplication::clipboard()->setMimeData(data);
   PressKeys(editor, "Ctrl+V");
+}
+
+// A large paste goes in from the event loop; the user's next step waits until it is whole.
+void Paste(TRichEdit& editor, QMimeData* data) {
+  StartPaste(editor, data);
   while (static_cast<qt::RichTextEdit&>(EditOf(editor)).Pasting()) {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
+}
+
+QMimeData* PlainText(const String& text) {
+  auto* data = new QMimeData;
+  data->setText(ToQString(text));
+  return data;
 }
 
 }  // namespace
@@ -85,11 +99,9 @@ void PressKeys(TWinControl& control, const std::string& keys) {
   QTest::keySequence(WidgetOf(control), sequence);
 }
 
-void PasteText(TRichEdit& editor, const String& text) {
-  auto* data = new QMimeData;
-  data->setText(ToQString(text));
-  Paste(editor, data);
-}
+void PasteText(TRichEdit& editor, const String& text) { Paste(editor, PlainText(text)); }
+
+void StartPasteText(TRichEdit& editor, const String& text) { StartPaste(editor, PlainText(text)); }
 
 void PasteHtml(TRichEdit& editor, const std::string& html) {
   auto* data = new QMimeData;
@@ -133,6 +145,25 @@ CharFormat FormatAt(TRichEdit& editor, int textPosition) {
   cursor.setPosition(block.position() + position + 1);
   const QFont font = cursor.charFormat().font();
   return {font.family().toStdString(), font.pixelSize(), font.bold(), font.italic()};
+}
+
+String DocumentText(const TRichEdit& editor) {
+  return ContentToText(FromQString(EditOf(editor).document()->toRawText()), u'\u2029');
+}
+
+bool BusyCursorShown() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor != nullptr && cursor->shape() == Qt::BusyCursor;
+}
+
+std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor) {
+  FinishLayout(editor);
+  const QTextLayout& layout = *EditOf(editor).document()->firstBlock().layout();
+  std::vector<int> starts;
+  for (int line = 0; line < layout.lineCount(); ++line) {
+    starts.push_back(layout.lineAt(line).textStart());
+  }
+  return starts;
 }
 
 bool RedrawSuspended(const TRichEdit& editor) { return !EditOf(editor).updatesEnabled(); }
@@ -236,6 +267,41 @@ void ColourWholeText(TRichEdit& editor, TColor color) {
   QTextCharFormat format;
   format.setForeground(ToQColor(color));
   cursor.mergeCharFormat(format);
+}
+
+double MillisecondsUntilClicked(TButton& button) {
+  QElapsedTimer clock;
+  clock.start();
+  bool clicked = false;
+  const TNotifyEvent onClick = button.OnClick;
+  button.OnClick = [&](TObject* sender) {
+    clicked = true;
+    if (onClick) onClick(sender);
+  };
+  QWidget* widget = WidgetOf(button);
+  const QPointF centre = QRectF(widget->rect()).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QApplication::postEvent(widget, new QMouseEvent(type, centre, widget->mapToGlobal(centre),
+                                                    Qt::LeftButton, Qt::LeftButton, {}));
+  }
+  while (!clicked) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  button.OnClick = onClick;
+  return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+double LongestStallMs(const std::function<void()>& action) {
+  QElapsedTimer sinceTurn;
+  double longest = 0;
+  QTimer turns;
+  turns.setInterval(0);
+  QObject::connect(&turns, &QTimer::timeout, [&] {
+    longest = std::max(longest, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
+    sinceTurn.restart();
+  });
+  turns.start();
+  sinceTurn.start();
+  action();
+  return std::max(longest, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
 }
 
 ErrorBoxes::ErrorBoxes() {
