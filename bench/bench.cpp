@@ -290,8 +290,9 @@ int main(int argc, char** argv) {
     replacesGrowth = ResidentMegabytes() - beforeReplaces;
     novel.replaceFloorMs = WriteAndColourMs(*form.reMain, text + u"!");
   }
+  const String fiftyMegabytes = textOf(50'000'000);
   const Paste paste50 =
-      Pasting([&](vcl::TRichEdit& editor) { user::PasteText(editor, textOf(50'000'000)); });
+      Pasting([&](vcl::TRichEdit& editor) { user::PasteText(editor, fiftyMegabytes); });
   const std::string spansPage = SpansPage(200'000);
   const Paste spans = Pasting([&](vcl::TRichEdit& editor) { user::PasteHtml(editor, spansPage); });
   const double unbreakableMs = ShowUnbreakableMs(1'000'000);

@@ -1,5 +1,6 @@
 // The editor on Qt: the content of a QTextDocument, where a paragraph break is U+2029.
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -96,6 +97,25 @@ std::vector<Change> ChangesFor(const QTextDocument& document, const std::vector<
   return changes;
 }
 
+// Work of this size takes a third of a second or more here: the user sees a busy cursor.
+constexpr std::size_t kBusyChanges = 100'000;
+constexpr std::size_t kBusyContent = 2'000'000;
+
+class BusyCursor {
+ public:
+  explicit BusyCursor(bool busy) : busy_(busy) {
+    if (busy_) QApplication::setOverrideCursor(Qt::BusyCursor);
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+  ~BusyCursor() {
+    if (busy_) QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  bool busy_;
+};
+
 // Every whole write keeps the content it replaced, and each colour stretch of that content, in
 // the undo history, which the toolkit can only drop as a whole: it is dropped when a write
 // finds this many writes in it already.
@@ -120,6 +140,8 @@ class QtEditor : public QtControl<Editor> {
   void ReplaceContent(const String& content) override {
     Edit()->FinishPaste();
     QTextDocument& document = Document();
+    const BusyCursor busy(content.size() >= kBusyContent ||
+                          static_cast<std::size_t>(document.characterCount()) >= kBusyContent);
     if (++writesInHistory_ > kWritesKept) {
       document.clearUndoRedoStacks();
       writesInHistory_ = 1;
@@ -164,6 +186,7 @@ class QtEditor : public QtControl<Editor> {
     NewFormats formats;
     const std::vector<Change> changes = ChangesFor(document, runs, formats);
     if (changes.empty()) return;
+    const BusyCursor busy(changes.size() >= kBusyChanges);
     QTextCursor cursor(&document);
     if (joinPreviousStep) {
       cursor.joinPreviousEditBlock();
