@@ -10,7 +10,6 @@
 #include <optional>
 #include <utility>
 
-#include "vcl/qt/ContentCopy.h"
 #include "vcl/qt/QtControl.h"
 #include "vcl/qt/RichTextEdit.h"
 
@@ -116,15 +115,9 @@ class BusyCursor {
   bool busy_;
 };
 
-// Every whole write keeps the content it replaced, and each colour stretch of that content, in
-// the undo history, which the toolkit can only drop as a whole: it is dropped when a write
-// finds this many writes in it already.
-constexpr int kWritesKept = 2;
-
 class QtEditor : public QtControl<Editor> {
  public:
-  explicit QtEditor(Events& events)
-      : QtControl(new qt::RichTextEdit, events), contentCopy_(Document()) {
+  explicit QtEditor(Events& events) : QtControl(new qt::RichTextEdit, events) {
     QObject::connect(Edit(), &QPlainTextEdit::textChanged, Edit(), [this, &events] {
       if (!Edit()->Pasting()) events.ContentChanged();
     });
@@ -134,7 +127,7 @@ class QtEditor : public QtControl<Editor> {
 
   String Content() const override {
     Edit()->FinishPaste();
-    return FromQString(contentCopy_.Content());
+    return FromQString(Edit()->Content());
   }
 
   void ReplaceContent(const String& content) override {
@@ -142,16 +135,14 @@ class QtEditor : public QtControl<Editor> {
     QTextDocument& document = Document();
     const BusyCursor busy(content.size() >= kBusyContent ||
                           static_cast<std::size_t>(document.characterCount()) >= kBusyContent);
-    if (++writesInHistory_ > kWritesKept) {
-      document.clearUndoRedoStacks();
-      writesInHistory_ = 1;
-    }
     QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.setBlockFormat(QTextBlockFormat());
-    cursor.insertText(qt::Storable(ToQString(content)), QTextCharFormat());
-    cursor.endEditBlock();
+    Edit()->History().Write([&] {
+      cursor.beginEditBlock();
+      cursor.select(QTextCursor::Document);
+      cursor.setBlockFormat(QTextBlockFormat());
+      cursor.insertText(qt::Storable(ToQString(content)), QTextCharFormat());
+      cursor.endEditBlock();
+    });
     cursor.setPosition(0);
     Edit()->setTextCursor(cursor);
   }
@@ -187,18 +178,21 @@ class QtEditor : public QtControl<Editor> {
     const std::vector<Change> changes = ChangesFor(document, runs, formats);
     if (changes.empty()) return;
     const BusyCursor busy(changes.size() >= kBusyChanges);
-    QTextCursor cursor(&document);
-    if (joinPreviousStep) {
-      cursor.joinPreviousEditBlock();
-    } else {
+    const auto colour = [&] {
+      QTextCursor cursor(&document);
       cursor.beginEditBlock();
+      for (const Change& change : changes) {
+        cursor.setPosition(change.from);
+        cursor.setPosition(change.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(formats[change.format]);
+      }
+      cursor.endEditBlock();
+    };
+    if (joinPreviousStep) {
+      Edit()->History().AfterWrite(colour);
+    } else {
+      colour();
     }
-    for (const Change& change : changes) {
-      cursor.setPosition(change.from);
-      cursor.setPosition(change.to, QTextCursor::KeepAnchor);
-      cursor.setCharFormat(formats[change.format]);
-    }
-    cursor.endEditBlock();
   }
 
   void SetVerticalScrollBar(bool asNeeded) override {
@@ -208,9 +202,6 @@ class QtEditor : public QtControl<Editor> {
  private:
   qt::RichTextEdit* Edit() const { return static_cast<qt::RichTextEdit*>(Widget()); }
   QTextDocument& Document() const { return *Edit()->document(); }
-
-  qt::ContentCopy contentCopy_;
-  int writesInHistory_ = 0;
 };
 
 }  // namespace

@@ -71,6 +71,37 @@ TEST_F(QtEditor, TextFollowsTheDocumentThroughEveryKindOfEdit) {
   }
 }
 
+// The history keeps the last two whole writes, each with the colours that came with it, and
+// the edits since the last one; what the user does after an undo drops what it took back.
+TEST_F(QtEditor, UndoTakesBackTheLastTwoWritesAndNoMore) {
+  testing::Activate(form);
+  editor->SetText(u"one");
+  editor->SetText(u"two");
+  testing::PressKeys(*editor, "Ctrl+End");
+  testing::Type(*editor, u"!");
+  editor->SetText(u"three");
+  editor->SetText(u"four");
+  editor->Lines().BeginUpdate();
+  editor->SetSelStart(1);
+  editor->SetSelLength(2);
+  editor->SelAttributes().SetColor(clRed);
+  editor->Lines().EndUpdate();
+  ASSERT_EQ(testing::ColourMap(*editor), ".rr.");
+  const std::vector<std::pair<const char*, String>> steps = {
+      {"Ctrl+Z", u"three"}, {"Ctrl+Z", u"two!"}, {"Ctrl+Z", u"two!"},
+      {"Ctrl+Y", u"three"}, {"Ctrl+Y", u"four"}, {"Ctrl+Y", u"four"}};
+  for (const auto& [keys, text] : steps) {
+    testing::PressKeys(*editor, keys);
+    EXPECT_EQ(editor->Text(), text) << "after " << keys;
+  }
+  EXPECT_EQ(testing::ColourMap(*editor), ".rr.");
+  testing::PressKeys(*editor, "Ctrl+Z");
+  testing::Type(*editor, u"x");
+  const String typed = editor->Text();
+  testing::PressKeys(*editor, "Ctrl+Y");
+  EXPECT_EQ(editor->Text(), typed);
+}
+
 // A window with an editor and a button under it, on the screen.
 class LargeTexts : public ::testing::Test {
  protected:

@@ -42,11 +42,13 @@ void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
 
 }  // namespace
 
-RichTextEdit::RichTextEdit() : progress_(new QProgressBar(this)) {
-  auto* document = new QTextDocument(this);
-  document->setDocumentLayout(new EditorLayout(document, viewport()));
-  setDocument(document);
-  EditorLayout::KeepLinear(*document);
+RichTextEdit::RichTextEdit()
+    : document_(NewDocument()),
+      contentCopy_(*document_),
+      history_(*document_, [this] { return Content(); }),
+      progress_(new QProgressBar(this)) {
+  setDocument(document_);
+  EditorLayout::KeepLinear(*document_);
   setTabChangesFocus(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -64,6 +66,12 @@ RichTextEdit::RichTextEdit() : progress_(new QProgressBar(this)) {
       ShowProgress();
     }
   });
+}
+
+QTextDocument* RichTextEdit::NewDocument() {
+  auto* document = new QTextDocument(this);
+  document->setDocumentLayout(new EditorLayout(document, viewport()));
+  return document;
 }
 
 // Closing the window in the middle of a paste leaves the part pasted so far.
@@ -193,6 +201,22 @@ void RichTextEdit::dropEvent(QDropEvent* event) {
   if (!Pasting()) QPlainTextEdit::dropEvent(event);
 }
 
+void RichTextEdit::Undo() {
+  if (document_->isUndoAvailable()) {
+    undo();
+  } else if (history_.Undo()) {
+    ensureCursorVisible();
+  }
+}
+
+void RichTextEdit::Redo() {
+  if (document_->isRedoAvailable()) {
+    redo();
+  } else if (history_.Redo()) {
+    ensureCursorVisible();
+  }
+}
+
 // Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y
 // redoes, as on Windows.
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
@@ -203,8 +227,13 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
     ensureCursorVisible();
     return;
   }
-  if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) {
-    redo();
+  if (event->matches(QKeySequence::Undo)) {
+    Undo();
+    return;
+  }
+  const bool ctrlY = event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier;
+  if (ctrlY || event->matches(QKeySequence::Redo)) {
+    Redo();
     return;
   }
   const QString text = event->text();

@@ -12,6 +12,9 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "vcl/qt/ContentCopy.h"
+#include "vcl/qt/WriteHistory.h"
+
 class QProgressBar;
 
 namespace vcl::qt {
@@ -25,6 +28,12 @@ class RichTextEdit : public QPlainTextEdit {
  public:
   RichTextEdit();
   ~RichTextEdit() override;
+
+  const QString& Content() const { return contentCopy_.Content(); }
+  WriteHistory& History() { return history_; }
+  // Undo goes on past the document's own history into the history of whole writes.
+  void Undo();
+  void Redo();
 
   bool Pasting() const { return pasteTimer_.isActive(); }
   // Puts the rest of a paste in at once: whatever reads or edits the content waits for it.
@@ -50,6 +59,11 @@ class RichTextEdit : public QPlainTextEdit {
   void PlaceProgress();
   void EndPaste();
 
+  QTextDocument* NewDocument();
+
+  QTextDocument* document_;
+  ContentCopy contentCopy_;
+  WriteHistory history_;
   QString pasted_;
   qsizetype pastedSoFar_ = 0;
   QTextCursor pasteCursor_;
