@@ -103,7 +103,7 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
   FinishPaste();
   // Each read of the clipboard may be a request to another program: one read only.
   const bool rich = source->hasHtml();
-  const QString text = rich ? source->html() : Storable(source->text());
+  const QString text = rich ? source->html() : source->text();
   if (!rich && text.size() >= kSlicedPaste) {
     StartPaste(text);
     return;
@@ -115,7 +115,7 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
     pasted.setHtml(text);
     InsertFlattened(cursor, pasted);
   } else {
-    cursor.insertText(text);
+    cursor.insertText(Storable(text));
   }
   cursor.endEditBlock();
   setTextCursor(cursor);
@@ -149,7 +149,7 @@ void RichTextEdit::PasteSlice(qsizetype end) {
   } else {
     pasteCursor_.joinPreviousEditBlock();
   }
-  pasteCursor_.insertText(pasted_.mid(pastedSoFar_, end - pastedSoFar_));
+  pasteCursor_.insertText(Storable(pasted_.mid(pastedSoFar_, end - pastedSoFar_)));
   pasteCursor_.endEditBlock();
   pastedSoFar_ = end;
 }
