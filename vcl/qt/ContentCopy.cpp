@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <utility>
 
 namespace vcl::qt {
 namespace {
@@ -40,7 +41,12 @@ ContentCopy::ContentCopy(QTextDocument& document)
 // after the last paragraph: the copy ends before it.
 void ContentCopy::Update(int position, int removed, int added) {
   const int end = std::min(position + added, ContentEnd(document_));
-  content_.replace(position, removed, ContentBetween(document_, position, end));
+  QString inserted = ContentBetween(document_, position, end);
+  if (position == 0 && removed >= content_.size()) {
+    content_ = std::move(inserted);  // a write over everything: the old content is not copied
+  } else {
+    content_.replace(position, removed, inserted);
+  }
 }
 
 }  // namespace vcl::qt

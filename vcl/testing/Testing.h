@@ -83,7 +83,7 @@ std::vector<String> ContextMenuItems(TRichEdit& editor);
 void FinishLayout(TRichEdit& editor);
 void ColourWholeText(TRichEdit& editor, TColor color);
 // Clicks the button through the event loop, behind whatever waits there, and gives the
-// milliseconds until its OnClick has run.
+// milliseconds until its OnClick began to run.
 double MillisecondsUntilClicked(TButton& button);
 // The longest time in milliseconds that the event loop went without turning while the action
 // ran; the action runs the loop itself, as a paste that waits until it is whole does.

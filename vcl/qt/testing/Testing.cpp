@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "vcl/Text.h"
@@ -272,10 +273,10 @@ void ColourWholeText(TRichEdit& editor, TColor color) {
 double MillisecondsUntilClicked(TButton& button) {
   QElapsedTimer clock;
   clock.start();
-  bool clicked = false;
+  std::optional<double> answeredMs;
   const TNotifyEvent onClick = button.OnClick;
   button.OnClick = [&](TObject* sender) {
-    clicked = true;
+    answeredMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     if (onClick) onClick(sender);
   };
   QWidget* widget = WidgetOf(button);
@@ -284,9 +285,9 @@ double MillisecondsUntilClicked(TButton& button) {
     QApplication::postEvent(widget, new QMouseEvent(type, centre, widget->mapToGlobal(centre),
                                                     Qt::LeftButton, Qt::LeftButton, {}));
   }
-  while (!clicked) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (!answeredMs) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   button.OnClick = onClick;
-  return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  return *answeredMs;
 }
 
 double LongestStallMs(const std::function<void()>& action) {
