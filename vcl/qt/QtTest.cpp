@@ -102,6 +102,13 @@ TEST_F(QtEditor, UndoTakesBackTheLastTwoWritesAndNoMore) {
   EXPECT_EQ(editor->Text(), typed);
 }
 
+TEST_F(QtEditor, TheContextMenuUndoesAWriteAsCtrlZDoes) {
+  editor->SetText(u"before");
+  editor->SetText(u"after");
+  testing::UndoFromContextMenu(*editor);
+  EXPECT_EQ(editor->Text(), u"before");
+}
+
 // A window with an editor and a button under it, on the screen.
 class LargeTexts : public ::testing::Test {
  protected:

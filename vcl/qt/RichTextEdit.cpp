@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -194,7 +195,10 @@ void RichTextEdit::resizeEvent(QResizeEvent* event) {
 
 // While a paste goes in, nothing else edits: the paste stays one undo step, whole and in order.
 void RichTextEdit::contextMenuEvent(QContextMenuEvent* event) {
-  if (!Pasting()) QPlainTextEdit::contextMenuEvent(event);
+  if (Pasting()) return;
+  QMenu* menu = ContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 void RichTextEdit::dropEvent(QDropEvent* event) {
@@ -215,6 +219,20 @@ void RichTextEdit::Redo() {
   } else if (history_.Redo()) {
     ensureCursorVisible();
   }
+}
+
+QMenu* RichTextEdit::ContextMenu() {
+  QMenu* menu = createStandardContextMenu();
+  const auto redirect = [&](const char* name, bool possible, void (RichTextEdit::*step)()) {
+    auto* action = menu->findChild<QAction*>(QString::fromLatin1(name));
+    if (action == nullptr) return;
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(action, &QAction::triggered, this, step);
+    action->setEnabled(possible);
+  };
+  redirect("edit-undo", document_->isUndoAvailable() || history_.CanUndo(), &RichTextEdit::Undo);
+  redirect("edit-redo", document_->isRedoAvailable() || history_.CanRedo(), &RichTextEdit::Redo);
+  return menu;
 }
 
 // Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y

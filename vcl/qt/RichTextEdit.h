@@ -15,6 +15,7 @@
 #include "vcl/qt/ContentCopy.h"
 #include "vcl/qt/WriteHistory.h"
 
+class QMenu;
 class QProgressBar;
 
 namespace vcl::qt {
@@ -34,6 +35,8 @@ class RichTextEdit : public QPlainTextEdit {
   // Undo goes on past the document's own history into the history of whole writes.
   void Undo();
   void Redo();
+  // The toolkit's menu, with Undo and Redo going the same way as Ctrl+Z and Ctrl+Y.
+  QMenu* ContextMenu();
 
   bool Pasting() const { return pasteTimer_.isActive(); }
   // Puts the rest of a paste in at once: whatever reads or edits the content waits for it.

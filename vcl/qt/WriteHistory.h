@@ -29,6 +29,8 @@ class WriteHistory {
   void Write(const std::function<void()>& write);
   void AfterWrite(const std::function<void()>& edit);
 
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
   // Each is false when there was nothing to take back or bring again.
   bool Undo();
   bool Redo();

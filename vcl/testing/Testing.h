@@ -76,6 +76,8 @@ int CaptionRoom(const TButton& button);
 std::string FontFamilyShown(const TControl& control);
 // The texts of the editor's context menu, without accelerator marks.
 std::vector<String> ContextMenuItems(TRichEdit& editor);
+// Chooses Undo in the editor's context menu, as a user does with the mouse.
+void UndoFromContextMenu(TRichEdit& editor);
 
 // For measurements: does now what showing the editor takes (layout of what is shown, painting,
 // and what waits in the event loop); and gives the whole text one colour in one toolkit

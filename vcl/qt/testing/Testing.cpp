@@ -41,9 +41,11 @@ QWidget* WidgetOf(const TControl& control) {
   return widget;
 }
 
-QPlainTextEdit& EditOf(const TRichEdit& editor) {
-  return static_cast<QPlainTextEdit&>(*WidgetOf(editor));
+qt::RichTextEdit& RichEditOf(const TRichEdit& editor) {
+  return static_cast<qt::RichTextEdit&>(*WidgetOf(editor));
 }
+
+QPlainTextEdit& EditOf(const TRichEdit& editor) { return RichEditOf(editor); }
 
 char ColourCode(const QTextCharFormat& format) {
   if (!format.hasProperty(QTextFormat::ForegroundBrush)) return '.';
@@ -58,7 +60,7 @@ void StartPaste(TRichEdit& editor, QMimeData* data) {
 // A large paste goes in from the event loop; the user's next step waits until it is whole.
 void Paste(TRichEdit& editor, QMimeData* data) {
   StartPaste(editor, data);
-  while (static_cast<qt::RichTextEdit&>(EditOf(editor)).Pasting()) {
+  while (RichEditOf(editor).Pasting()) {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
@@ -248,8 +250,18 @@ std::string FontFamilyShown(const TControl& control) {
   return QFontInfo(WidgetOf(control)->font()).family().toStdString();
 }
 
+void UndoFromContextMenu(TRichEdit& editor) {
+  const std::unique_ptr<QMenu> menu(RichEditOf(editor).ContextMenu());
+  auto* undo = menu->findChild<QAction*>("edit-undo");
+  if (undo == nullptr || !undo->isEnabled()) {
+    ADD_FAILURE() << "the context menu offers no undo";
+    return;
+  }
+  undo->trigger();
+}
+
 std::vector<String> ContextMenuItems(TRichEdit& editor) {
-  const std::unique_ptr<QMenu> menu(EditOf(editor).createStandardContextMenu());
+  const std::unique_ptr<QMenu> menu(RichEditOf(editor).ContextMenu());
   std::vector<String> items;
   for (const QAction* action : menu->actions()) {
     if (!action->isSeparator()) items.push_back(FromQString(action->text().remove('&')));
