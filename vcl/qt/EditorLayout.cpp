@@ -16,19 +16,37 @@ QTextOption WithWrapMode(QTextOption option, QTextOption::WrapMode mode) {
   return option;
 }
 
-// Where the next space or tab at or after a position is; the end of the text when none is.
-class NextGap {
+// The wrap mode of each line of a paragraph: at a word boundary, except for a line that starts
+// inside a run with no space or tab for longer than a line can hold, which breaks anywhere.
+class LineWrapModes {
  public:
-  explicit NextGap(const QString& text) : text_(text) {}
-  qsizetype From(qsizetype position) {
+  LineWrapModes(const QTextBlock& block, const QTextOption& option, qreal lineWidth)
+      : tooLongForALine_(std::max(64, static_cast<int>(lineWidth))),
+        text_(block.length() > tooLongForALine_ ? block.text() : QString()),
+        atWordBoundary_(WithWrapMode(option, QTextOption::WrapAtWordBoundaryOrAnywhere)),
+        anywhere_(WithWrapMode(option, QTextOption::WrapAnywhere)) {}
+
+  const QTextOption& AtWordBoundary() const { return atWordBoundary_; }
+  const QTextOption& For(qsizetype lineStart) {
+    return NextGap(lineStart) - lineStart > tooLongForALine_ ? anywhere_ : atWordBoundary_;
+  }
+
+ private:
+  // Where the next space or tab at or after the position is; the end of the text when none is.
+  // Lines only move forward, so the search never goes over the same text twice.
+  qsizetype NextGap(qsizetype position) {
     if (gap_ >= position) return gap_;
     gap_ = position;
     while (gap_ < text_.size() && text_[gap_] != u' ' && text_[gap_] != u'\t') ++gap_;
     return gap_;
   }
 
- private:
-  const QString& text_;
+  // No run longer than this fits in a line, even at one pixel a character.
+  const qsizetype tooLongForALine_;
+  // Only a paragraph longer than a line can hold can hold such a run.
+  const QString text_;
+  const QTextOption atWordBoundary_;
+  const QTextOption anywhere_;
   qsizetype gap_ = -1;
 };
 
@@ -65,22 +83,13 @@ void EditorLayout::LayOut(const QTextBlock& block) {
   QTextDocument& document = *this->document();
   const qreal margin = document.documentMargin();
   const qreal width = (viewport_->width() > 0 ? viewport_->width() : qreal(INT_MAX)) - 2 * margin;
-  // No run longer than this fits in a line, even at one pixel a character.
-  const qsizetype tooLongForALine = std::max(64, static_cast<int>(width));
-  const bool mayHoldLongRuns = block.length() > tooLongForALine;
-  const QString text = mayHoldLongRuns ? block.text() : QString();
-  NextGap nextGap(text);
-  const QTextOption atWordBoundary =
-      WithWrapMode(document.defaultTextOption(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-  const QTextOption anywhere = WithWrapMode(atWordBoundary, QTextOption::WrapAnywhere);
+  LineWrapModes wrapModes(block, document.defaultTextOption(), width);
   QTextLayout& layout = *block.layout();
-  layout.setTextOption(atWordBoundary);
+  layout.setTextOption(wrapModes.AtWordBoundary());
   layout.beginLayout();
   qreal height = 0;
   for (int lineStart = 0;;) {
-    const bool insideLongRun =
-        mayHoldLongRuns && nextGap.From(lineStart) - lineStart > tooLongForALine;
-    layout.setTextOption(insideLongRun ? anywhere : atWordBoundary);
+    layout.setTextOption(wrapModes.For(lineStart));
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
     line.setLeadingIncluded(true);
@@ -90,7 +99,7 @@ void EditorLayout::LayOut(const QTextBlock& block) {
     lineStart = line.textStart() + line.textLength();
   }
   layout.endLayout();
-  layout.setTextOption(atWordBoundary);
+  layout.setTextOption(wrapModes.AtWordBoundary());
   const int linesBefore = document.lineCount();
   const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout.lineCount() : 0);
   if (document.lineCount() != linesBefore) emit documentSizeChanged(documentSize());
