@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/Graphics.h"
@@ -69,7 +70,8 @@ struct ColourRun {
 class Editor : public Control {
  public:
   virtual char16_t ParagraphBreak() const = 0;
-  virtual String Content() const = 0;
+  // Valid until the content next changes: this is read on every keystroke.
+  virtual std::u16string_view Content() const = 0;
   // Replaces the whole content with plain text in the editor's font, as one undo step, and
   // leaves the caret at the start. Reports ContentChanged.
   virtual void ReplaceContent(const String& content) = 0;

@@ -4,10 +4,10 @@
 
 namespace vcl {
 
-PositionMap::PositionMap(const String& content, char16_t paragraphBreak)
+PositionMap::PositionMap(std::u16string_view content, char16_t paragraphBreak)
     : contentLength_(static_cast<int>(content.size())) {
   paragraphStarts_.push_back(0);
-  for (std::size_t i = content.find(paragraphBreak); i != String::npos;
+  for (std::size_t i = content.find(paragraphBreak); i != std::u16string_view::npos;
        i = content.find(paragraphBreak, i + 1)) {
     paragraphStarts_.push_back(static_cast<int>(i) + 1);
   }

@@ -4,6 +4,7 @@
 // and a backend's content positions, where a paragraph break takes one. Both count UTF-16 code
 // units.
 
+#include <string_view>
 #include <vector>
 
 #include "vcl/System.h"
@@ -12,7 +13,7 @@ namespace vcl {
 
 class PositionMap {
  public:
-  PositionMap(const String& content, char16_t paragraphBreak);
+  PositionMap(std::u16string_view content, char16_t paragraphBreak);
 
   // A position inside a CR LF pair maps to the end of its paragraph.
   int ToContent(int textPosition) const;

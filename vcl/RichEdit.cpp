@@ -88,7 +88,7 @@ TRichEdit::~TRichEdit() = default;
 native::Editor& TRichEdit::Editor() const { return static_cast<native::Editor&>(NativeControl()); }
 
 void TRichEdit::ContentChanged() {
-  text_.reset();
+  textValid_ = false;
   if (quiet_) return;
   justWritten_ = false;
   if (!lines_.Updating()) RaiseChange();
@@ -96,9 +96,10 @@ void TRichEdit::ContentChanged() {
 
 void TRichEdit::RaiseChange() { CallHandler(OnChange, this); }
 
-String TRichEdit::Text() const {
-  if (!text_) text_ = ContentToText(Editor().Content(), Editor().ParagraphBreak());
-  return *text_;
+const String& TRichEdit::Text() const {
+  if (!textValid_) ContentToText(Editor().Content(), Editor().ParagraphBreak(), text_);
+  textValid_ = true;
+  return text_;
 }
 
 void TRichEdit::SetText(const String& text) {

@@ -6,7 +6,6 @@
 // the Basic Multilingual Plane two as well (its surrogate pair).
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "vcl/Controls.h"
@@ -54,8 +53,8 @@ class TRichEdit : public TWinControl {
   explicit TRichEdit(TComponent* Owner);
   ~TRichEdit() override;
 
-  // The whole content as plain text, each line break as CR LF.
-  String Text() const;
+  // The whole content as plain text, each line break as CR LF; valid until the next change.
+  const String& Text() const;
   // Replaces the content with text in the editor's own font, as one undo step, and raises
   // OnChange; does nothing at all when text is the content already. Line breaks may be
   // CR LF, CR, LF or U+2029. Colours set by the update that follows at once join that step.
@@ -93,7 +92,9 @@ class TRichEdit : public TWinControl {
 
   TRichEditLines lines_{*this};
   TTextAttributes selAttributes_{*this};
-  mutable std::optional<String> text_;  // the content as Text() gives it, until it changes
+  // The content as Text() gives it, while textValid_.
+  mutable String text_;
+  mutable bool textValid_ = false;
   // While the lines update, the selection and the colours live here, in text positions.
   int selStart_ = 0;
   int selLength_ = 0;

@@ -95,11 +95,12 @@ String WithCrLfBreaks(const String& text) {
   return result;
 }
 
-// Copied a paragraph at a time: this runs on every keystroke, over the whole text.
-String ContentToText(const String& content, char16_t paragraphBreak) {
+// Copied a paragraph at a time into memory used again: this runs on every keystroke, over the
+// whole text, and fresh memory of that size costs more than the copy.
+void ContentToText(std::u16string_view content, char16_t paragraphBreak, String& text) {
   const auto breaks =
       static_cast<std::size_t>(std::count(content.begin(), content.end(), paragraphBreak));
-  String text(content.size() + breaks, u'\0');
+  text.resize(content.size() + breaks);
   auto out = text.begin();
   for (auto paragraph = content.begin();;) {
     const auto end = std::find(paragraph, content.end(), paragraphBreak);
@@ -109,7 +110,6 @@ String ContentToText(const String& content, char16_t paragraphBreak) {
     *out++ = kLF;
     paragraph = end + 1;
   }
-  return text;
 }
 
 String TextToContent(const String& text, char16_t paragraphBreak) {

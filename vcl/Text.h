@@ -18,7 +18,8 @@ std::string ToUtf8(const String& text);
 String WithCrLfBreaks(const String& text);
 // The editor's content, where a paragraph break is the one character paragraphBreak, as text
 // with CR LF breaks, and back.
-String ContentToText(const String& content, char16_t paragraphBreak);
+// The text is written into the string given, whose memory is used again.
+void ContentToText(std::u16string_view content, char16_t paragraphBreak, String& text);
 String TextToContent(const String& text, char16_t paragraphBreak);
 
 }  // namespace vcl

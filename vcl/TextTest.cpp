@@ -14,8 +14,11 @@ TEST(Text, ContentAndTextConvertBothWays) {
   const String text = u"one\r\n\r\ntwo \U0001F600\r\n";
   const String content = TextToContent(text, u'\u2029');
   EXPECT_EQ(content, u"one\u2029\u2029two \U0001F600\u2029");
-  EXPECT_EQ(ContentToText(content, u'\u2029'), text);
-  EXPECT_EQ(ContentToText(u"", u'\r'), u"");
+  String back = u"longer than the text, whose memory is used again";
+  ContentToText(content, u'\u2029', back);
+  EXPECT_EQ(back, text);
+  ContentToText(u"", u'\r', back);
+  EXPECT_EQ(back, u"");
 }
 
 TEST(Text, Utf8RoundTripAndReplacementOfWhatIsNotUtf8) {

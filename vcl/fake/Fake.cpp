@@ -81,8 +81,6 @@ void FakeWindow::SetTabChain(const std::vector<native::Control*>& chain) {
   for (native::Control* control : chain) tabChain.push_back(dynamic_cast<FakeControl*>(control));
 }
 
-String FakeEditor::Content() const { return content; }
-
 void FakeEditor::ReplaceContent(const String& newContent) {
   content = newContent;
   colours.assign(content.size(), clWindowText);

@@ -70,7 +70,7 @@ class FakeEditor : public Fake<native::Editor> {
  public:
   using Fake::Fake;
   char16_t ParagraphBreak() const override { return u'\r'; }
-  String Content() const override;
+  std::u16string_view Content() const override { return content; }
   void ReplaceContent(const String& newContent) override;
   int SelectionStart() const override { return selectionStart; }
   int SelectionEnd() const override { return selectionEnd; }

@@ -125,9 +125,11 @@ class QtEditor : public QtControl<Editor> {
 
   char16_t ParagraphBreak() const override { return u'\u2029'; }
 
-  String Content() const override {
+  std::u16string_view Content() const override {
     Edit()->FinishPaste();
-    return FromQString(Edit()->Content());
+    const QString& content = Edit()->Content();
+    return {reinterpret_cast<const char16_t*>(content.utf16()),
+            static_cast<std::size_t>(content.size())};
   }
 
   void ReplaceContent(const String& content) override {

@@ -151,7 +151,9 @@ CharFormat FormatAt(TRichEdit& editor, int textPosition) {
 }
 
 String DocumentText(const TRichEdit& editor) {
-  return ContentToText(FromQString(EditOf(editor).document()->toRawText()), u'\u2029');
+  String text;
+  ContentToText(FromQString(EditOf(editor).document()->toRawText()), u'\u2029', text);
+  return text;
 }
 
 bool BusyCursorShown() {
