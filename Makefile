@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run install package bench stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize screenshot format clean
+.PHONY: all deps run install package bench stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize test-windows windows screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -51,7 +51,7 @@ fuzz-%:
 test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=60
 
-test: deps format-check test-release test-sanitize test-fuzz test-package
+test: deps format-check test-release test-sanitize test-fuzz test-package test-windows
 
 # The tests' two builds. The first is a Release one with the program as `make package` builds
 # it, so that test-package packages it as it is instead of building the program once more.
@@ -78,6 +78,20 @@ test-package: build-test
 stress: deps build-test build-sanitize
 	$(BUILD)/test/bench/lookalike_stress
 	$(BUILD)/sanitize/bench/lookalike_stress
+
+# The Windows program, cross-built with mingw-w64: one static, stripped .exe.
+WINDOWS_CONFIGURE = $(CMAKE_CONFIGURE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+windows: deps
+	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
+	cmake --build $(BUILD)/windows -j $(JOBS) --target lookalike_app
+	@echo "built $(BUILD)/windows/ui/lookalike.exe"
+
+# The Windows tests run under Wine, each program on an X server of its own (scripts/run-wine).
+test-windows:
+	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows-test -DCMAKE_BUILD_TYPE=Release \
+	  -DLOOKALIKE_WERROR=ON
+	cmake --build $(BUILD)/windows-test -j $(JOBS)
+	ctest --test-dir $(BUILD)/windows-test --output-on-failure -j $(JOBS)
 
 # The picture in the README: the real window under Xvfb after a command.
 screenshot: all

@@ -1,12 +1,35 @@
 # One test executable per area. LIBS names the code under test and the main to link
 # (GTest::gtest_main, or vcl_test_main for tests that need a running application).
-find_package(GTest REQUIRED)
-include(GoogleTest)
+if(WIN32)
+  # Debian ships GoogleTest as sources for other targets; built here with the cross compiler.
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Every Windows test runs under Wine, one executable per ctest entry, in one private prefix.
+  set(LOOKALIKE_WINE_RUNNER ${CMAKE_SOURCE_DIR}/scripts/run-wine)
+  set(LOOKALIKE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
 
+# WINDOWS_SKIP names tests that cannot run on the Windows backend, with the reason beside them
+# in the caller.
 function(lookalike_add_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;ENVIRONMENT;WINDOWS_SKIP" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest)
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(WIN32)
+    set(filter)
+    if(ARG_WINDOWS_SKIP)
+      list(JOIN ARG_WINDOWS_SKIP ":" skipped)
+      set(filter --gtest_filter=-${skipped})
+    endif()
+    add_test(NAME ${ARG_NAME}
+      COMMAND ${LOOKALIKE_WINE_RUNNER} ${LOOKALIKE_WINEPREFIX} $<TARGET_FILE:${ARG_NAME}> ${filter})
+    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 300)
+  else()
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()

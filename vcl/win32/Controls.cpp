@@ -1,0 +1,300 @@
+// The form's window and the simple controls on Win32.
+
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "vcl/win32/Win32Control.h"
+
+namespace vcl::native {
+namespace {
+
+using win32::Scaled;
+using win32::Unscaled;
+using win32::Win32Control;
+
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+// The frame that the descriptions' outer sizes include. The system's own frame varies with the
+// version, the theme and the window manager, so the window is sized by its client area.
+constexpr TSize kFrame{16, 38};
+
+HWND MakeChild(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0) {
+  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                         win32::ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+int& OpenForms() {
+  static int count = 0;
+  return count;
+}
+
+class Win32Window : public Win32Control<Window> {
+ public:
+  explicit Win32Window(Events& events)
+      : Win32Control(CreateWindowExW(kFormExStyle, win32::ContainerClass(), L"", kFormStyle,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr),
+                     events) {
+    ++OpenForms();
+  }
+  ~Win32Window() override {
+    if (Handle() != nullptr) --OpenForms();
+  }
+
+  void SetParent(Control*) override {}
+  void SetBounds(const TBounds& bounds) override {
+    RECT outer;
+    RECT client;
+    GetWindowRect(Handle(), &outer);
+    GetClientRect(Handle(), &client);
+    const int frameWidth = (outer.right - outer.left) - client.right;
+    const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+    SetWindowPos(Handle(), nullptr, Scaled(bounds.Left), Scaled(bounds.Top),
+                 Scaled(bounds.Width - kFrame.Width) + frameWidth,
+                 Scaled(bounds.Height - kFrame.Height) + frameHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  TSize FrameSize() const override { return kFrame; }
+  TBounds WorkArea() const override {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    return {Unscaled(area.left), Unscaled(area.top), Unscaled(area.right - area.left),
+            Unscaled(area.bottom - area.top)};
+  }
+  void SetShowHints(bool show) override {
+    SendMessageW(win32::ToolTips(), TTM_ACTIVATE, show ? TRUE : FALSE, 0);
+  }
+  // Tab follows the order of siblings, and goes into a child that holds others; so each control
+  // of the chain, and each container on its way up, goes after the one placed before it.
+  void SetTabChain(const std::vector<Control*>& chain) override {
+    std::unordered_map<HWND, HWND> lastPlaced;
+    std::set<HWND> placed;
+    for (Control* control : chain) {
+      for (HWND window = HandleOfControl(control); window != nullptr && window != Handle();
+           window = GetParent(window)) {
+        if (!placed.insert(window).second) break;
+        HWND& last = lastPlaced[GetParent(window)];
+        SetWindowPos(window, last != nullptr ? last : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        last = window;
+      }
+    }
+  }
+
+  bool Received(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) override {
+    switch (message) {
+      case WM_SIZE:
+        events_.ClientResized(Unscaled(LOWORD(lParam)), Unscaled(HIWORD(lParam)));
+        return false;
+      case WM_SHOWWINDOW:
+        if (wParam != FALSE && lParam == 0) events_.Shown();
+        return false;
+      case WM_DESTROY:
+        if (--OpenForms() == 0) PostQuitMessage(0);
+        return false;
+      case WM_ACTIVATE:
+        return Activated(LOWORD(wParam) != WA_INACTIVE);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // The keyboard comes back to the control that had it, or goes to the first in the tab order,
+  // as in a dialog.
+  bool Activated(bool active) {
+    HWND focus = GetFocus();
+    if (!active) {
+      if (focus != nullptr && IsChild(Handle(), focus)) focusBeforeDeactivation_ = focus;
+      return false;
+    }
+    HWND next = focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_)
+                    ? focusBeforeDeactivation_
+                    : GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    if (next == nullptr) return false;
+    SetFocus(next);
+    return true;
+  }
+
+  static HWND HandleOfControl(Control* control) {
+    return dynamic_cast<win32::WindowHolder&>(*control).Handle();
+  }
+
+  HWND focusBeforeDeactivation_ = nullptr;
+};
+
+// The room a button's frame leaves for its caption.
+int CaptionRoom(HWND button) {
+  RECT margins{};
+  SendMessageW(button, BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margins));
+  RECT area;
+  GetClientRect(button, &area);
+  return area.right - 2 * GetSystemMetrics(SM_CXEDGE) - margins.left - margins.right;
+}
+
+int TextWidth(HWND window, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(window);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
+std::wstring FaceOf(HWND window, HFONT font) {
+  HDC dc = GetDC(window);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return face;
+}
+
+// A caption that does not fit its button in the form's face is shown in a narrow face that is
+// installed, or else a pixel or two smaller: never cut off.
+class CaptionFit {
+ public:
+  CaptionFit() = default;
+  CaptionFit(const CaptionFit&) = delete;
+  CaptionFit& operator=(const CaptionFit&) = delete;
+  ~CaptionFit() { Release(); }
+
+  HFONT For(HWND button, HFONT font) {
+    Release();
+    const std::wstring caption = WindowText(button);
+    const int room = CaptionRoom(button);
+    if (font == nullptr || TextWidth(button, font, caption) <= room) return font;
+    LOGFONTW description{};
+    GetObjectW(font, sizeof description, &description);
+    for (const LOGFONTW& candidate : Candidates(description)) {
+      fitted_ = CreateFontIndirectW(&candidate);
+      if (FaceOf(button, fitted_) == candidate.lfFaceName &&
+          TextWidth(button, fitted_, caption) <= room)
+        return fitted_;
+      Release();
+    }
+    return font;
+  }
+
+ private:
+  static constexpr const wchar_t* kNarrowFaces[] = {L"Arial Narrow", L"Liberation Sans Narrow"};
+  static constexpr int kLargestShrink = 2;
+
+  static std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+  }
+
+  static std::vector<LOGFONTW> Candidates(const LOGFONTW& font) {
+    std::vector<LOGFONTW> candidates;
+    for (const wchar_t* face : kNarrowFaces) {
+      LOGFONTW narrow = font;
+      std::wstring(face).copy(narrow.lfFaceName, LF_FACESIZE - 1);
+      narrow.lfFaceName[std::wstring(face).size()] = L'\0';
+      candidates.push_back(narrow);
+    }
+    for (int shrink = 1; shrink <= kLargestShrink; ++shrink) {
+      LOGFONTW smaller = font;
+      smaller.lfHeight += font.lfHeight < 0 ? Scaled(shrink) : -Scaled(shrink);
+      candidates.push_back(smaller);
+    }
+    return candidates;
+  }
+
+  void Release() {
+    if (fitted_ != nullptr) DeleteObject(fitted_);
+    fitted_ = nullptr;
+  }
+
+  HFONT fitted_ = nullptr;
+};
+
+// A click with the mouse runs the command and leaves the keyboard where it was, as the form's
+// buttons should not take the focus from the editor; Space and Enter still press a focused one.
+class Win32Button : public Win32Control<Control> {
+ public:
+  explicit Win32Button(Events& events)
+      : Win32Control(MakeChild(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP), events) {
+    SetWindowSubclass(Handle(), &ButtonProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontShown(Handle())), TRUE);
+  }
+  ~Win32Button() override {
+    if (Handle() != nullptr) RemoveWindowSubclass(Handle(), &ButtonProc, 0);
+  }
+
+  void Notified(WORD code) override {
+    if (code != BN_CLICKED) return;
+    HWND focusBefore = std::exchange(focusBeforeClick_, nullptr);
+    events_.Clicked();
+    if (focusBefore != nullptr && IsWindow(focusBefore)) SetFocus(focusBefore);
+  }
+
+ private:
+  static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR data) {
+    auto& self = *reinterpret_cast<Win32Button*>(data);
+    switch (message) {
+      case WM_LBUTTONDOWN: {
+        HWND focus = GetFocus();
+        self.focusBeforeClick_ = focus != window ? focus : nullptr;
+        break;
+      }
+      case WM_SETFONT:
+        self.font_ = reinterpret_cast<HFONT>(wParam);
+        return DefSubclassProc(window, message,
+                               reinterpret_cast<WPARAM>(self.fit_.For(window, self.font_)), lParam);
+      case WM_SETTEXT:
+      case WM_SIZE: {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(self.font_), TRUE);
+        return result;
+      }
+      default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+
+  HWND focusBeforeClick_ = nullptr;
+  HFONT font_ = nullptr;
+  CaptionFit fit_;
+};
+
+class Win32Panel : public Win32Control<Control> {
+ public:
+  explicit Win32Panel(Events& events)
+      : Win32Control(MakeChild(win32::ContainerClass(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT),
+                     events) {}
+};
+
+HWND MakeStatic(Kind kind) {
+  return MakeChild(L"STATIC", kind == Kind::Bevel ? SS_ETCHEDHORZ : SS_LEFT | SS_NOPREFIX);
+}
+
+}  // namespace
+
+std::unique_ptr<Control> CreateControl(Kind kind, Events& events) {
+  switch (kind) {
+    case Kind::Panel:
+      return std::make_unique<Win32Panel>(events);
+    case Kind::Button:
+      return std::make_unique<Win32Button>(events);
+    case Kind::Label:
+    case Kind::Bevel:
+      break;
+  }
+  return std::make_unique<Win32Control<Control>>(MakeStatic(kind), events);
+}
+
+std::unique_ptr<Window> CreateWindow(Events& events) {
+  return std::make_unique<Win32Window>(events);
+}
+
+}  // namespace vcl::native

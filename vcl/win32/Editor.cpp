@@ -1,0 +1,348 @@
+// The editor on Win32: the Unicode rich edit control, where a paragraph break is CR.
+
+#include <optional>
+
+#include "vcl/win32/Rtf.h"
+#include "vcl/win32/Win32Control.h"
+
+namespace vcl::native {
+namespace {
+
+using win32::Win32Control;
+
+constexpr DWORD kEditorStyle =
+    WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+// Format properties that the colouring by rich text writes for the whole stretch.
+constexpr DWORD kFontProperties =
+    CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+constexpr int kTwipsPerHalfPoint = 10;
+
+HWND MakeRichEdit() {
+  static const HMODULE library = LoadLibraryW(L"msftedit.dll");
+  static_cast<void>(library);
+  return CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"",
+                         WS_CHILD | WS_VISIBLE | kEditorStyle, 0, 0, 0, 0, win32::ParkingWindow(),
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+CHARFORMAT2W EmptyFormat() {
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof format;
+  return format;
+}
+
+// Reads a stream of bytes into the control.
+struct Source {
+  const std::string& bytes;
+  std::size_t offset = 0;
+
+  static DWORD CALLBACK Read(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
+    auto& source = *reinterpret_cast<Source*>(cookie);
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(wanted), source.bytes.size() - source.offset);
+    std::copy_n(source.bytes.data() + source.offset, count, buffer);
+    source.offset += count;
+    *given = static_cast<LONG>(count);
+    return 0;
+  }
+};
+
+class OwnEdit {
+ public:
+  explicit OwnEdit(bool& flag) : flag_(flag) { flag_ = true; }
+  OwnEdit(const OwnEdit&) = delete;
+  OwnEdit& operator=(const OwnEdit&) = delete;
+  ~OwnEdit() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
+
+class Win32Editor : public Win32Control<Editor> {
+ public:
+  explicit Win32Editor(Events& events) : Win32Control(MakeRichEdit(), events) {
+    Send(EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO);
+    Send(EM_SETUNDOLIMIT, 100);
+    Send(EM_SETTARGETDEVICE, 0, 0);  // wrap at the editor's width
+    Send(EM_SETEVENTMASK, 0, ENM_CHANGE);
+    SetWindowSubclass(Handle(), &EditorProc, 0, 0);
+  }
+  ~Win32Editor() override {
+    if (Handle() != nullptr) RemoveWindowSubclass(Handle(), &EditorProc, 0);
+  }
+
+  void Notified(WORD code) override {
+    if (code != EN_CHANGE) return;
+    if (!ownEdit_) lastReplaced_.reset();
+    events_.ContentChanged();
+  }
+
+  char16_t ParagraphBreak() const override { return u'\r'; }
+
+  String Content() const override {
+    GETTEXTLENGTHEX length{GTL_PRECISE | GTL_NUMCHARS, 1200};
+    const auto count = static_cast<std::size_t>(Send(EM_GETTEXTLENGTHEX, &length));
+    std::wstring text(count + 1, L'\0');
+    GETTEXTEX request{static_cast<DWORD>((count + 1) * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr,
+                      nullptr};
+    text.resize(static_cast<std::size_t>(Send(EM_GETTEXTEX, &request, text.data())));
+    return win32::FromWide(text);
+  }
+
+  void ReplaceContent(const String& content) override {
+    StreamOver(0, -1, win32::RtfOf(content, EditorFont(), {{0, Length(content), clWindowText}}));
+    SetSelection(0, 0);
+    lastReplaced_ = content;
+  }
+
+  int SelectionStart() const override { return Selection().cpMin; }
+  int SelectionEnd() const override { return Selection().cpMax; }
+
+  void SetSelection(int start, int end) override {
+    Select(start, end);
+    Send(EM_SCROLLCARET);
+  }
+
+  void SetRedraw(bool redraw) override {
+    Send(WM_SETREDRAW, redraw ? TRUE : FALSE);
+    if (redraw) InvalidateRect(Handle(), nullptr, TRUE);
+  }
+
+  void ApplyColours(const std::vector<ColourRun>& runs, bool joinPreviousStep) override {
+    if (runs.empty()) return;
+    const CHARRANGE selection = Selection();
+    if (joinPreviousStep && lastReplaced_) {
+      RecolourReplacement(runs);
+    } else if (!RecolourAsRichText(runs)) {
+      RecolourStretchByStretch(runs);
+    }
+    lastReplaced_.reset();
+    Select(selection.cpMin, selection.cpMax);
+  }
+
+  void SetVerticalScrollBar(bool asNeeded) override {
+    Send(EM_SHOWSCROLLBAR, SB_VERT, asNeeded ? TRUE : FALSE);
+  }
+
+ private:
+  template <class W = int, class L = int>
+  LRESULT Send(UINT message, W wParam = 0, L lParam = 0) const {
+    return SendMessageW(Handle(), message, (WPARAM)wParam, (LPARAM)lParam);
+  }
+
+  static int Length(const String& text) { return static_cast<int>(text.size()); }
+
+  CHARRANGE Selection() const {
+    CHARRANGE range{};
+    Send(EM_EXGETSEL, 0, &range);
+    return range;
+  }
+
+  void Select(int start, int end) const {
+    CHARRANGE range{start, end};
+    Send(EM_EXSETSEL, 0, &range);
+  }
+
+  CHARFORMAT2W FormatOf(int start, int end) const {
+    Select(start, end);
+    CHARFORMAT2W format = EmptyFormat();
+    Send(EM_GETCHARFORMAT, SCF_SELECTION, &format);
+    return format;
+  }
+
+  static win32::RtfFont FontOf(const CHARFORMAT2W& format) {
+    win32::RtfFont font{win32::FromWide(format.szFaceName),
+                        static_cast<int>(format.yHeight) / kTwipsPerHalfPoint,
+                        format.bCharSet,
+                        {}};
+    if ((format.dwEffects & CFE_BOLD) != 0) font.style.Include(fsBold);
+    if ((format.dwEffects & CFE_ITALIC) != 0) font.style.Include(fsItalic);
+    if ((format.dwEffects & CFE_UNDERLINE) != 0) font.style.Include(fsUnderline);
+    if ((format.dwEffects & CFE_STRIKEOUT) != 0) font.style.Include(fsStrikeOut);
+    return font;
+  }
+
+  win32::RtfFont EditorFont() const {
+    CHARFORMAT2W format = EmptyFormat();
+    Send(EM_GETCHARFORMAT, SCF_DEFAULT, &format);
+    return FontOf(format);
+  }
+
+  void StreamOver(int start, int end, const std::string& rtf) {
+    const OwnEdit own(ownEdit_);
+    Select(start, end);
+    Source source{rtf};
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &Source::Read};
+    Send(EM_STREAMIN, SF_RTF | SFF_SELECTION, &stream);
+  }
+
+  // A replace command: the write and its colours become one undo step, by taking the write
+  // back and writing the text again with its colours.
+  void RecolourReplacement(const std::vector<ColourRun>& runs) {
+    const String content = *lastReplaced_;
+    {
+      const OwnEdit own(ownEdit_);
+      Send(EM_UNDO);
+    }
+    StreamOver(0, -1, win32::RtfOf(content, EditorFont(), Covering(runs, 0, Length(content))));
+  }
+
+  // The stretch from the first run to the last, written again with its colours in one step;
+  // only where everything of the format but the colour is the same all along, and the colour
+  // of each gap between runs is one colour.
+  bool RecolourAsRichText(const std::vector<ColourRun>& runs) {
+    const int start = runs.front().start;
+    const int end = runs.back().end;
+    const CHARFORMAT2W format = FormatOf(start, end);
+    if ((format.dwMask & kFontProperties) != kFontProperties) return false;
+    if (format.yHeight % kTwipsPerHalfPoint != 0) return false;
+    std::vector<ColourRun> all;
+    if (!WithGaps(runs, all)) return false;
+    const String content =
+        Content().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    for (ColourRun& run : all) {
+      run.start -= start;
+      run.end -= start;
+    }
+    StreamOver(start, end, win32::RtfOf(content, FontOf(format), all));
+    return true;
+  }
+
+  // The runs, and between them runs for the gaps in the colour the gap has now.
+  bool WithGaps(const std::vector<ColourRun>& runs, std::vector<ColourRun>& all) const {
+    for (const ColourRun& run : runs) {
+      if (!all.empty() && all.back().end < run.start) {
+        const std::optional<TColor> gap = ColourOf(all.back().end, run.start);
+        if (!gap) return false;
+        all.push_back({all.back().end, run.start, *gap});
+      }
+      all.push_back(run);
+    }
+    return true;
+  }
+
+  std::optional<TColor> ColourOf(int start, int end) const {
+    const CHARFORMAT2W format = FormatOf(start, end);
+    if ((format.dwMask & CFM_COLOR) == 0) return std::nullopt;
+    if ((format.dwEffects & CFE_AUTOCOLOR) != 0) return clWindowText;
+    return static_cast<TColor>(format.crTextColor);
+  }
+
+  static std::vector<ColourRun> Covering(const std::vector<ColourRun>& runs, int start, int end) {
+    std::vector<ColourRun> all;
+    int next = start;
+    for (const ColourRun& run : runs) {
+      if (next < run.start) all.push_back({next, run.start, clWindowText});
+      all.push_back(run);
+      next = run.end;
+    }
+    if (next < end) all.push_back({next, end, clWindowText});
+    return all;
+  }
+
+  // Text of mixed fonts keeps them: each stretch is coloured on its own, one undo step each.
+  void RecolourStretchByStretch(const std::vector<ColourRun>& runs) {
+    for (const ColourRun& run : runs) {
+      Select(run.start, run.end);
+      SetSelectionColour(run.color);
+    }
+  }
+
+  void SetSelectionColour(TColor color) const {
+    CHARFORMAT2W format = EmptyFormat();
+    format.dwMask = CFM_COLOR;
+    format.dwEffects = color == clWindowText ? CFE_AUTOCOLOR : 0;
+    format.crTextColor = win32::ToColorRef(color);
+    Send(EM_SETCHARFORMAT, SCF_SELECTION, &format);
+  }
+
+  // Typed text takes the automatic colour, whatever colour its neighbour has.
+  static void TypeInAutomaticColour(HWND editor) {
+    CHARRANGE range{};
+    SendMessageW(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    if (range.cpMin != range.cpMax) return;
+    CHARFORMAT2W format = EmptyFormat();
+    SendMessageW(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    if ((format.dwEffects & CFE_AUTOCOLOR) != 0) return;
+    format.dwMask = CFM_COLOR;
+    format.dwEffects = CFE_AUTOCOLOR;
+    SendMessageW(editor, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  }
+
+  // A paste takes rich text, or else plain text, from the clipboard, as one undo step; never a
+  // picture or an embedded object.
+  static void Paste(HWND editor) {
+    std::string rtf;
+    if (ClipboardBytes(RegisterClipboardFormatW(CF_RTF), rtf)) {
+      const std::string text = win32::WithoutPictures(rtf);
+      Source source{text};
+      EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &Source::Read};
+      SendMessageW(editor, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
+    } else if (std::string plain; ClipboardBytes(CF_UNICODETEXT, plain)) {
+      SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(plain.c_str()));
+    }
+    SendMessageW(editor, EM_SCROLLCARET, 0, 0);
+  }
+
+  static bool ClipboardBytes(UINT format, std::string& bytes) {
+    if (!IsClipboardFormatAvailable(format) || !OpenClipboard(nullptr)) return false;
+    HANDLE data = GetClipboardData(format);
+    if (data != nullptr) {
+      bytes.assign(static_cast<const char*>(GlobalLock(data)), GlobalSize(data));
+      GlobalUnlock(data);
+      bytes.push_back('\0');  // a wide text needs two zero bytes at its end
+      bytes.push_back('\0');
+    }
+    CloseClipboard();
+    return data != nullptr;
+  }
+
+  // Redo on Ctrl+Y and Ctrl+Shift+Z; Shift+Enter makes a line break as Enter does, not a
+  // break inside the paragraph. True when the key is done with.
+  static bool EditingKey(HWND editor, WPARAM key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if ((control && key == 'V') || (shift && key == VK_INSERT)) {
+      Paste(editor);
+      return true;
+    }
+    if (control && (key == 'Y' || (key == 'Z' && shift))) {
+      SendMessageW(editor, EM_REDO, 0, 0);
+      return true;
+    }
+    if (key == VK_RETURN && shift && !control) {
+      SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r"));
+      return true;
+    }
+    return false;
+  }
+
+  // Tab moves the focus on instead of being typed: the control asks for every key.
+  static LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR) {
+    if (message == WM_KEYDOWN && EditingKey(editor, wParam)) return 0;
+    if (message == WM_PASTE) {
+      Paste(editor);
+      return 0;
+    }
+    if (message == WM_GETDLGCODE) {
+      const LRESULT code = DefSubclassProc(editor, message, wParam, lParam);
+      return wParam == VK_TAB ? code & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)
+                              : code & ~DLGC_WANTTAB;
+    }
+    if (message == WM_CHAR && wParam >= 0x20) TypeInAutomaticColour(editor);
+    return DefSubclassProc(editor, message, wParam, lParam);
+  }
+
+  // The content of the last ReplaceContent, while nothing else has changed the content since.
+  std::optional<String> lastReplaced_;
+  bool ownEdit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Editor> CreateEditor(Events& events) {
+  return std::make_unique<Win32Editor>(events);
+}
+
+}  // namespace vcl::native

@@ -1,0 +1,15 @@
+#pragma once
+
+// Error boxes can be answered before they are shown, as tests need: while an answerer is set,
+// each box goes to it instead of the screen.
+
+#include <functional>
+
+#include "vcl/System.h"
+
+namespace vcl::win32 {
+
+using ErrorBoxAnswerer = std::function<void(const String& title, const String& message)>;
+void SetErrorBoxAnswerer(ErrorBoxAnswerer answerer);
+
+}  // namespace vcl::win32

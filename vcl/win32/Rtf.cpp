@@ -1,0 +1,123 @@
+#include "vcl/win32/Rtf.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace vcl::win32 {
+namespace {
+
+constexpr int kRussianCharset = RUSSIAN_CHARSET;
+
+// Cyrillic А..я as the bytes of code page 1251: a quarter of the size of \u escapes, which
+// the reader parses in a quarter of the time.
+bool InCodePage1251Block(char16_t c) { return c >= u'\u0410' && c <= u'\u044F'; }
+
+void AppendCharacter(std::string& out, char16_t c, bool cyrillicAsBytes) {
+  if (c == u'\r') {
+    out += "\\par\n";
+  } else if (c == u'\\' || c == u'{' || c == u'}') {
+    out += '\\';
+    out += static_cast<char>(c);
+  } else if (c == u'\t') {
+    out += "\\tab ";
+  } else if (c >= 0x20 && c < 0x7F) {
+    out += static_cast<char>(c);
+  } else if (cyrillicAsBytes && InCodePage1251Block(c)) {
+    out += static_cast<char>(c - 0x410 + 0xC0);
+  } else {
+    out += "\\u" + std::to_string(static_cast<std::int16_t>(c)) + ' ';
+  }
+}
+
+std::vector<TColor> ColourTable(const std::vector<native::ColourRun>& runs) {
+  std::vector<TColor> table;
+  for (const native::ColourRun& run : runs) {
+    if (run.color != clWindowText &&
+        std::find(table.begin(), table.end(), run.color) == table.end())
+      table.push_back(run.color);
+  }
+  return table;
+}
+
+std::string Header(const RtfFont& font, const std::vector<TColor>& colours) {
+  std::string face(font.face.begin(), font.face.end());
+  std::string out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc0{\\fonttbl{\\f0\\fcharset" +
+                    std::to_string(font.charset) + ' ' + face + ";}}{\\colortbl ;";
+  for (TColor colour : colours) {
+    const auto value = static_cast<std::uint32_t>(colour);
+    out += "\\red" + std::to_string(value & 0xFF) + "\\green" +
+           std::to_string((value >> 8) & 0xFF) + "\\blue" + std::to_string((value >> 16) & 0xFF) +
+           ';';
+  }
+  out += "}\\pard\\plain\\f0\\fs" + std::to_string(font.halfPoints);
+  if (font.style.Contains(fsBold)) out += "\\b";
+  if (font.style.Contains(fsItalic)) out += "\\i";
+  if (font.style.Contains(fsUnderline)) out += "\\ul";
+  if (font.style.Contains(fsStrikeOut)) out += "\\strike";
+  return out + ' ';
+}
+
+constexpr std::string_view kPictureGroups[] = {"{\\pict", "{\\*\\shppict", "{\\object",
+                                               "{\\nonshppict", "{\\*\\objdata"};
+
+bool StartsPictureGroup(std::string_view rest) {
+  for (std::string_view group : kPictureGroups) {
+    if (rest.starts_with(group) &&
+        (rest.size() == group.size() ||
+         std::isalpha(static_cast<unsigned char>(rest[group.size()])) == 0))
+      return true;
+  }
+  return false;
+}
+
+// The offset just past the group that opens at start; escaped braces do not count.
+std::size_t EndOfGroup(const std::string& rtf, std::size_t start) {
+  int depth = 0;
+  for (std::size_t i = start; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') {
+      ++i;
+    } else if (rtf[i] == '{') {
+      ++depth;
+    } else if (rtf[i] == '}' && --depth == 0) {
+      return i + 1;
+    }
+  }
+  return rtf.size();
+}
+
+}  // namespace
+
+std::string WithoutPictures(const std::string& rtf) {
+  std::string result;
+  result.reserve(rtf.size());
+  for (std::size_t i = 0; i < rtf.size();) {
+    if (rtf[i] == '{' && StartsPictureGroup(std::string_view(rtf).substr(i))) {
+      i = EndOfGroup(rtf, i);
+    } else if (rtf[i] == '\\' && i + 1 < rtf.size()) {
+      result.append(rtf, i, 2);
+      i += 2;
+    } else {
+      result += rtf[i++];
+    }
+  }
+  return result;
+}
+
+std::string RtfOf(const String& content, const RtfFont& font,
+                  const std::vector<native::ColourRun>& runs) {
+  const std::vector<TColor> colours = ColourTable(runs);
+  std::string out = Header(font, colours);
+  out.reserve(out.size() + content.size() * 2);
+  const bool cyrillicAsBytes = font.charset == kRussianCharset;
+  for (const native::ColourRun& run : runs) {
+    const auto entry = std::find(colours.begin(), colours.end(), run.color);
+    out += "\\cf" + std::to_string(entry == colours.end() ? 0 : entry - colours.begin() + 1) + ' ';
+    for (int position = run.start; position < run.end; ++position) {
+      AppendCharacter(out, content[static_cast<std::size_t>(position)], cyrillicAsBytes);
+    }
+  }
+  return out + '}';
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,32 @@
+#pragma once
+
+// Rich text written for the rich edit control's own reader: a text in one font, with colours.
+// Streaming it in over a selection is one undo step, where setting the colours of a long text
+// stretch by stretch would be one step per stretch, and far slower.
+
+#include <string>
+#include <vector>
+
+#include "vcl/Graphics.h"
+#include "vcl/Native.h"
+
+namespace vcl::win32 {
+
+struct RtfFont {
+  String face;
+  int halfPoints = 24;
+  int charset = DEFAULT_CHARSET;
+  TFontStyles style;
+};
+
+// The content (paragraph breaks as CR) in the font; each run gives its stretch a colour,
+// clWindowText the automatic one. Runs are sorted, disjoint, and cover the whole content, in
+// positions counted from its start.
+std::string RtfOf(const String& content, const RtfFont& font,
+                  const std::vector<native::ColourRun>& runs);
+
+// The rich text without its pictures and embedded objects, which would each take a position in
+// the editor that the text does not have.
+std::string WithoutPictures(const std::string& rtf);
+
+}  // namespace vcl::win32

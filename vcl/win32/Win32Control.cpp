@@ -1,0 +1,257 @@
+#include "vcl/win32/Win32Control.h"
+
+#include <unordered_map>
+
+namespace vcl::win32 {
+namespace {
+
+constexpr const wchar_t* kHolderProperty = L"vcl.holder";
+
+std::unordered_map<const native::Events*, HWND>& Handles() {
+  static std::unordered_map<const native::Events*, HWND> handles;
+  return handles;
+}
+
+int Dpi() {
+  static const int dpi = static_cast<int>(GetDpiForSystem());
+  return dpi;
+}
+
+// "MS Sans Serif" is a bitmap face that scales badly: the dialog face stands in for it.
+std::wstring FaceShown(const String& face) {
+  if (face == u"MS Sans Serif") return L"MS Shell Dlg 2";
+  return ToWide(face);
+}
+
+HFONT MakeFont(const TFont& font) {
+  LOGFONTW description{};
+  description.lfHeight = Scaled(font.Height);
+  description.lfWeight = font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+  description.lfItalic = font.Style.Contains(fsItalic) ? TRUE : FALSE;
+  description.lfUnderline = font.Style.Contains(fsUnderline) ? TRUE : FALSE;
+  description.lfStrikeOut = font.Style.Contains(fsStrikeOut) ? TRUE : FALSE;
+  description.lfCharSet = static_cast<BYTE>(font.Charset);
+  description.lfQuality = CLEARTYPE_QUALITY;
+  const std::wstring face = FaceShown(font.Name);
+  face.copy(description.lfFaceName, LF_FACESIZE - 1);
+  return CreateFontIndirectW(&description);
+}
+
+LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  WindowHolder* self = HolderOf(window);
+  if (self != nullptr && message == WM_NCDESTROY) self->Forget();
+  if (self != nullptr && self->Received(message, wParam, lParam, result)) return result;
+  if (HandleChildMessage(window, message, wParam, lParam, result)) return result;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+std::wstring ToWide(const String& text) { return {text.begin(), text.end()}; }
+
+String FromWide(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+COLORREF ToColorRef(TColor color) {
+  const auto value = static_cast<std::uint32_t>(color);
+  if ((value & 0xFF000000) != 0) return GetSysColor(static_cast<int>(value & 0xFF));
+  return value;
+}
+
+int Scaled(int pixels) { return MulDiv(pixels, Dpi(), USER_DEFAULT_SCREEN_DPI); }
+
+int Unscaled(int pixels) { return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, Dpi()); }
+
+void WindowHolder::Attach(HWND handle) {
+  handle_ = handle;
+  SetPropW(handle, kHolderProperty, this);
+}
+
+WindowHolder* HolderOf(HWND handle) {
+  return static_cast<WindowHolder*>(GetPropW(handle, kHolderProperty));
+}
+
+HFONT FontShown(HWND control) {
+  for (HWND window = control; window != nullptr; window = GetParent(window)) {
+    const WindowHolder* holder = HolderOf(window);
+    if (holder != nullptr && holder->ownFont != nullptr) return holder->ownFont;
+  }
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void ApplyFonts(HWND control) {
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontShown(control)), TRUE);
+  for (HWND child = GetWindow(control, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    const WindowHolder* holder = HolderOf(child);
+    if (holder != nullptr && holder->ownFont == nullptr) ApplyFonts(child);
+  }
+}
+
+HWND ParkingWindow() {
+  static const HWND parking = CreateWindowExW(0, ContainerClass(), L"", WS_POPUP, 0, 0, 0, 0,
+                                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return parking;
+}
+
+HWND ToolTips() {
+  static const HWND tips =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return tips;
+}
+
+const wchar_t* ContainerClass() {
+  static const wchar_t* name = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ContainerProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(windowClass.hInstance, L"MAINICON",
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = L"VclContainer";
+    RegisterClassExW(&windowClass);
+    return windowClass.lpszClassName;
+  }();
+  return name;
+}
+
+bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) {
+  switch (message) {
+    case WM_COMMAND:
+      if (WindowHolder* child = HolderOf(reinterpret_cast<HWND>(lParam))) {
+        child->Notified(HIWORD(wParam));
+        return true;
+      }
+      return false;
+    case WM_CTLCOLORSTATIC: {
+      const WindowHolder* child = HolderOf(reinterpret_cast<HWND>(lParam));
+      const WindowHolder* self = HolderOf(container);
+      auto dc = reinterpret_cast<HDC>(wParam);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, child != nullptr && child->textColour != CLR_INVALID
+                           ? child->textColour
+                           : GetSysColor(COLOR_WINDOWTEXT));
+      HBRUSH brush = self != nullptr ? self->background : nullptr;
+      result =
+          reinterpret_cast<LRESULT>(brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
+      return true;
+    }
+    case WM_ERASEBKGND: {
+      const WindowHolder* self = HolderOf(container);
+      if (self == nullptr || self->background == nullptr) return false;
+      RECT area;
+      GetClientRect(container, &area);
+      FillRect(reinterpret_cast<HDC>(wParam), &area, self->background);
+      result = 1;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+template <class Interface>
+Win32Control<Interface>::Win32Control(HWND handle, native::Events& events) : events_(events) {
+  Attach(handle);
+  Handles()[&events] = handle;
+  ApplyFonts(handle);
+}
+
+// No event reaches the neutral control once it is being destroyed.
+template <class Interface>
+Win32Control<Interface>::~Win32Control() {
+  Handles().erase(&events_);
+  if (Handle() != nullptr && IsWindow(Handle())) {
+    RemovePropW(Handle(), kHolderProperty);
+    DestroyWindow(Handle());
+  }
+  if (ownFont != nullptr) DeleteObject(ownFont);
+  if (background != nullptr) DeleteObject(background);
+}
+
+template <class Interface>
+void Win32Control<Interface>::SetParent(native::Control* parent) {
+  auto* holder = dynamic_cast<WindowHolder*>(parent);
+  ::SetParent(Handle(), holder != nullptr ? holder->Handle() : ParkingWindow());
+  // Last among its siblings, so that Tab visits controls in the order they were put there, until
+  // the form sets its tab order.
+  SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ApplyFonts(Handle());
+}
+
+template <class Interface>
+void Win32Control<Interface>::SetBounds(const TBounds& bounds) {
+  MoveWindow(Handle(), Scaled(bounds.Left), Scaled(bounds.Top), Scaled(bounds.Width),
+             Scaled(bounds.Height), TRUE);
+}
+
+template <class Interface>
+void Win32Control<Interface>::SetVisible(bool visible) {
+  ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
+}
+
+template <class Interface>
+void Win32Control<Interface>::SetCaption(const String& caption) {
+  SetWindowTextW(Handle(), ToWide(caption).c_str());
+}
+
+template <class Interface>
+void Win32Control<Interface>::SetFont(const TFont* font) {
+  if (ownFont != nullptr) DeleteObject(ownFont);
+  ownFont = font != nullptr ? MakeFont(*font) : nullptr;
+  textColour =
+      font != nullptr && font->Color != clWindowText ? ToColorRef(font->Color) : CLR_INVALID;
+  ApplyFonts(Handle());
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+template <class Interface>
+void Win32Control<Interface>::SetColor(TColor color) {
+  if (background != nullptr) DeleteObject(background);
+  background = CreateSolidBrush(ToColorRef(color));
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+template <class Interface>
+void Win32Control<Interface>::SetHint(const String& hint) {
+  HWND tips = ToolTips();
+  std::wstring text = ToWide(hint);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(Handle());
+  tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+  SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (text.empty()) return;
+  tool.lpszText = text.data();
+  SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+template <class Interface>
+TSize Win32Control<Interface>::TextExtent(const String& text) const {
+  HDC dc = GetDC(Handle());
+  const HGDIOBJ previous = SelectObject(dc, FontShown(Handle()));
+  const std::wstring wide = ToWide(text);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(Handle(), dc);
+  return {Unscaled(size.cx), Unscaled(size.cy)};
+}
+
+template class Win32Control<native::Control>;
+template class Win32Control<native::Window>;
+template class Win32Control<native::Editor>;
+
+HWND HandleOf(const native::Events& control) {
+  const auto found = Handles().find(&control);
+  return found != Handles().end() ? found->second : nullptr;
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,98 @@
+#pragma once
+
+// The Win32 side of every control, and the conversions between the layer's types and Win32's.
+
+#include <windows.h>
+// The headers of the controls need <windows.h> before them.
+#include <commctrl.h>
+#include <richedit.h>
+// The layer's own names, not the character-set macros of <windows.h>.
+#undef CreateWindow
+#undef FindResource
+#undef DEFAULT_CHARSET
+#undef RUSSIAN_CHARSET
+
+#include <string>
+
+#include "vcl/Native.h"
+
+namespace vcl::win32 {
+
+std::wstring ToWide(const String& text);
+String FromWide(const std::wstring& text);
+COLORREF ToColorRef(TColor color);
+// Sizes in the descriptions are at 96 dots per inch; the screen may have more.
+int Scaled(int pixels);
+int Unscaled(int pixels);
+
+// What every control's window keeps about itself, so that messages sent to its parent reach it.
+class WindowHolder {
+ public:
+  virtual ~WindowHolder() = default;
+  HWND Handle() const { return handle_; }
+  // A notification (WM_COMMAND) that the parent received from this control.
+  virtual void Notified(WORD /*code*/) {}
+  // A message to a container of ours; false leaves it to the default handling.
+  virtual bool Received(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                        LRESULT& /*result*/) {
+    return false;
+  }
+  // The window is gone, destroyed with its parent or closed by the user.
+  void Forget() { handle_ = nullptr; }
+  // The control's own font; without one it shows its parent's.
+  HFONT ownFont = nullptr;
+  COLORREF textColour = CLR_INVALID;
+  // A container's background; null for the dialog colour.
+  HBRUSH background = nullptr;
+
+ protected:
+  void Attach(HWND handle);
+
+ private:
+  HWND handle_ = nullptr;
+};
+
+WindowHolder* HolderOf(HWND handle);
+
+// One window, and the neutral control its events go to; Interface is the kind of native
+// control it is.
+template <class Interface>
+class Win32Control : public Interface, public WindowHolder {
+ public:
+  Win32Control(HWND handle, native::Events& events);
+  Win32Control(const Win32Control&) = delete;
+  Win32Control& operator=(const Win32Control&) = delete;
+  ~Win32Control() override;
+
+  void SetParent(native::Control* parent) override;
+  void SetBounds(const TBounds& bounds) override;
+  void SetVisible(bool visible) override;
+  void SetCaption(const String& caption) override;
+  void SetFont(const TFont* font) override;
+  void SetColor(TColor color) override;
+  void SetHint(const String& hint) override;
+  TSize TextExtent(const String& text) const override;
+
+ protected:
+  native::Events& events_;
+};
+
+// The parking place of controls that have no parent yet: child windows need one.
+HWND ParkingWindow();
+// The class of the form's window and of panels: it hands its children's notifications on.
+const wchar_t* ContainerClass();
+// Answers the messages that a container receives for its children; false when it is not one.
+bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result);
+// The one tooltip window, which shows the hints of every control.
+HWND ToolTips();
+// The font that the control shows: its own, or its nearest ancestor's.
+HFONT FontShown(HWND control);
+// Gives the control, and every control inside it without a font of its own, its font.
+void ApplyFonts(HWND control);
+
+// The native control of the neutral control that receives these events; tests use it to act
+// on the control as a user would.
+HWND HandleOf(const native::Events& control);
+
+}  // namespace vcl::win32

@@ -1,0 +1,209 @@
+// Drives the real program from another process, as a user would: pastes, presses each button,
+// reads the text and the count back, and counts red pixels on the screen; then closes it.
+// Usage: driver PROGRAM.exe. Exit code 0 when every check held.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+int failures = 0;
+
+void Check(bool condition, const char* what) {
+  std::printf("%s: %s\n", condition ? "ok" : "FAILED", what);
+  if (!condition) ++failures;
+}
+
+// The editor's text, and what it should be, as code points when they differ.
+void CheckText(const std::wstring& shown, const std::wstring& expected, const char* what) {
+  Check(shown == expected, what);
+  if (shown == expected) return;
+  for (const std::wstring* text : {&shown, &expected}) {
+    std::printf(" ");
+    for (wchar_t c : *text) std::printf(" %04X", static_cast<unsigned>(c));
+    std::printf("\n");
+  }
+}
+
+// By message: GetWindowText on another process's window reads only its caption.
+std::wstring TextOf(HWND window) {
+  const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+  std::wstring text(length + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+struct Controls {
+  HWND editor = nullptr;
+  HWND label = nullptr;
+  std::vector<HWND> children;
+};
+
+HWND ChildWithText(const Controls& controls, const std::wstring& text) {
+  for (HWND child : controls.children) {
+    if (TextOf(child) == text) return child;
+  }
+  return nullptr;
+}
+
+Controls FindControls(HWND window) {
+  Controls controls;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM found) {
+        reinterpret_cast<Controls*>(found)->children.push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&controls));
+  for (HWND child : controls.children) {
+    if (lstrcmpiW(ClassOf(child).c_str(), L"RICHEDIT50W") == 0) controls.editor = child;
+    if (TextOf(child).starts_with(L"Количество")) controls.label = child;
+  }
+  return controls;
+}
+
+template <class Condition>
+bool WaitFor(Condition condition) {
+  for (int i = 0; i < 200; ++i) {
+    if (condition()) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+void Paste(HWND editor, const std::wstring& text) {
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+  SendMessageW(editor, WM_PASTE, 0, 0);
+}
+
+// Pure red pixels of the window as the screen shows it.
+int RedPixels(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  Sleep(300);
+  RECT area;
+  GetWindowRect(window, &area);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  int count = 0;
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    const DWORD pixel = pixels[i];  // 0x00RRGGBB
+    count += ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) < 60;
+  }
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  std::printf("  %d red pixels\n", count);
+  return count;
+}
+
+std::wstring Count(int n) { return L"Количество латинских букв в тексте: " + std::to_wstring(n); }
+
+void Drive(HWND window) {
+  Controls controls = FindControls(window);
+  Check(controls.editor != nullptr, "the editor is there");
+  Check(controls.label != nullptr, "the count label is there");
+  HWND toLatin = ChildWithText(controls, L"Заменить кириллицу на латиницу");
+  HWND toCyrillic = ChildWithText(controls, L"Заменить латиницу на кириллицу");
+  HWND highlight = ChildWithText(controls, L"Подсветить латиницу");
+  Check(toLatin != nullptr && toCyrillic != nullptr && highlight != nullptr,
+        "the three buttons are there with their captions");
+  if (failures != 0) return;
+  Check(TextOf(controls.label) == Count(0), "the count starts at 0");
+  Check(TextOf(window) == L"frmMain", "the window's caption");
+
+  // Cyrillic but for one Latin o.
+  Paste(controls.editor,
+        L"\u0421\u0430\u0439\u0442 \u043D\u0430\u0448\u0435\u0439 "
+        L"\u043Ao\u043C\u043F\u0430\u043D\u0438\u0438");
+  Check(TextOf(controls.label) == Count(1), "a paste is counted");
+  Check(RedPixels(controls.editor) == 0, "nothing is red before a command");
+
+  SendMessageW(toLatin, BM_CLICK, 0, 0);
+  // Latin C, a, e, o in place of their Cyrillic look-alikes.
+  CheckText(TextOf(controls.editor),
+            L"Ca\u0439\u0442 \u043Da\u0448e\u0439 \u043Ao\u043C\u043Fa\u043D\u0438\u0438",
+            "Cyrillic look-alikes became Latin");
+  Check(TextOf(controls.label) == Count(6), "the count follows the replace");
+  Check(RedPixels(controls.editor) > 50, "the Latin letters show red");
+
+  SendMessageW(toCyrillic, BM_CLICK, 0, 0);
+  CheckText(TextOf(controls.editor),
+            L"\u0421\u0430\u0439\u0442 \u043D\u0430\u0448\u0435\u0439 "
+            L"\u043A\u043E\u043C\u043F\u0430\u043D\u0438\u0438",
+            "Latin look-alikes became Cyrillic");
+  Check(TextOf(controls.label) == Count(0), "the count is 0 again");
+  Check(RedPixels(controls.editor) == 0, "no red is left");
+
+  Paste(controls.editor, L" world");
+  SendMessageW(highlight, BM_CLICK, 0, 0);
+  Check(TextOf(controls.label) == Count(5), "highlight leaves the count");
+  Check(RedPixels(controls.editor) > 30, "highlight shows the Latin word red");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: driver PROGRAM.exe\n");
+    return 2;
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    std::fprintf(stderr, "cannot start the program\n");
+    return 1;
+  }
+  HWND window = nullptr;
+  Check(WaitFor([&] {
+          window = FindWindowW(nullptr, L"frmMain");
+          return window != nullptr && IsWindowVisible(window) &&
+                 FindControls(window).label != nullptr;
+        }),
+        "the window opens with its controls");
+  if (window != nullptr) {
+    Drive(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  DWORD exitCode = 1;
+  if (WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process.hProcess, &exitCode);
+  } else {
+    TerminateProcess(process.hProcess, 1);
+  }
+  Check(exitCode == 0, "closing the window ends the program with exit code 0");
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return failures == 0 ? 0 : 1;
+}

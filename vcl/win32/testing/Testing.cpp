@@ -1,0 +1,399 @@
+#include "vcl/testing/Testing.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "vcl/PositionMap.h"
+#include "vcl/win32/ErrorBox.h"
+#include "vcl/win32/Win32Control.h"
+
+namespace vcl::testing {
+namespace {
+
+using win32::FromWide;
+using win32::ToWide;
+using win32::Unscaled;
+
+HWND HandleOf(const TControl& control) {
+  HWND handle = win32::HandleOf(control);
+  if (handle == nullptr) throw std::logic_error("no window for control " + control.Name());
+  return handle;
+}
+
+// What the message loop does with each message, until none is left.
+void Dispatch(MSG& message) {
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (root != nullptr && IsDialogMessageW(root, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+void ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) Dispatch(message);
+}
+
+const std::map<std::string, UINT> kKeys = {
+    {"Tab", VK_TAB},     {"Return", VK_RETURN}, {"Backspace", VK_BACK}, {"Delete", VK_DELETE},
+    {"Home", VK_HOME},   {"End", VK_END},       {"Left", VK_LEFT},      {"Right", VK_RIGHT},
+    {"Space", VK_SPACE}, {"Escape", VK_ESCAPE},
+};
+
+const std::map<std::string, UINT> kModifiers = {
+    {"Ctrl", VK_CONTROL}, {"Shift", VK_SHIFT}, {"Alt", VK_MENU}};
+
+UINT KeyCode(const std::string& name) {
+  if (const auto found = kKeys.find(name); found != kKeys.end()) return found->second;
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])) != 0)
+    return static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
+  return 0;
+}
+
+// The key goes through the loop as the keyboard's would, with the modifiers held.
+void SendKey(HWND target, UINT key, const std::vector<UINT>& modifiers) {
+  BYTE saved[256];
+  GetKeyboardState(saved);
+  BYTE held[256];
+  std::copy(std::begin(saved), std::end(saved), held);
+  for (UINT modifier : modifiers) held[modifier] = 0x80;
+  SetKeyboardState(held);
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+  const bool alt = std::find(modifiers.begin(), modifiers.end(), VK_MENU) != modifiers.end();
+  MSG down{target, alt ? UINT{WM_SYSKEYDOWN} : UINT{WM_KEYDOWN}, key, 1 | scan, 0, {}};
+  Dispatch(down);
+  ProcessMessages();
+  MSG up{target, alt ? UINT{WM_SYSKEYUP} : UINT{WM_KEYUP}, key, 1 | scan | (LPARAM{3} << 30), 0,
+         {}};
+  Dispatch(up);
+  ProcessMessages();
+  SetKeyboardState(saved);
+}
+
+void SetClipboard(UINT format, const void* data, std::size_t size) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::copy_n(static_cast<const char*>(data), size, static_cast<char*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  SetClipboardData(format, memory);
+}
+
+char ColourCode(const CHARFORMAT2W& format) {
+  if ((format.dwEffects & CFE_AUTOCOLOR) != 0) return '.';
+  return format.crTextColor == RGB(255, 0, 0) ? 'r' : 'o';
+}
+
+CHARFORMAT2W FormatAtContent(HWND editor, int position) {
+  CHARRANGE saved{};
+  SendMessageW(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+  CHARRANGE one{position, position + 1};
+  SendMessageW(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&one));
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof format;
+  SendMessageW(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  SendMessageW(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+  return format;
+}
+
+String ContentOf(HWND editor) {
+  GETTEXTLENGTHEX length{GTL_PRECISE | GTL_NUMCHARS, 1200};
+  const auto count = static_cast<std::size_t>(
+      SendMessageW(editor, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+  std::wstring text(count + 1, L'\0');
+  GETTEXTEX request{static_cast<DWORD>((count + 1) * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr,
+                    nullptr};
+  text.resize(static_cast<std::size_t>(SendMessageW(editor, EM_GETTEXTEX,
+                                                    reinterpret_cast<WPARAM>(&request),
+                                                    reinterpret_cast<LPARAM>(text.data()))));
+  return FromWide(text);
+}
+
+// The control's pixels as the screen shows them, counted where they lie close to a colour.
+int PixelsLike(HWND window, COLORREF colour) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT area;
+  GetClientRect(window, &area);
+  const int width = area.right;
+  const int height = area.bottom;
+  HDC screen = GetDC(window);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  int count = 0;
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    const std::uint32_t pixel = pixels[i];  // 0x00RRGGBB
+    const int distance = std::abs(static_cast<int>((pixel >> 16) & 0xFF) - GetRValue(colour)) +
+                         std::abs(static_cast<int>((pixel >> 8) & 0xFF) - GetGValue(colour)) +
+                         std::abs(static_cast<int>(pixel & 0xFF) - GetBValue(colour));
+    count += distance < 60 ? 1 : 0;
+  }
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, screen);
+  return count;
+}
+
+std::string IconSize(HICON icon) {
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return {};
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return std::to_string(bitmap.bmWidth) + "x" + std::to_string(bitmap.bmHeight);
+}
+
+// The font that the control draws with, as it reports it.
+HFONT FontOf(HWND control) {
+  return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+}
+
+std::string Utf8(const std::wstring& text) {
+  std::string result;
+  for (wchar_t c : text) result += c < 0x80 ? static_cast<char>(c) : '?';
+  return result;
+}
+
+}  // namespace
+
+void Activate(TForm& form) {
+  form.Show();
+  HWND window = HandleOf(form);
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  ProcessMessages();
+  if (GetForegroundWindow() != window) ADD_FAILURE() << "the window did not become active";
+}
+
+void Click(TButton& button) {
+  SendMessageW(HandleOf(button), BM_CLICK, 0, 0);
+  ProcessMessages();
+}
+
+void Type(TWinControl& control, const String& text) {
+  for (char16_t c : text) SendMessageW(HandleOf(control), WM_CHAR, c, 1);
+  ProcessMessages();
+}
+
+void PressKeys(TWinControl& control, const std::string& keys) {
+  std::vector<UINT> modifiers;
+  std::size_t from = 0;
+  for (std::size_t plus = keys.find('+'); plus != std::string::npos; plus = keys.find('+', from)) {
+    const auto found = kModifiers.find(keys.substr(from, plus - from));
+    if (found == kModifiers.end()) break;
+    modifiers.push_back(found->second);
+    from = plus + 1;
+  }
+  const UINT key = KeyCode(keys.substr(from));
+  if (key == 0) {
+    ADD_FAILURE() << "not a key sequence: " << keys;
+    return;
+  }
+  SendKey(HandleOf(control), key, modifiers);
+}
+
+void PasteText(TRichEdit& editor, const String& text) {
+  const std::wstring wide = ToWide(text);
+  OpenClipboard(HandleOf(editor));
+  EmptyClipboard();
+  SetClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  CloseClipboard();
+  PressKeys(editor, "Ctrl+V");
+}
+
+// The rich edit control takes rich text from the clipboard, never HTML: a browser's copy
+// reaches it as plain text. Tests of formats on this backend paste rich text instead.
+void PasteHtml(TRichEdit&, const std::string&) {
+  ADD_FAILURE() << "the Windows rich edit control does not paste HTML; paste rich text instead";
+}
+
+// Line breaks as LF, as the clipboard has them on other systems; Windows' own are CR LF.
+String ClipboardText() {
+  String text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = FromWide(static_cast<const wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  std::erase(text, u'\r');
+  return text;
+}
+
+void ResizeWindow(TForm& form, int clientWidth, int clientHeight) {
+  HWND window = HandleOf(form);
+  RECT frame{0, 0, win32::Scaled(clientWidth), win32::Scaled(clientHeight)};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ProcessMessages();
+}
+
+std::string ColourMap(TRichEdit& editor) {
+  HWND handle = HandleOf(editor);
+  const String content = ContentOf(handle);
+  std::string map;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == u'\r') {
+      map += "||";
+    } else {
+      map += ColourCode(FormatAtContent(handle, static_cast<int>(i)));
+    }
+  }
+  return map;
+}
+
+CharFormat FormatAt(TRichEdit& editor, int textPosition) {
+  HWND handle = HandleOf(editor);
+  const int position = PositionMap(ContentOf(handle), u'\r').ToContent(textPosition);
+  const CHARFORMAT2W format = FormatAtContent(handle, position);
+  constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
+  return {Utf8(format.szFaceName), static_cast<int>(format.yHeight) / kTwipsPerPixel,
+          (format.dwEffects & CFE_BOLD) != 0, (format.dwEffects & CFE_ITALIC) != 0};
+}
+
+bool RedrawSuspended(const TRichEdit& editor) {
+  return (GetWindowLongPtrW(HandleOf(editor), GWL_STYLE) & WS_VISIBLE) == 0;
+}
+
+bool VerticalScrollBarShown(const TRichEdit& editor) {
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof info;
+  GetScrollBarInfo(HandleOf(editor), OBJID_VSCROLL, &info);
+  return (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE)) == 0;
+}
+
+bool CaretInView(const TRichEdit& editor) {
+  HWND handle = HandleOf(editor);
+  CHARRANGE selection{};
+  SendMessageW(handle, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  POINTL point{};
+  SendMessageW(handle, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), selection.cpMax);
+  RECT area;
+  GetClientRect(handle, &area);
+  return point.x >= area.left && point.x < area.right && point.y >= area.top &&
+         point.y < area.bottom;
+}
+
+bool Wraps(const TRichEdit& editor) {
+  const auto style = GetWindowLongPtrW(HandleOf(editor), GWL_STYLE);
+  return (style & (WS_HSCROLL | ES_AUTOHSCROLL)) == 0;
+}
+
+bool HasFocus(const TWinControl& control) { return GetFocus() == HandleOf(control); }
+
+int RedPixels(const TRichEdit& editor) { return PixelsLike(HandleOf(editor), RGB(255, 0, 0)); }
+
+int SelectionPixels(const TRichEdit& editor) {
+  return PixelsLike(HandleOf(editor), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+TBounds NativeGeometry(const TControl& control) {
+  HWND handle = HandleOf(control);
+  RECT rect;
+  if (GetParent(handle) == nullptr) {
+    GetClientRect(handle, &rect);
+    return {0, 0, Unscaled(rect.right), Unscaled(rect.bottom)};
+  }
+  GetWindowRect(handle, &rect);
+  MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&rect), 2);
+  return {Unscaled(rect.left), Unscaled(rect.top), Unscaled(rect.right - rect.left),
+          Unscaled(rect.bottom - rect.top)};
+}
+
+String ShownCaption(const TLabel& label) {
+  HWND handle = HandleOf(label);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+  return FromWide(text);
+}
+
+std::vector<std::string> WindowIconSizes(const TForm& form) {
+  HWND handle = HandleOf(form);
+  std::vector<std::string> sizes;
+  const std::string size = IconSize(reinterpret_cast<HICON>(GetClassLongPtrW(handle, GCLP_HICON)));
+  if (!size.empty()) sizes.push_back(size);
+  return sizes;
+}
+
+String ToolTip(const TControl& control) {
+  HWND handle = HandleOf(control);
+  wchar_t text[256] = {};
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = GetParent(handle);
+  tool.uId = reinterpret_cast<UINT_PTR>(handle);
+  tool.uFlags = TTF_IDISHWND;
+  tool.lpszText = text;
+  SendMessageW(win32::ToolTips(), TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+  return FromWide(text);
+}
+
+int CaptionTextWidth(const TButton& button) {
+  HWND handle = HandleOf(button);
+  const std::wstring caption = ToWide(button.Caption());
+  HDC dc = GetDC(handle);
+  const HGDIOBJ previous = SelectObject(dc, FontOf(handle));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(handle, dc);
+  return Unscaled(size.cx);
+}
+
+int CaptionRoom(const TButton& button) {
+  HWND handle = HandleOf(button);
+  RECT margins{};
+  SendMessageW(handle, BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margins));
+  RECT area;
+  GetClientRect(handle, &area);
+  const int frame = 2 * GetSystemMetrics(SM_CXEDGE);
+  return Unscaled(area.right - frame - margins.left - margins.right);
+}
+
+std::string FontFamilyShown(const TControl& control) {
+  HWND handle = HandleOf(control);
+  HDC dc = GetDC(handle);
+  const HGDIOBJ previous = SelectObject(dc, FontOf(handle));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, previous);
+  ReleaseDC(handle, dc);
+  return Utf8(face);
+}
+
+void FinishLayout(TRichEdit& editor) {
+  HWND handle = HandleOf(editor);
+  POINTL point{};
+  SendMessageW(handle, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point),
+               GetWindowTextLengthW(handle));
+}
+
+void ColourWholeText(TRichEdit& editor, TColor color) {
+  HWND handle = HandleOf(editor);
+  CHARRANGE all{0, -1};
+  SendMessageW(handle, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof format;
+  format.dwMask = CFM_COLOR;
+  format.crTextColor = win32::ToColorRef(color);
+  SendMessageW(handle, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+}
+
+ErrorBoxes::ErrorBoxes() {
+  win32::SetErrorBoxAnswerer(
+      [this](const String& title, const String& message) { shown_.emplace_back(title, message); });
+}
+
+ErrorBoxes::~ErrorBoxes() { win32::SetErrorBoxAnswerer(nullptr); }
+
+}  // namespace vcl::testing
