@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/Rtf.h"
 #include "vcl/win32/Win32Control.h"
 
@@ -297,6 +298,20 @@ class Win32Editor : public Win32Control<Editor> {
     return data != nullptr;
   }
 
+  // At the mouse, or under the caret when the keyboard asked for the menu.
+  static void ShowMenu(HWND editor, LPARAM where) {
+    POINT point{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (where == -1) {
+      GetCaretPos(&point);
+      ClientToScreen(editor, &point);
+    }
+    HMENU menu = win32::MakeEditorMenu(editor);
+    const auto command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                          point.x, point.y, 0, editor, nullptr));
+    DestroyMenu(menu);
+    win32::RunEditorCommand(editor, command);
+  }
+
   // Redo on Ctrl+Y and Ctrl+Shift+Z; Shift+Enter makes a line break as Enter does, not a
   // break inside the paragraph. True when the key is done with.
   static bool EditingKey(HWND editor, WPARAM key) {
@@ -323,6 +338,10 @@ class Win32Editor : public Win32Control<Editor> {
     if (message == WM_KEYDOWN && EditingKey(editor, wParam)) return 0;
     if (message == WM_PASTE) {
       Paste(editor);
+      return 0;
+    }
+    if (message == WM_CONTEXTMENU) {
+      ShowMenu(editor, lParam);
       return 0;
     }
     if (message == WM_GETDLGCODE) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "vcl/PositionMap.h"
+#include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/ErrorBox.h"
 #include "vcl/win32/Win32Control.h"
 
@@ -369,6 +370,18 @@ std::string FontFamilyShown(const TControl& control) {
   SelectObject(dc, previous);
   ReleaseDC(handle, dc);
   return Utf8(face);
+}
+
+std::vector<String> ContextMenuItems(TRichEdit& editor) {
+  HMENU menu = win32::MakeEditorMenu(HandleOf(editor));
+  std::vector<String> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[64] = {};
+    if (GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION) > 0)
+      items.push_back(FromWide(text));
+  }
+  DestroyMenu(menu);
+  return items;
 }
 
 void FinishLayout(TRichEdit& editor) {
