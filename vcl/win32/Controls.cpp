@@ -274,9 +274,23 @@ class Win32Panel : public Win32Control<Control> {
                      events) {}
 };
 
-HWND MakeStatic(Kind kind) {
-  return MakeChild(L"STATIC", kind == Kind::Bevel ? SS_ETCHEDHORZ : SS_LEFT | SS_NOPREFIX);
-}
+// A sunken line along the top edge, on the dialog colour.
+class Win32Bevel : public Win32Control<Control> {
+ public:
+  explicit Win32Bevel(Events& events)
+      : Win32Control(MakeChild(win32::ContainerClass(), 0), events) {}
+
+  bool Received(UINT message, WPARAM, LPARAM, LRESULT&) override {
+    if (message != WM_PAINT) return false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Handle(), &paint);
+    RECT area;
+    GetClientRect(Handle(), &area);
+    DrawEdge(dc, &area, EDGE_ETCHED, BF_TOP);
+    EndPaint(Handle(), &paint);
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -286,11 +300,14 @@ std::unique_ptr<Control> CreateControl(Kind kind, Events& events) {
       return std::make_unique<Win32Panel>(events);
     case Kind::Button:
       return std::make_unique<Win32Button>(events);
-    case Kind::Label:
     case Kind::Bevel:
+      return std::make_unique<Win32Bevel>(events);
+    case Kind::Label:
       break;
   }
-  return std::make_unique<Win32Control<Control>>(MakeStatic(kind), events);
+  // A label is one line, as wide as its caption: it never wraps.
+  return std::make_unique<Win32Control<Control>>(
+      MakeChild(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX), events);
 }
 
 std::unique_ptr<Window> CreateWindow(Events& events) {
