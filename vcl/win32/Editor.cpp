@@ -1,6 +1,7 @@
 // The editor on Win32: the Unicode rich edit control, where a paragraph break is CR.
 
 #include <optional>
+#include <utility>
 
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/Rtf.h"
@@ -17,6 +18,7 @@ constexpr DWORD kEditorStyle =
 constexpr DWORD kFontProperties =
     CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
 constexpr int kTwipsPerHalfPoint = 10;
+constexpr UINT kWritePending = WM_APP + 1;
 
 HWND MakeRichEdit() {
   static const HMODULE library = LoadLibraryW(L"msftedit.dll");
@@ -66,21 +68,21 @@ class Win32Editor : public Win32Control<Editor> {
     Send(EM_SETUNDOLIMIT, 100);
     Send(EM_SETTARGETDEVICE, 0, 0);  // wrap at the editor's width
     Send(EM_SETEVENTMASK, 0, ENM_CHANGE);
-    SetWindowSubclass(Handle(), &EditorProc, 0, 0);
+    SetWindowSubclass(Handle(), &EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
   ~Win32Editor() override {
     if (Handle() != nullptr) RemoveWindowSubclass(Handle(), &EditorProc, 0);
   }
 
+  // The layer's own writes report themselves; recolouring changes no content.
   void Notified(WORD code) override {
-    if (code != EN_CHANGE) return;
-    if (!ownEdit_) lastReplaced_.reset();
-    events_.ContentChanged();
+    if (code == EN_CHANGE && !ownEdit_) events_.ContentChanged();
   }
 
   char16_t ParagraphBreak() const override { return u'\r'; }
 
   String Content() const override {
+    if (pending_) return *pending_;
     GETTEXTLENGTHEX length{GTL_PRECISE | GTL_NUMCHARS, 1200};
     const auto count = static_cast<std::size_t>(Send(EM_GETTEXTLENGTHEX, &length));
     std::wstring text(count + 1, L'\0');
@@ -90,14 +92,18 @@ class Win32Editor : public Win32Control<Editor> {
     return win32::FromWide(text);
   }
 
+  // The text reaches the control at the latest when anything looks at the control or the loop
+  // runs again; a pass that follows at once writes it together with its colours, as one undo
+  // step, and a long text is written once instead of twice.
   void ReplaceContent(const String& content) override {
-    StreamOver(0, -1, win32::RtfOf(content, EditorFont(), {{0, Length(content), clWindowText}}));
-    SetSelection(0, 0);
-    lastReplaced_ = content;
+    WritePending();  // each write is an undo step of its own
+    pending_ = content;
+    PostMessageW(Handle(), kWritePending, 0, 0);
+    events_.ContentChanged();
   }
 
-  int SelectionStart() const override { return Selection().cpMin; }
-  int SelectionEnd() const override { return Selection().cpMax; }
+  int SelectionStart() const override { return pending_ ? 0 : Selection().cpMin; }
+  int SelectionEnd() const override { return pending_ ? 0 : Selection().cpMax; }
 
   void SetSelection(int start, int end) override {
     Select(start, end);
@@ -111,13 +117,13 @@ class Win32Editor : public Win32Control<Editor> {
 
   void ApplyColours(const std::vector<ColourRun>& runs, bool joinPreviousStep) override {
     if (runs.empty()) return;
-    const CHARRANGE selection = Selection();
-    if (joinPreviousStep && lastReplaced_) {
-      RecolourReplacement(runs);
-    } else if (!RecolourAsRichText(runs)) {
-      RecolourStretchByStretch(runs);
+    if (joinPreviousStep && pending_) {
+      const String content = *std::exchange(pending_, std::nullopt);
+      Write(content, Covering(runs, 0, Length(content)));
+      return;
     }
-    lastReplaced_.reset();
+    const CHARRANGE selection = Selection();
+    if (!RecolourAsRichText(runs)) RecolourStretchByStretch(runs);
     Select(selection.cpMin, selection.cpMax);
   }
 
@@ -177,15 +183,17 @@ class Win32Editor : public Win32Control<Editor> {
     Send(EM_STREAMIN, SF_RTF | SFF_SELECTION, &stream);
   }
 
-  // A replace command: the write and its colours become one undo step, by taking the write
-  // back and writing the text again with its colours.
-  void RecolourReplacement(const std::vector<ColourRun>& runs) {
-    const String content = *lastReplaced_;
-    {
-      const OwnEdit own(ownEdit_);
-      Send(EM_UNDO);
-    }
-    StreamOver(0, -1, win32::RtfOf(content, EditorFont(), Covering(runs, 0, Length(content))));
+  // The whole content replaced by plain text in the editor's font with these colours, as one
+  // undo step, with the caret at the start.
+  void Write(const String& content, const std::vector<ColourRun>& colours) {
+    StreamOver(0, -1, win32::RtfOf(content, EditorFont(), colours));
+    Select(0, 0);
+  }
+
+  void WritePending() {
+    if (!pending_) return;
+    const String content = *std::exchange(pending_, std::nullopt);
+    Write(content, {{0, Length(content), clWindowText}});
   }
 
   // The stretch from the first run to the last, written again with its colours in one step;
@@ -334,7 +342,15 @@ class Win32Editor : public Win32Control<Editor> {
 
   // Tab moves the focus on instead of being typed: the control asks for every key.
   static LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR) {
+                                     UINT_PTR, DWORD_PTR data) {
+    auto& self = *reinterpret_cast<Win32Editor*>(data);
+    if (message == kWritePending) {
+      self.WritePending();
+      return 0;
+    }
+    if (self.pending_ && !self.ownEdit_ && message != WM_SETREDRAW && message != WM_DESTROY &&
+        message != WM_NCDESTROY)
+      self.WritePending();
     if (message == WM_KEYDOWN && EditingKey(editor, wParam)) return 0;
     if (message == WM_PASTE) {
       Paste(editor);
@@ -353,8 +369,8 @@ class Win32Editor : public Win32Control<Editor> {
     return DefSubclassProc(editor, message, wParam, lParam);
   }
 
-  // The content of the last ReplaceContent, while nothing else has changed the content since.
-  std::optional<String> lastReplaced_;
+  // Content written by the layer that the control does not show yet.
+  std::optional<String> pending_;
   bool ownEdit_ = false;
 };
 

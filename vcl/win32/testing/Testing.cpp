@@ -265,7 +265,9 @@ bool RedrawSuspended(const TRichEdit& editor) {
   return (GetWindowLongPtrW(HandleOf(editor), GWL_STYLE) & WS_VISIBLE) == 0;
 }
 
+// As the window shows it once the loop has run.
 bool VerticalScrollBarShown(const TRichEdit& editor) {
+  ProcessMessages();
   SCROLLBARINFO info{};
   info.cbSize = sizeof info;
   GetScrollBarInfo(HandleOf(editor), OBJID_VSCROLL, &info);
