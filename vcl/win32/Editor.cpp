@@ -76,20 +76,17 @@ class Win32Editor : public Win32Control<Editor> {
 
   // The layer's own writes report themselves; recolouring changes no content.
   void Notified(WORD code) override {
-    if (code == EN_CHANGE && !ownEdit_) events_.ContentChanged();
+    if (code != EN_CHANGE) return;
+    read_.reset();
+    if (!ownEdit_) events_.ContentChanged();
   }
 
   char16_t ParagraphBreak() const override { return u'\r'; }
 
-  String Content() const override {
+  std::u16string_view Content() const override {
     if (pending_) return *pending_;
-    GETTEXTLENGTHEX length{GTL_PRECISE | GTL_NUMCHARS, 1200};
-    const auto count = static_cast<std::size_t>(Send(EM_GETTEXTLENGTHEX, &length));
-    std::wstring text(count + 1, L'\0');
-    GETTEXTEX request{static_cast<DWORD>((count + 1) * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr,
-                      nullptr};
-    text.resize(static_cast<std::size_t>(Send(EM_GETTEXTEX, &request, text.data())));
-    return win32::FromWide(text);
+    if (!read_) read_ = ReadContent();
+    return *read_;
   }
 
   // The text reaches the control at the latest when anything looks at the control or the loop
@@ -138,6 +135,16 @@ class Win32Editor : public Win32Control<Editor> {
   }
 
   static int Length(const String& text) { return static_cast<int>(text.size()); }
+
+  String ReadContent() const {
+    GETTEXTLENGTHEX length{GTL_PRECISE | GTL_NUMCHARS, 1200};
+    const auto count = static_cast<std::size_t>(Send(EM_GETTEXTLENGTHEX, &length));
+    std::wstring text(count + 1, L'\0');
+    GETTEXTEX request{static_cast<DWORD>((count + 1) * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr,
+                      nullptr};
+    text.resize(static_cast<std::size_t>(Send(EM_GETTEXTEX, &request, text.data())));
+    return win32::FromWide(text);
+  }
 
   CHARRANGE Selection() const {
     CHARRANGE range{};
@@ -207,8 +214,8 @@ class Win32Editor : public Win32Control<Editor> {
     if (format.yHeight % kTwipsPerHalfPoint != 0) return false;
     std::vector<ColourRun> all;
     if (!WithGaps(runs, all)) return false;
-    const String content =
-        Content().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    const String content(
+        Content().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
     for (ColourRun& run : all) {
       run.start -= start;
       run.end -= start;
@@ -371,6 +378,8 @@ class Win32Editor : public Win32Control<Editor> {
 
   // Content written by the layer that the control does not show yet.
   std::optional<String> pending_;
+  // The control's content as last read, until it changes.
+  mutable std::optional<String> read_;
   bool ownEdit_ = false;
 };
 

@@ -3,10 +3,8 @@
 namespace vcl::win32 {
 namespace {
 
-enum Command : UINT { kUndo = 1, kRedo, kCut, kCopy, kPaste, kDelete, kSelectAll };
-
 struct Item {
-  Command command;
+  EditorCommand command;
   const wchar_t* text;
   bool separatorBefore;
 };
@@ -17,7 +15,7 @@ const Item kItems[] = {
     {kSelectAll, L"Выделить всё", true},
 };
 
-bool Enabled(HWND editor, Command command) {
+bool Enabled(HWND editor, EditorCommand command) {
   CHARRANGE selection{};
   SendMessageW(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   const bool selected = selection.cpMin != selection.cpMax;

@@ -6,6 +6,8 @@
 
 namespace vcl::win32 {
 
+enum EditorCommand : UINT { kUndo = 1, kRedo, kCut, kCopy, kPaste, kDelete, kSelectAll };
+
 // The menu for the editor as it is now: items it cannot carry out are greyed.
 HMENU MakeEditorMenu(HWND editor);
 void RunEditorCommand(HWND editor, UINT command);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <stdexcept>
 
 #include "vcl/PositionMap.h"
+#include "vcl/Text.h"
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/ErrorBox.h"
 #include "vcl/win32/Win32Control.h"
@@ -209,6 +211,9 @@ void PasteText(TRichEdit& editor, const String& text) {
   PressKeys(editor, "Ctrl+V");
 }
 
+// The editor takes a paste whole before the call returns.
+void StartPasteText(TRichEdit& editor, const String& text) { PasteText(editor, text); }
+
 // The rich edit control takes rich text from the clipboard, never HTML: a browser's copy
 // reaches it as plain text. Tests of formats on this backend paste rich text instead.
 void PasteHtml(TRichEdit&, const std::string&) {
@@ -259,6 +264,23 @@ CharFormat FormatAt(TRichEdit& editor, int textPosition) {
   constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
   return {Utf8(format.szFaceName), static_cast<int>(format.yHeight) / kTwipsPerPixel,
           (format.dwEffects & CFE_BOLD) != 0, (format.dwEffects & CFE_ITALIC) != 0};
+}
+
+String DocumentText(const TRichEdit& editor) { return WithCrLfBreaks(ContentOf(HandleOf(editor))); }
+
+bool BusyCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
+
+std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor) {
+  HWND handle = HandleOf(editor);
+  const String content = ContentOf(handle);
+  const auto paragraphEnd = static_cast<LRESULT>(std::min(content.find(u'\r'), content.size()));
+  std::vector<int> starts;
+  for (WPARAM line = 0;; ++line) {
+    const LRESULT start = SendMessageW(handle, EM_LINEINDEX, line, 0);
+    if (start < 0 || (line > 0 && start >= paragraphEnd)) break;
+    starts.push_back(static_cast<int>(start));
+  }
+  return starts;
 }
 
 bool RedrawSuspended(const TRichEdit& editor) {
@@ -386,6 +408,11 @@ std::vector<String> ContextMenuItems(TRichEdit& editor) {
   return items;
 }
 
+void UndoFromContextMenu(TRichEdit& editor) {
+  win32::RunEditorCommand(HandleOf(editor), win32::kUndo);
+  ProcessMessages();
+}
+
 void FinishLayout(TRichEdit& editor) {
   HWND handle = HandleOf(editor);
   POINTL point{};
@@ -402,6 +429,61 @@ void ColourWholeText(TRichEdit& editor, TColor color) {
   format.dwMask = CFM_COLOR;
   format.crTextColor = win32::ToColorRef(color);
   SendMessageW(handle, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point clickArrived;
+
+LRESULT CALLBACK ClickTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+  if (message == BM_CLICK) clickArrived = Clock::now();
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+double Milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+Clock::time_point lastTurn;
+double longestStall = 0;
+
+// Called each time the loop takes a message: the time since the last turn is a stall.
+LRESULT CALLBACK LoopTurned(int code, WPARAM wParam, LPARAM lParam) {
+  const Clock::time_point now = Clock::now();
+  longestStall = std::max(longestStall, Milliseconds(now - lastTurn));
+  lastTurn = now;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+double MillisecondsUntilClicked(TButton& button) {
+  HWND handle = HandleOf(button);
+  SetWindowSubclass(handle, &ClickTimer, 1, 0);
+  const Clock::time_point posted = Clock::now();
+  clickArrived = {};
+  PostMessageW(handle, BM_CLICK, 0, 0);
+  while (clickArrived == Clock::time_point{}) {
+    MSG message;
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+    Dispatch(message);
+  }
+  RemoveWindowSubclass(handle, &ClickTimer, 1);
+  ProcessMessages();
+  return Milliseconds(clickArrived - posted);
+}
+
+double LongestStallMs(const std::function<void()>& action) {
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &LoopTurned, nullptr, GetCurrentThreadId());
+  longestStall = 0;
+  lastTurn = Clock::now();
+  action();
+  LoopTurned(HC_ACTION, 0, 0);
+  UnhookWindowsHookEx(hook);
+  return longestStall;
 }
 
 ErrorBoxes::ErrorBoxes() {
