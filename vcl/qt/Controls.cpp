@@ -19,6 +19,20 @@
 
 #include "vcl/qt/QtControl.h"
 
+namespace vcl::qt {
+
+int CaptionRoom(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  constexpr int kText = 100;  // wide enough that no minimum width of the style applies
+  const QSize withFrame = button.style()->sizeFromContents(
+      QStyle::CT_PushButton, &option, QSize(kText, button.fontMetrics().height()), &button);
+  return button.width() - (withFrame.width() - kText);
+}
+
+}  // namespace vcl::qt
+
 namespace vcl::native {
 namespace {
 
@@ -150,18 +164,6 @@ class QtButton : public QtControl<Control> {
   }
 
  private:
-  // The width the button's frame leaves for its caption.
-  int Room() const {
-    auto* button = static_cast<QPushButton*>(Widget());
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    constexpr int kText = 100;  // wide enough that no minimum width of the style applies
-    const QSize withFrame = button->style()->sizeFromContents(
-        QStyle::CT_PushButton, &option, QSize(kText, button->fontMetrics().height()), button);
-    return button->width() - (withFrame.width() - kText);
-  }
-
   // The button's own font, or else the one it inherits.
   QFont Wanted() const {
     if (ownFont_) return *ownFont_;
@@ -185,7 +187,7 @@ class QtButton : public QtControl<Control> {
   void FitCaption() {
     auto* button = static_cast<QPushButton*>(Widget());
     if (button->width() == 0 || button->text().isEmpty()) return;
-    const QFont fitted = FittingFont(button->text(), Room());
+    const QFont fitted = FittingFont(button->text(), qt::CaptionRoom(*button));
     if (!ownFont_ && fitted == Wanted()) {
       button->setFont(QFont());  // inherits again
     } else {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -52,6 +53,9 @@ class QtControl : public Interface, public WidgetHolder {
   // A widget whose parent went first is gone already.
   QPointer<QWidget> widget_;
 };
+
+// The width a button's frame leaves for its caption.
+int CaptionRoom(const QPushButton& button);
 
 // The widget of the neutral control that receives these events; tests use it to act on the
 // control as a user would.

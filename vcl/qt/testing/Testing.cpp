@@ -14,8 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -238,14 +236,7 @@ int CaptionTextWidth(const TButton& button) {
 }
 
 int CaptionRoom(const TButton& button) {
-  auto* widget = static_cast<QPushButton*>(WidgetOf(button));
-  QStyleOptionButton option;
-  option.initFrom(widget);
-  option.text = widget->text();
-  constexpr int kText = 100;  // wide enough that no minimum width of the style applies
-  const QSize withFrame = widget->style()->sizeFromContents(
-      QStyle::CT_PushButton, &option, QSize(kText, widget->fontMetrics().height()), widget);
-  return widget->width() - (withFrame.width() - kText);
+  return qt::CaptionRoom(*static_cast<QPushButton*>(WidgetOf(button)));
 }
 
 std::string FontFamilyShown(const TControl& control) {
