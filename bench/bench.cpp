@@ -44,6 +44,12 @@ double Median(int runs, const std::function<void()>& prepare, const std::functio
   return times[times.size() / 2];
 }
 
+// A single key varies with whatever else the machine does: the median of a few.
+double MedianKeystroke(vcl::TRichEdit& editor) {
+  return Median(
+      21, [] {}, [&] { user::Type(editor, u"z"); });
+}
+
 // Russian prose of about 80 characters a line, about 5% of its letters Latin.
 String GeneratedProse(std::size_t length) {
   const std::vector<String> words = {
@@ -177,8 +183,13 @@ Sizes MeasureWindow(const String& text, int runs) {
   user::PressKeys(editor, "Ctrl+End");
   sizes.keystrokeMs = Median(
       runs, [] {}, [&] { user::Type(editor, u"z"); });
+  // The editor keeps its text between changes: reading it whole costs a copy of it.
   sizes.readMs = Median(
-      runs, [] {}, [&] { static_cast<void>(editor.Text().size()); });
+      runs, [] {},
+      [&] {
+        const String copy = editor.Text();
+        static_cast<void>(copy.size());
+      });
   return sizes;
 }
 
@@ -266,7 +277,7 @@ int main(int argc, char** argv) {
     Window window(text);
     TfrmMain& form = *window.form;
     user::PressKeys(*form.reMain, "Ctrl+End");
-    novel.keystrokeMs = Milliseconds([&] { user::Type(*form.reMain, u"z"); });
+    novel.keystrokeMs = MedianKeystroke(*form.reMain);
     novel.passMs = Milliseconds([&] {
       user::Click(*form.butHighlight);
       user::FinishLayout(*form.reMain);
@@ -276,7 +287,7 @@ int main(int argc, char** argv) {
       user::FinishLayout(*form.reMain);
     });
     user::PressKeys(*form.reMain, "Ctrl+End");
-    keystrokeAfterReplaceMs = Milliseconds([&] { user::Type(*form.reMain, u"z"); });
+    keystrokeAfterReplaceMs = MedianKeystroke(*form.reMain);
     rss = PeakResidentMegabytes();
     const double beforePasses = ResidentMegabytes();
     for (int pass = 0; pass < 5; ++pass) user::Click(*form.butHighlight);
