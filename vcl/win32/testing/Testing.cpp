@@ -11,11 +11,13 @@
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/ErrorBox.h"
 #include "vcl/win32/Win32Control.h"
+#include "vcl/win32/testing/Pixels.h"
 
 namespace vcl::testing {
 namespace {
 
 using win32::FromWide;
+using win32::PixelsOf;
 using win32::ToWide;
 using win32::Unscaled;
 
@@ -116,30 +118,16 @@ int PixelsLike(HWND window, COLORREF colour) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   RECT area;
   GetClientRect(window, &area);
-  const int width = area.right;
-  const int height = area.bottom;
   HDC screen = GetDC(window);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-  GdiFlush();
+  const std::vector<std::uint32_t> pixels = PixelsOf(screen, area);
+  ReleaseDC(window, screen);
   int count = 0;
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    const std::uint32_t pixel = pixels[i];  // 0x00RRGGBB
+  for (const std::uint32_t pixel : pixels) {
     const int distance = std::abs(static_cast<int>((pixel >> 16) & 0xFF) - GetRValue(colour)) +
                          std::abs(static_cast<int>((pixel >> 8) & 0xFF) - GetGValue(colour)) +
                          std::abs(static_cast<int>(pixel & 0xFF) - GetBValue(colour));
     count += distance < 60 ? 1 : 0;
   }
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(window, screen);
   return count;
 }
 
