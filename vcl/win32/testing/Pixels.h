@@ -23,8 +23,8 @@ inline std::vector<std::uint32_t> PixelsOf(HDC source, const RECT& area) {
   BitBlt(memory, 0, 0, width, height, source, area.left, area.top, SRCCOPY);
   GdiFlush();
   const auto* first = static_cast<const std::uint32_t*>(bits);
-  std::vector<std::uint32_t> pixels(first, first + static_cast<std::size_t>(width) *
-                                                       static_cast<std::size_t>(height));
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint32_t> pixels(first, first + count);
   SelectObject(memory, previous);
   DeleteObject(bitmap);
   DeleteDC(memory);
