@@ -23,6 +23,11 @@ class Events {
   virtual void ClientResized(int /*width*/, int /*height*/) {}
   // The editor's content changed, by the user or by the layer.
   virtual void ContentChanged() {}
+  // From position, `removed` positions of the editor's content gave way to `added` ones;
+  // content is the whole content after this edit. Reported before the ContentChanged that the
+  // edit is part of, by an editor that ReportsEdits.
+  virtual void ContentEdited(std::u16string_view /*content*/, int /*position*/, int /*removed*/,
+                             int /*added*/) {}
 
  protected:
   ~Events() = default;
@@ -70,6 +75,9 @@ struct ColourRun {
 class Editor : public Control {
  public:
   virtual char16_t ParagraphBreak() const = 0;
+  // Whether every edit of the content is reported as ContentEdited; if not, the layer reads
+  // the content whole after each change.
+  virtual bool ReportsEdits() const = 0;
   // Valid until the content next changes: this is read on every keystroke.
   virtual std::u16string_view Content() const = 0;
   // Replaces the whole content with plain text in the editor's font, as one undo step, and

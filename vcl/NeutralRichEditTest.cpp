@@ -89,12 +89,25 @@ TEST_F(NeutralRichEdit, AnEqualWriteChangesNothingAndAnyOtherRaisesOnChangeOnce)
   EXPECT_EQ(Native().content, u"a\rc");
 }
 
+// The text is kept in step edit by edit where the backend says where each edit is, and read
+// whole after each change where it does not: either way the same text and positions.
 TEST_F(NeutralRichEdit, EditsByTheUserRaiseOnChangeWithTheNewText) {
-  Native().Type(u"ab");
-  Native().SetSelection(1, 1);
-  Native().Type(u"\r\n");
-  EXPECT_EQ(changes, (std::vector<String>{u"ab", u"a\r\nb"}));
-  EXPECT_EQ(editor->SelStart(), 3);
+  for (const bool reportsEdits : {true, false}) {
+    SCOPED_TRACE(reportsEdits ? "edits reported" : "edits not reported");
+    Native().reportsEdits = reportsEdits;
+    editor->SetText(u"x");
+    changes.clear();
+    Native().SetSelection(0, 1);
+    Native().Type(u"ab");
+    Native().SetSelection(1, 1);
+    Native().Type(u"\r\n");
+    Native().SetSelection(0, 3);
+    Native().Type(u"c\r\nd");
+    EXPECT_EQ(changes, (std::vector<String>{u"ab", u"a\r\nb", u"c\r\nd"}));
+    EXPECT_EQ(editor->SelStart(), 4);
+    Colour(0, 6, clRed);
+    EXPECT_EQ(editor->Text(), u"c\r\nd");
+  }
 }
 
 TEST_F(NeutralRichEdit, SelectionInsideAnUpdateIsClampedToTheText) {

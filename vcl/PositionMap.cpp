@@ -4,13 +4,39 @@
 
 namespace vcl {
 
-PositionMap::PositionMap(std::u16string_view content, char16_t paragraphBreak)
-    : contentLength_(static_cast<int>(content.size())) {
-  paragraphStarts_.push_back(0);
-  for (std::size_t i = content.find(paragraphBreak); i != std::u16string_view::npos;
+namespace {
+
+// The content position after each paragraph break from `from` to `to`, in order.
+std::vector<int> StartsAfterBreaks(std::u16string_view content, char16_t paragraphBreak,
+                                   std::size_t from, std::size_t to) {
+  std::vector<int> starts;
+  for (std::size_t i = content.find(paragraphBreak, from); i < to;
        i = content.find(paragraphBreak, i + 1)) {
-    paragraphStarts_.push_back(static_cast<int>(i) + 1);
+    starts.push_back(static_cast<int>(i) + 1);
   }
+  return starts;
+}
+
+}  // namespace
+
+PositionMap::PositionMap(std::u16string_view content, char16_t paragraphBreak)
+    : paragraphStarts_(StartsAfterBreaks(content, paragraphBreak, 0, content.size())),
+      contentLength_(static_cast<int>(content.size())) {
+  paragraphStarts_.insert(paragraphStarts_.begin(), 0);
+}
+
+// A paragraph that began after a removed break is gone; those after the edit move with it.
+void PositionMap::Edit(std::u16string_view content, char16_t paragraphBreak, int position,
+                       int removed, int added) {
+  const auto first = std::upper_bound(paragraphStarts_.begin(), paragraphStarts_.end(), position);
+  const auto last = std::upper_bound(first, paragraphStarts_.end(), position + removed);
+  for (auto start = last; start != paragraphStarts_.end(); ++start) *start += added - removed;
+  const std::vector<int> inserted =
+      StartsAfterBreaks(content, paragraphBreak, static_cast<std::size_t>(position),
+                        static_cast<std::size_t>(position + added));
+  const auto at = paragraphStarts_.erase(first, last);
+  paragraphStarts_.insert(at, inserted.begin(), inserted.end());
+  contentLength_ += added - removed;
 }
 
 int PositionMap::TextLength() const {

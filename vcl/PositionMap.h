@@ -15,6 +15,11 @@ class PositionMap {
  public:
   PositionMap(std::u16string_view content, char16_t paragraphBreak);
 
+  // Follows an edit of the content: its positions from position to position + removed gave
+  // way to those from position to position + added of the content as it is now.
+  void Edit(std::u16string_view content, char16_t paragraphBreak, int position, int removed,
+            int added);
+
   // A position inside a CR LF pair maps to the end of its paragraph.
   int ToContent(int textPosition) const;
   int ToText(int contentPosition) const;

@@ -81,14 +81,15 @@ class QuietEdit {
 
 }  // namespace
 
-TRichEdit::TRichEdit(TComponent* Owner) : TWinControl(Owner, &CreateEditor, true) {}
+TRichEdit::TRichEdit(TComponent* Owner)
+    : TWinControl(Owner, &CreateEditor, true), text_(Editor().ParagraphBreak()) {}
 
 TRichEdit::~TRichEdit() = default;
 
 native::Editor& TRichEdit::Editor() const { return static_cast<native::Editor&>(NativeControl()); }
 
 void TRichEdit::ContentChanged() {
-  textValid_ = false;
+  if (!Editor().ReportsEdits()) textValid_ = false;
   if (quiet_) return;
   justWritten_ = false;
   if (!lines_.Updating()) RaiseChange();
@@ -96,11 +97,19 @@ void TRichEdit::ContentChanged() {
 
 void TRichEdit::RaiseChange() { CallHandler(OnChange, this); }
 
-const String& TRichEdit::Text() const {
-  if (!textValid_) ContentToText(Editor().Content(), Editor().ParagraphBreak(), text_);
+void TRichEdit::ContentEdited(std::u16string_view content, int position, int removed, int added) {
+  if (textValid_) text_.Edit(content, position, removed, added);
+}
+
+// Reading the content first also lets an edit that is still going in finish.
+const EditorText& TRichEdit::InStep() const {
+  const std::u16string_view content = Editor().Content();
+  if (!textValid_) text_.Read(content);
   textValid_ = true;
   return text_;
 }
+
+const String& TRichEdit::Text() const { return InStep().Text(); }
 
 void TRichEdit::SetText(const String& text) {
   const String content = WithCrLfBreaks(text);
@@ -129,15 +138,13 @@ void TRichEdit::Clear() {
 
 int TRichEdit::SelStart() const {
   if (lines_.Updating()) return selStart_;
-  const native::Editor& e = Editor();
-  return PositionMap(e.Content(), e.ParagraphBreak()).ToText(e.SelectionStart());
+  return InStep().Map().ToText(Editor().SelectionStart());
 }
 
 int TRichEdit::SelLength() const {
   if (lines_.Updating()) return selLength_;
-  const native::Editor& e = Editor();
-  const PositionMap map(e.Content(), e.ParagraphBreak());
-  return map.ToText(e.SelectionEnd()) - map.ToText(e.SelectionStart());
+  const PositionMap& map = InStep().Map();
+  return map.ToText(Editor().SelectionEnd()) - map.ToText(Editor().SelectionStart());
 }
 
 void TRichEdit::SetSelStart(int position) {
@@ -146,9 +153,8 @@ void TRichEdit::SetSelStart(int position) {
     selLength_ = 0;
     return;
   }
-  native::Editor& e = Editor();
-  const int start = PositionMap(e.Content(), e.ParagraphBreak()).ToContent(position);
-  e.SetSelection(start, start);
+  const int start = InStep().Map().ToContent(position);
+  Editor().SetSelection(start, start);
 }
 
 void TRichEdit::SetSelLength(int length) {
@@ -156,10 +162,9 @@ void TRichEdit::SetSelLength(int length) {
     selLength_ = std::clamp(length, 0, textLength_ - selStart_);
     return;
   }
-  native::Editor& e = Editor();
-  const PositionMap map(e.Content(), e.ParagraphBreak());
-  const int start = map.ToText(e.SelectionStart());
-  e.SetSelection(map.ToContent(start), map.ToContent(start + std::max(length, 0)));
+  const PositionMap& map = InStep().Map();
+  const int start = map.ToText(Editor().SelectionStart());
+  Editor().SetSelection(map.ToContent(start), map.ToContent(start + std::max(length, 0)));
 }
 
 void TRichEdit::SetSelColor(TColor color) {
@@ -183,9 +188,9 @@ void TRichEdit::ApplyPendingColours() {
   if (pendingColours_.empty()) return;
   const std::vector<ColourRun> runs = std::move(pendingColours_);
   pendingColours_.clear();
-  native::Editor& e = Editor();
+  const std::vector<ColourRun> inContent = InContent(runs, InStep().Map());
   const QuietEdit quiet(quiet_);
-  e.ApplyColours(InContent(runs, PositionMap(e.Content(), e.ParagraphBreak())), justWritten_);
+  Editor().ApplyColours(inContent, justWritten_);
   justWritten_ = false;
 }
 
@@ -207,7 +212,7 @@ void TRichEdit::EndUpdate() {
   native::Editor& e = Editor();
   try {
     ApplyPendingColours();
-    const PositionMap map(e.Content(), e.ParagraphBreak());
+    const PositionMap& map = InStep().Map();
     e.SetSelection(map.ToContent(selStart_), map.ToContent(selStart_ + selLength_));
   } catch (...) {
     e.SetRedraw(true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vcl/Controls.h"
+#include "vcl/EditorText.h"
 
 namespace vcl {
 
@@ -84,6 +85,8 @@ class TRichEdit : public TWinControl {
 
   native::Editor& Editor() const;
   void ContentChanged() override;
+  void ContentEdited(std::u16string_view content, int position, int removed, int added) override;
+  const EditorText& InStep() const;
   void RaiseChange();
   void BeginUpdate();
   void EndUpdate();
@@ -92,8 +95,8 @@ class TRichEdit : public TWinControl {
 
   TRichEditLines lines_{*this};
   TTextAttributes selAttributes_{*this};
-  // The content as Text() gives it, while textValid_.
-  mutable String text_;
+  // The text and its positions, while textValid_.
+  mutable EditorText text_;
   mutable bool textValid_ = false;
   // While the lines update, the selection and the colours live here, in text positions.
   int selStart_ = 0;

@@ -82,9 +82,15 @@ void FakeWindow::SetTabChain(const std::vector<native::Control*>& chain) {
 }
 
 void FakeEditor::ReplaceContent(const String& newContent) {
+  const auto removed = static_cast<int>(content.size());
   content = newContent;
   colours.assign(content.size(), clWindowText);
   selectionStart = selectionEnd = 0;
+  Edited(0, removed, static_cast<int>(content.size()));
+}
+
+void FakeEditor::Edited(int position, int removed, int added) {
+  if (reportsEdits) events.ContentEdited(content, position, removed, added);
   events.ContentChanged();
 }
 
@@ -100,7 +106,7 @@ void FakeEditor::ApplyColours(const std::vector<native::ColourRun>& runs, bool j
   for (const native::ColourRun& run : runs) {
     std::fill(colours.begin() + run.start, colours.begin() + run.end, run.color);
   }
-  events.ContentChanged();
+  Edited(0, 0, 0);  // colours only: no character changed
 }
 
 void FakeEditor::Type(const String& text) {
@@ -110,8 +116,8 @@ void FakeEditor::Type(const String& text) {
   content.replace(start, removed, typed);
   colours.erase(colours.begin() + selectionStart, colours.begin() + selectionEnd);
   colours.insert(colours.begin() + selectionStart, typed.size(), clWindowText);
+  Edited(selectionStart, static_cast<int>(removed), static_cast<int>(typed.size()));
   selectionStart = selectionEnd = selectionStart + static_cast<int>(typed.size());
-  events.ContentChanged();
 }
 
 FakeControl& Of(const TControl& control) {

@@ -70,6 +70,7 @@ class FakeEditor : public Fake<native::Editor> {
  public:
   using Fake::Fake;
   char16_t ParagraphBreak() const override { return u'\r'; }
+  bool ReportsEdits() const override { return reportsEdits; }
   std::u16string_view Content() const override { return content; }
   void ReplaceContent(const String& newContent) override;
   int SelectionStart() const override { return selectionStart; }
@@ -82,6 +83,8 @@ class FakeEditor : public Fake<native::Editor> {
   // What the user does: replaces the selection with text typed or pasted.
   void Type(const String& text);
 
+  // Whether each edit of the content is reported as ContentEdited, as some toolkits can.
+  bool reportsEdits = true;
   String content;
   std::vector<TColor> colours;  // one per content position
   int selectionStart = 0;
@@ -95,6 +98,9 @@ class FakeEditor : public Fake<native::Editor> {
   std::vector<Step> colourSteps;  // every ApplyColours, in order
   // When set, the next ApplyColours throws std::runtime_error with this message, and clears it.
   std::string failColoursWith;
+
+ private:
+  void Edited(int position, int removed, int added);
 };
 
 // The fake control behind a neutral control.

@@ -40,13 +40,16 @@ ContentCopy::ContentCopy(QTextDocument& document)
 // Writes over the whole document report one more position than the content has, the break
 // after the last paragraph: the copy ends before it.
 void ContentCopy::Update(int position, int removed, int added) {
-  const int end = std::min(position + added, ContentEnd(document_));
+  const auto end = static_cast<int>(std::min(position + added, ContentEnd(document_)));
+  const auto removedHere =
+      static_cast<int>(std::min<qsizetype>(removed, content_.size() - position));
   QString inserted = ContentBetween(document_, position, end);
-  if (position == 0 && removed >= content_.size()) {
+  if (position == 0 && removedHere == content_.size()) {
     content_ = std::move(inserted);  // a write over everything: the old content is not copied
   } else {
-    content_.replace(position, removed, inserted);
+    content_.replace(position, removedHere, inserted);
   }
+  if (edited_) edited_(position, removedHere, end - position);
 }
 
 }  // namespace vcl::qt

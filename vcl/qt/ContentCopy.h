@@ -5,6 +5,7 @@
 // after a replace the document holds hundreds of thousands of colour stretches.
 
 #include <QString>
+#include <functional>
 
 class QTextDocument;
 
@@ -18,11 +19,17 @@ class ContentCopy {
   // the document keeps after its last paragraph.
   const QString& Content() const { return content_; }
 
+  // Called after each edit of the copy, with the positions as the copy counts them.
+  void OnEdit(std::function<void(int position, int removed, int added)> edited) {
+    edited_ = std::move(edited);
+  }
+
  private:
   void Update(int position, int removed, int added);
 
   QTextDocument& document_;
   QString content_;
+  std::function<void(int, int, int)> edited_;
 };
 
 }  // namespace vcl::qt

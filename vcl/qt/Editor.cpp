@@ -115,21 +115,28 @@ class BusyCursor {
   bool busy_;
 };
 
+std::u16string_view View(const QString& content) {
+  return {reinterpret_cast<const char16_t*>(content.utf16()),
+          static_cast<std::size_t>(content.size())};
+}
+
 class QtEditor : public QtControl<Editor> {
  public:
   explicit QtEditor(Events& events) : QtControl(new qt::RichTextEdit, events) {
     QObject::connect(Edit(), &QPlainTextEdit::textChanged, Edit(), [this, &events] {
       if (!Edit()->Pasting()) events.ContentChanged();
     });
+    Edit()->Copy().OnEdit([this, &events](int position, int removed, int added) {
+      events.ContentEdited(View(Edit()->Content()), position, removed, added);
+    });
   }
 
   char16_t ParagraphBreak() const override { return u'\u2029'; }
+  bool ReportsEdits() const override { return true; }
 
   std::u16string_view Content() const override {
     Edit()->FinishPaste();
-    const QString& content = Edit()->Content();
-    return {reinterpret_cast<const char16_t*>(content.utf16()),
-            static_cast<std::size_t>(content.size())};
+    return View(Edit()->Content());
   }
 
   void ReplaceContent(const String& content) override {

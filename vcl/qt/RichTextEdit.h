@@ -31,6 +31,7 @@ class RichTextEdit : public QPlainTextEdit {
   ~RichTextEdit() override;
 
   const QString& Content() const { return contentCopy_.Content(); }
+  ContentCopy& Copy() { return contentCopy_; }
   WriteHistory& History() { return history_; }
   // Undo goes on past the document's own history into the history of whole writes.
   void Undo();

@@ -82,6 +82,8 @@ class Win32Editor : public Win32Control<Editor> {
   }
 
   char16_t ParagraphBreak() const override { return u'\r'; }
+  // EN_CHANGE says that the text changed, not where.
+  bool ReportsEdits() const override { return false; }
 
   std::u16string_view Content() const override {
     if (pending_) return *pending_;

@@ -1,0 +1,24 @@
+#include "vcl/EditorText.h"
+
+#include "vcl/Text.h"
+
+namespace vcl {
+
+EditorText::EditorText(char16_t paragraphBreak)
+    : paragraphBreak_(paragraphBreak), map_({}, paragraphBreak) {}
+
+void EditorText::Read(std::u16string_view content) {
+  map_ = PositionMap(content, paragraphBreak_);
+  ContentToText(content, paragraphBreak_, text_);
+}
+
+void EditorText::Edit(std::u16string_view content, int position, int removed, int added) {
+  const int from = map_.ToText(position);
+  const int to = map_.ToText(position + removed);
+  ContentToText(content.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(added)),
+                paragraphBreak_, inserted_);
+  text_.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), inserted_);
+  map_.Edit(content, paragraphBreak_, position, removed, added);
+}
+
+}  // namespace vcl
