@@ -7,28 +7,7 @@ set -euo pipefail
 
 program="$1"
 screenshot="${2:-}"  # where to keep a picture of the window after the command, if anywhere
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
-# Polls a command every 100 ms for up to 10 s.
-wait_for() {
-  for _ in $(seq 100); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/lib.sh"
 
 # Without a display, or with one that cannot be reached: one clear line and a failure code.
 expect_one_line_failure() {
@@ -52,19 +31,7 @@ expect_one_line_failure "no display" "no display to open a window on" \
 expect_one_line_failure "unreachable display" "cannot open a window" \
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7777 "$program"
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" display || fail "Xvfb did not start"
-export DISPLAY=":$display"
-export XDG_RUNTIME_DIR="$work"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-"$program" >"$work/program.log" 2>&1 &
-pids+=($!)
-wait_for xdotool search --name '^frmMain$' || fail "no window; program said: $(cat "$work/program.log")"
-window="$(xdotool search --name '^frmMain$' | head -n1)"
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+start_window "$program"
 [ "$WIDTH" -eq 581 ] && [ "$HEIGHT" -eq 492 ] || fail "client area is ${WIDTH}x${HEIGHT}, not 581x492"
 
 red_pixels() {
@@ -73,9 +40,8 @@ red_pixels() {
 }
 
 set_clipboard() {
-  printf "%s" "$1" | xclip -quiet -loops 1 -selection clipboard -i 2>/dev/null &
-  pids+=($!)
-  sleep 0.2
+  printf "%s" "$1" >"$work/clipboard.txt"
+  clipboard_from "$work/clipboard.txt"
 }
 
 clipboard_text() { xclip -o -selection clipboard; }

@@ -1,0 +1,50 @@
+# What the end-to-end scripts share: a private X server, the real program's window found in it,
+# and the end of every process that a script started. Source it, then call start_window.
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
+# Polls a command every 100 ms for up to 10 s.
+wait_for() {
+  for _ in $(seq 100); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program on an X server of its own and sets X, Y, WIDTH and HEIGHT to its window's
+# client area.
+start_window() {
+  local program="$1" display displayfd window
+  exec {displayfd}<> <(:)
+  Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  read -r -t 10 -u "$displayfd" display || fail "Xvfb did not start"
+  export DISPLAY=":$display"
+  export XDG_RUNTIME_DIR="$work"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  "$program" >"$work/program.log" 2>&1 &
+  pids+=($!)
+  wait_for xdotool search --name '^frmMain$' || fail "no window; program said: $(cat "$work/program.log")"
+  window="$(xdotool search --name '^frmMain$' | head -n1)"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# The clipboard holds what the file holds, served by xclip until it is pasted once.
+clipboard_from() {
+  xclip -quiet -loops 1 -selection clipboard -i "$1" 2>/dev/null &
+  pids+=($!)
+  sleep 0.2
+}
