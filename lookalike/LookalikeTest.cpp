@@ -158,6 +158,24 @@ TEST(LookalikeEmptyStrings, ChangeNothingAndCountNothing) {
   EXPECT_EQ(CountLat(bytes, std::string()), 0u);
 }
 
+// Every UTF-16 code against alphabets of every length around the sixteen letters compared at
+// once, with codes that differ from others by one bit or sit at the ends of the range.
+TEST(LookalikeArbitraryStrings, IsLatCharFindsEveryCodeOfAnyAlphabet) {
+  using namespace std::string_literals;
+  const std::u16string pool = u"\u0000\uFFFF\u8000\u7FFF\u0001\u0101aA\u0430\u0100\uFFFEz"s;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::u16string alphabet;
+    for (std::size_t k = 0; k < length; ++k) {
+      alphabet += static_cast<char16_t>(pool[(k * 7) % pool.size()] + k / 24);
+    }
+    for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
+      const auto c = static_cast<char16_t>(code);
+      const bool expected = std::find(alphabet.begin(), alphabet.end(), c) != alphabet.end();
+      ASSERT_EQ(IsLatChar(c, alphabet), expected) << "code " << code << ", length " << length;
+    }
+  }
+}
+
 TEST(LookalikeArbitraryStrings, FirstIndexOfARepeatedLetterWinsAndExtraLettersAreIgnored) {
   std::string text = "abcd";
   ReplaceSimilar(text, std::string("aab"), std::string("12"));

@@ -39,8 +39,8 @@ TEST(EditorText, KeptInStepEqualsTheContentReadWhole) {
     int removed = std::uniform_int_distribution<int>(0, std::min(4, size - position))(random);
     String inserted;
     if (edit % 5 == 0) {
-      inserted = content.substr(static_cast<std::size_t>(position),
-                                static_cast<std::size_t>(removed));
+      inserted =
+          content.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(removed));
     } else {
       const int length = std::uniform_int_distribution<int>(0, 4)(random);
       for (int k = 0; k < length; ++k) {
