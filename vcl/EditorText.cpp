@@ -15,9 +15,10 @@ void EditorText::Read(std::u16string_view content) {
 void EditorText::Edit(std::u16string_view content, int position, int removed, int added) {
   const int from = map_.ToText(position);
   const int to = map_.ToText(position + removed);
+  String inserted;
   ContentToText(content.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(added)),
-                paragraphBreak_, inserted_);
-  text_.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), inserted_);
+                paragraphBreak_, inserted);
+  text_.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), inserted);
   map_.Edit(content, paragraphBreak_, position, removed, added);
 }
 

@@ -27,7 +27,6 @@ class EditorText {
   PositionMap map_;
   // Memory used again: fresh memory of the text's size costs more than copying it.
   String text_;
-  String inserted_;
 };
 
 }  // namespace vcl

@@ -30,7 +30,6 @@ bool SortedAndDisjoint(const std::vector<ColourRun>& runs) {
 // Overlapping runs painted in order over the stretch they cover, so that the later wins, and
 // read back as sorted, disjoint runs.
 std::vector<ColourRun> Flattened(const std::vector<ColourRun>& runs) {
-  if (SortedAndDisjoint(runs)) return runs;
   int first = std::numeric_limits<int>::max();
   int last = 0;
   for (const ColourRun& run : runs) {
@@ -54,16 +53,19 @@ std::vector<ColourRun> Flattened(const std::vector<ColourRun>& runs) {
   return flat;
 }
 
-// Runs in text positions as runs in content positions; a run that covers only the second
-// half of a line break vanishes.
-std::vector<ColourRun> InContent(const std::vector<ColourRun>& runs, const PositionMap& map) {
-  std::vector<ColourRun> result;
-  for (const ColourRun& run : Flattened(runs)) {
+// Runs in text positions as runs in content positions, in the runs' own memory: a pass over
+// a novel makes millions of them. A run that covers only the second half of a line break
+// vanishes.
+std::vector<ColourRun> InContent(std::vector<ColourRun> runs, const PositionMap& map) {
+  if (!SortedAndDisjoint(runs)) runs = Flattened(runs);
+  std::size_t kept = 0;
+  for (const ColourRun& run : runs) {
     const int from = map.ToContent(run.start);
     const int to = map.ToContent(run.end);
-    if (from < to) result.push_back({from, to, run.color});
+    if (from < to) runs[kept++] = {from, to, run.color};
   }
-  return result;
+  runs.resize(kept);
+  return runs;
 }
 
 // The layer's own edits raise OnChange once, by hand, not once per toolkit notification.
@@ -186,9 +188,9 @@ void TRichEdit::SetSelColor(TColor color) {
 
 void TRichEdit::ApplyPendingColours() {
   if (pendingColours_.empty()) return;
-  const std::vector<ColourRun> runs = std::move(pendingColours_);
+  std::vector<ColourRun> runs = std::move(pendingColours_);
   pendingColours_.clear();
-  const std::vector<ColourRun> inContent = InContent(runs, InStep().Map());
+  const std::vector<ColourRun> inContent = InContent(std::move(runs), InStep().Map());
   const QuietEdit quiet(quiet_);
   Editor().ApplyColours(inContent, justWritten_);
   justWritten_ = false;
