@@ -45,22 +45,33 @@ int PositionMap::TextLength() const {
 
 int PositionMap::ToContent(int textPosition) const {
   const int position = std::clamp(textPosition, 0, TextLength());
-  // Paragraph i starts at text position paragraphStarts_[i] + i: each break before it adds one.
-  int low = 0;
-  int high = static_cast<int>(paragraphStarts_.size()) - 1;
+  std::size_t low = 0;
+  std::size_t high = paragraphStarts_.size() - 1;
   while (low < high) {
-    const int middle = (low + high + 1) / 2;
-    if (paragraphStarts_[static_cast<std::size_t>(middle)] + middle <= position) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (TextStart(middle) <= position) {
       low = middle;
     } else {
       high = middle - 1;
     }
   }
-  const auto paragraph = static_cast<std::size_t>(low);
+  return ContentIn(low, position);
+}
+
+int PositionMap::ContentIn(std::size_t paragraph, int textPosition) const {
   const int start = paragraphStarts_[paragraph];
   const int end = paragraph + 1 < paragraphStarts_.size() ? paragraphStarts_[paragraph + 1] - 1
                                                           : contentLength_;
-  return std::min(start + (position - start - low), end);
+  return std::min(start + (textPosition - TextStart(paragraph)), end);
+}
+
+int PositionMap::InOrder::ToContent(int textPosition) {
+  const int position = std::clamp(textPosition, 0, map_.TextLength());
+  while (paragraph_ + 1 < map_.paragraphStarts_.size() &&
+         map_.TextStart(paragraph_ + 1) <= position) {
+    ++paragraph_;
+  }
+  return map_.ContentIn(paragraph_, position);
 }
 
 int PositionMap::ToText(int contentPosition) const {

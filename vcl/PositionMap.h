@@ -25,7 +25,25 @@ class PositionMap {
   int ToText(int contentPosition) const;
   int TextLength() const;
 
+  // Maps text positions given in order, each found from where the one before it was: the
+  // millions of ends of a pass's colour runs in one walk over the paragraphs.
+  class InOrder {
+   public:
+    explicit InOrder(const PositionMap& map) : map_(map) {}
+    int ToContent(int textPosition);
+
+   private:
+    const PositionMap& map_;
+    std::size_t paragraph_ = 0;
+  };
+
  private:
+  // Where paragraph i starts in the text: each break before it adds one.
+  int TextStart(std::size_t paragraph) const {
+    return paragraphStarts_[paragraph] + static_cast<int>(paragraph);
+  }
+  int ContentIn(std::size_t paragraph, int textPosition) const;
+
   std::vector<int> paragraphStarts_;  // the content position where each paragraph begins
   int contentLength_;
 };

@@ -21,6 +21,20 @@ TEST(PositionMap, CountsEachBreakTwiceInTextAndOnceInContent) {
   }
 }
 
+TEST(PositionMap, PositionsInOrderMapAsEachDoesAlone) {
+  const std::u16string_view contents[] = {u"ab|c||d", u"", u"||", u"|abc|"};
+  for (std::size_t i = 0; i < std::size(contents); ++i) {
+    SCOPED_TRACE(i);
+    const PositionMap map(contents[i], u'|');
+    PositionMap::InOrder inOrder(map);
+    for (int position = -1; position <= map.TextLength() + 1; ++position) {
+      EXPECT_EQ(inOrder.ToContent(position), map.ToContent(position))
+          << "text position " << position;
+      EXPECT_EQ(inOrder.ToContent(position), map.ToContent(position)) << "asked twice";
+    }
+  }
+}
+
 TEST(PositionMap, EmptyContentAndContentOfBreaksOnly) {
   const PositionMap empty(u"", u'|');
   EXPECT_EQ(empty.TextLength(), 0);

@@ -58,10 +58,11 @@ std::vector<ColourRun> Flattened(const std::vector<ColourRun>& runs) {
 // vanishes.
 std::vector<ColourRun> InContent(std::vector<ColourRun> runs, const PositionMap& map) {
   if (!SortedAndDisjoint(runs)) runs = Flattened(runs);
+  PositionMap::InOrder inOrder(map);
   std::size_t kept = 0;
   for (const ColourRun& run : runs) {
-    const int from = map.ToContent(run.start);
-    const int to = map.ToContent(run.end);
+    const int from = inOrder.ToContent(run.start);
+    const int to = inOrder.ToContent(run.end);
     if (from < to) runs[kept++] = {from, to, run.color};
   }
   runs.resize(kept);

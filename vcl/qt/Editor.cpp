@@ -48,10 +48,17 @@ struct Change {
 class NewFormats {
  public:
   // The index of the format that the fragment takes in that colour; none when it has it.
+  // Runs mostly alternate between two colours over fragments of one format: the last two
+  // answers are kept at hand.
   std::optional<std::size_t> For(const QTextFragment& fragment, TColor color) {
-    const auto key = std::make_pair(fragment.charFormatIndex(), color);
+    const Key key{fragment.charFormatIndex(), color};
+    for (const auto& [recentKey, answer] : recent_) {
+      if (recentKey == key) return answer;
+    }
     auto found = known_.find(key);
     if (found == known_.end()) found = known_.emplace(key, Made(fragment, color)).first;
+    if (recent_.size() == 2) recent_.pop_back();
+    recent_.insert(recent_.begin(), *found);
     return found->second;
   }
   const QTextCharFormat& operator[](std::size_t index) const { return formats_[index]; }
@@ -65,7 +72,9 @@ class NewFormats {
     return formats_.size() - 1;
   }
 
-  std::map<std::pair<int, TColor>, std::optional<std::size_t>> known_;
+  using Key = std::pair<int, TColor>;
+  std::map<Key, std::optional<std::size_t>> known_;
+  std::vector<std::pair<Key, std::optional<std::size_t>>> recent_;
   std::vector<QTextCharFormat> formats_;
 };
 
