@@ -89,8 +89,9 @@ class Editor : public Control {
   virtual void SetSelection(int start, int end) = 0;
   virtual void SetRedraw(bool redraw) = 0;
   // Colours sorted, disjoint stretches and nothing else of their format, as one undo step; or
-  // as part of the previous step, when that was a ReplaceContent with nothing after it.
-  virtual void ApplyColours(const std::vector<ColourRun>& runs, bool joinPreviousStep) = 0;
+  // as part of the previous step, when that was a ReplaceContent with nothing after it. The
+  // runs are the backend's, to free as soon as it can: a pass over a novel makes millions.
+  virtual void ApplyColours(std::vector<ColourRun> runs, bool joinPreviousStep) = 0;
   virtual void SetVerticalScrollBar(bool asNeeded) = 0;
 };
 

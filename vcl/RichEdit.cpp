@@ -191,9 +191,9 @@ void TRichEdit::ApplyPendingColours() {
   if (pendingColours_.empty()) return;
   std::vector<ColourRun> runs = std::move(pendingColours_);
   pendingColours_.clear();
-  const std::vector<ColourRun> inContent = InContent(std::move(runs), InStep().Map());
+  std::vector<ColourRun> inContent = InContent(std::move(runs), InStep().Map());
   const QuietEdit quiet(quiet_);
-  Editor().ApplyColours(inContent, justWritten_);
+  Editor().ApplyColours(std::move(inContent), justWritten_);
   justWritten_ = false;
 }
 

@@ -100,7 +100,7 @@ void FakeEditor::SetSelection(int start, int end) {
   selectionEnd = std::clamp(end, selectionStart, length);
 }
 
-void FakeEditor::ApplyColours(const std::vector<native::ColourRun>& runs, bool joinPreviousStep) {
+void FakeEditor::ApplyColours(std::vector<native::ColourRun> runs, bool joinPreviousStep) {
   if (!failColoursWith.empty()) throw std::runtime_error(std::exchange(failColoursWith, {}));
   colourSteps.push_back({runs, joinPreviousStep});
   for (const native::ColourRun& run : runs) {

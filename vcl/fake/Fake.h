@@ -77,7 +77,7 @@ class FakeEditor : public Fake<native::Editor> {
   int SelectionEnd() const override { return selectionEnd; }
   void SetSelection(int start, int end) override;
   void SetRedraw(bool on) override { redraw = on; }
-  void ApplyColours(const std::vector<native::ColourRun>& runs, bool joinPreviousStep) override;
+  void ApplyColours(std::vector<native::ColourRun> runs, bool joinPreviousStep) override;
   void SetVerticalScrollBar(bool asNeeded) override { scrollBar = asNeeded; }
 
   // What the user does: replaces the selection with text typed or pasted.

@@ -80,8 +80,8 @@ class NewFormats {
 
 // One walk over the fragments that the runs cover, which are in document order as the runs
 // are. Only characters whose colour differs are touched, so that colouring text the way it is
-// coloured already costs no edit.
-std::vector<Change> ChangesFor(const QTextDocument& document, const std::vector<ColourRun>& runs,
+// coloured already costs no edit. The runs are gone before the changes are made.
+std::vector<Change> ChangesFor(const QTextDocument& document, std::vector<ColourRun> runs,
                                NewFormats& formats) {
   std::vector<Change> changes;
   if (runs.empty()) return changes;
@@ -189,11 +189,11 @@ class QtEditor : public QtControl<Editor> {
     if (redraw) Edit()->viewport()->update();
   }
 
-  void ApplyColours(const std::vector<ColourRun>& runs, bool joinPreviousStep) override {
+  void ApplyColours(std::vector<ColourRun> runs, bool joinPreviousStep) override {
     Edit()->FinishPaste();
     QTextDocument& document = Document();
     NewFormats formats;
-    const std::vector<Change> changes = ChangesFor(document, runs, formats);
+    const std::vector<Change> changes = ChangesFor(document, std::move(runs), formats);
     if (changes.empty()) return;
     const BusyCursor busy(changes.size() >= kBusyChanges);
     const auto colour = [&] {

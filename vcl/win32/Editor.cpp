@@ -114,7 +114,7 @@ class Win32Editor : public Win32Control<Editor> {
     if (redraw) InvalidateRect(Handle(), nullptr, TRUE);
   }
 
-  void ApplyColours(const std::vector<ColourRun>& runs, bool joinPreviousStep) override {
+  void ApplyColours(std::vector<ColourRun> runs, bool joinPreviousStep) override {
     if (runs.empty()) return;
     if (joinPreviousStep && pending_) {
       const String content = *std::exchange(pending_, std::nullopt);
