@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "vcl/Forms.h"
 #include "vcl/PositionMap.h"
@@ -189,9 +190,7 @@ void TRichEdit::SetSelColor(TColor color) {
 
 void TRichEdit::ApplyPendingColours() {
   if (pendingColours_.empty()) return;
-  std::vector<ColourRun> runs = std::move(pendingColours_);
-  pendingColours_.clear();
-  std::vector<ColourRun> inContent = InContent(std::move(runs), InStep().Map());
+  std::vector<ColourRun> inContent = InContent(std::exchange(pendingColours_, {}), InStep().Map());
   const QuietEdit quiet(quiet_);
   Editor().ApplyColours(std::move(inContent), justWritten_);
   justWritten_ = false;

@@ -40,7 +40,7 @@ ContentCopy::ContentCopy(QTextDocument& document)
 // Writes over the whole document report one more position than the content has, the break
 // after the last paragraph: the copy ends before it.
 void ContentCopy::Update(int position, int removed, int added) {
-  const auto end = static_cast<int>(std::min(position + added, ContentEnd(document_)));
+  const int end = std::min(position + added, ContentEnd(document_));
   const auto removedHere =
       static_cast<int>(std::min<qsizetype>(removed, content_.size() - position));
   QString inserted = ContentBetween(document_, position, end);
