@@ -234,8 +234,8 @@ TEST_F(DpiChange, TheEditorKeepsItsFormatsAndUndoHistory) {
   Change(144, Suggested(144, 400, 300));
   EXPECT_EQ(testing::FormatAt(*form->editor, 0), format);
   EXPECT_EQ(ColourMap(*form->editor), "rrr..");
-  testing::PressKeys(*form->editor, "Ctrl+Z");
-  testing::PressKeys(*form->editor, "Ctrl+Z");
+  testing::PressKeys(*form->editor, "Ctrl+Z");  // the colour
+  testing::PressKeys(*form->editor, "Ctrl+Z");  // the write
   EXPECT_EQ(form->editor->Text(), u"first\r\nsecond");
 }
 
