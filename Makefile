@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run install package bench stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize test-windows windows screenshot format clean
+.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize test-windows windows screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -28,6 +28,19 @@ bench: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench
 	$(BUILD)/bench/bench/lookalike_bench $(BENCH_ARGS)
+
+# The 1 MB pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file
+# F" for both), side by side; the Windows program under Wine, in a prefix of its own. Under Wine a
+# 1 MB figure takes minutes, so each is one run unless BENCH_WINDOWS_RUNS says more.
+BENCH_WINDOWS_RUNS ?= 1
+bench-windows: deps
+	$(CMAKE_CONFIGURE) -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench
+	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD)/windows-bench -j $(JOBS) --target lookalike_bench
+	scripts/bench-windows $(BUILD)/bench/bench/lookalike_bench \
+	  $(BUILD)/windows-bench/bench/lookalike_bench.exe $(BUILD)/windows-bench/wineprefix \
+	  --runs $(BENCH_WINDOWS_RUNS) $(BENCH_ARGS)
 
 # Each libFuzzer target for FUZZ_SECONDS, side by side, from the seed corpora in fuzz/corpus;
 # what they find new is kept in $(BUILD)/fuzz/corpus, never in the repository.

@@ -1,10 +1,16 @@
 // Measures the tool on large texts against the toolkit's own floor. Prints a table, then one
-// "name: value" line per figure. Usage: lookalike_bench [--file TEXT_FILE_IN_UTF8]
+// "name: value" line per figure.
+// Usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--1mb-only [--runs N]]
+// --1mb-only measures the 1 MB row alone, each figure the median of N runs (3 unless said), and
+// prints it with its two ratios to the floor.
 
+#ifdef __linux__
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -238,33 +244,90 @@ std::pair<double, double> LetterFunctionsVsMemcpy() {
   return {exchangeMs / copyMs, countMs / copyMs};
 }
 
+// Memory is read as Linux reports it; elsewhere its figures are not measured and print as nan.
 double ResidentMegabytes() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0;
   long resident = 0;
-  statm >> pages >> resident;
+  if (!(statm >> pages >> resident)) return std::nan("");
   return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
+#ifdef __linux__
 double PeakResidentMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Qt's backend draws off screen; the Windows one runs on whatever display Wine has.
+void DrawOffscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+#else
+double PeakResidentMegabytes() { return std::nan(""); }
+
+void DrawOffscreen() {}
+#endif
+
+struct Options {
+  const char* file = nullptr;
+  bool oneMegabyteOnly = false;
+  int runs = 3;
+};
+
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
+      options.file = argv[++i];
+    } else if (std::strcmp(argv[i], "--1mb-only") == 0) {
+      options.oneMegabyteOnly = true;
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      options.runs = std::atoi(argv[++i]);
+    } else {
+      std::fprintf(stderr,
+                   "usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--1mb-only [--runs N]]\n");
+      std::exit(EXIT_FAILURE);
+    }
+  }
+  return options;
+}
+
+void PrintTableHead() {
+  std::printf("%-12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "floor ms", "replace ms",
+              "floor ms", "key ms", "read ms");
+}
+
+void PrintRow(const char* name, const Sizes& s) {
+  std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f\n", name, s.passMs, s.passFloorMs,
+              s.replaceMs, s.replaceFloorMs, s.keystrokeMs, s.readMs);
+}
+
+void PrintRatiosToFloor1Mb(const Sizes& large) {
+  std::printf("pass_vs_floor_1mb: %.2f\n", large.passMs / large.passFloorMs);
+  std::printf("replace_vs_floor_1mb: %.2f\n", large.replaceMs / large.replaceFloorMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const Options options = ReadOptions(argc, argv);
+  DrawOffscreen();
   vcl::Application->Initialize();
-  const bool fromFile = argc == 3 && std::strcmp(argv[1], "--file") == 0;
   const auto textOf = [&](std::size_t length) {
-    if (!fromFile) return GeneratedProse(length);
-    String text = ReadUtf8File(argv[2]);
+    if (options.file == nullptr) return GeneratedProse(length);
+    String text = ReadUtf8File(options.file);
     while (text.size() < length) text += text;
     text.resize(length);
     return text;
   };
+  if (options.oneMegabyteOnly) {
+    const Sizes large = MeasureWindow(textOf(1'000'000), options.runs);
+    PrintTableHead();
+    PrintRow("1 MB", large);
+    PrintRatiosToFloor1Mb(large);
+    vcl::Application->Finalize();
+    return 0;
+  }
 
   // The novel first, so that the peak memory is the window's and not the buffers' below.
   double rss = 0;
@@ -312,11 +375,9 @@ int main(int argc, char** argv) {
   const auto [exchange8, count8] = LetterFunctionsVsMemcpy<char>();
   const auto [exchange16, count16] = LetterFunctionsVsMemcpy<char16_t>();
 
-  std::printf("%-12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "floor ms", "replace ms",
-              "floor ms", "key ms", "read ms");
+  PrintTableHead();
   for (const auto& [name, s] : {std::pair{"100 KB", small}, {"1 MB", large}, {"3 MB", novel}}) {
-    std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f\n", name, s.passMs, s.passFloorMs,
-                s.replaceMs, s.replaceFloorMs, s.keystrokeMs, s.readMs);
+    PrintRow(name, s);
   }
   std::printf("(the 3 MB row is one run each; of its floors only the replace's is measured)\n");
   std::printf(
@@ -329,8 +390,7 @@ int main(int argc, char** argv) {
               spans.longestStallMs);
   std::printf("1 MB with nowhere to break a line, until shown: %.0f ms\n\n", unbreakableMs);
 
-  std::printf("pass_vs_floor_1mb: %.2f\n", large.passMs / large.passFloorMs);
-  std::printf("replace_vs_floor_1mb: %.2f\n", large.replaceMs / large.replaceFloorMs);
+  PrintRatiosToFloor1Mb(large);
   std::printf("keystroke_vs_read_1mb: %.2f\n", large.keystrokeMs / large.readMs);
   std::printf("exchange_vs_memcpy_100mib: %.2f\n", exchange8);
   std::printf("exchange_vs_memcpy_100mib_u16: %.2f\n", exchange16);

@@ -36,6 +36,7 @@ class Win32Window : public Win32Control<Window> {
                                      CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
                                      GetModuleHandleW(nullptr), nullptr),
                      events) {
+    win32::SetDpi(Handle(), static_cast<int>(GetDpiForWindow(Handle())));
     ++OpenForms();
   }
   ~Win32Window() override {
@@ -43,16 +44,20 @@ class Win32Window : public Win32Control<Window> {
   }
 
   void SetParent(Control*) override {}
+  // The layer's answer to a size that the window already has changes nothing: the window may
+  // have been moved since the layer last placed it.
   void SetBounds(const TBounds& bounds) override {
+    if (resizing_) return;
     RECT outer;
     RECT client;
     GetWindowRect(Handle(), &outer);
     GetClientRect(Handle(), &client);
     const int frameWidth = (outer.right - outer.left) - client.right;
     const int frameHeight = (outer.bottom - outer.top) - client.bottom;
-    SetWindowPos(Handle(), nullptr, Scaled(bounds.Left), Scaled(bounds.Top),
-                 Scaled(bounds.Width - kFrame.Width) + frameWidth,
-                 Scaled(bounds.Height - kFrame.Height) + frameHeight,
+    HWND window = Handle();
+    SetWindowPos(window, nullptr, Scaled(window, bounds.Left), Scaled(window, bounds.Top),
+                 Scaled(window, bounds.Width - kFrame.Width) + frameWidth,
+                 Scaled(window, bounds.Height - kFrame.Height) + frameHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   TSize FrameSize() const override { return kFrame; }
@@ -61,8 +66,9 @@ class Win32Window : public Win32Control<Window> {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& area = monitor.rcWork;
-    return {Unscaled(area.left), Unscaled(area.top), Unscaled(area.right - area.left),
-            Unscaled(area.bottom - area.top)};
+    HWND window = Handle();
+    return {Unscaled(window, area.left), Unscaled(window, area.top),
+            Unscaled(window, area.right - area.left), Unscaled(window, area.bottom - area.top)};
   }
   void SetShowHints(bool show) override {
     SendMessageW(win32::ToolTips(), TTM_ACTIVATE, show ? TRUE : FALSE, 0);
@@ -86,9 +92,15 @@ class Win32Window : public Win32Control<Window> {
 
   bool Received(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) override {
     switch (message) {
-      case WM_SIZE:
-        events_.ClientResized(Unscaled(LOWORD(lParam)), Unscaled(HIWORD(lParam)));
+      case WM_SIZE: {
+        const win32::ScopedFlag resizing(resizing_);
+        events_.ClientResized(Unscaled(Handle(), LOWORD(lParam)),
+                              Unscaled(Handle(), HIWORD(lParam)));
         return false;
+      }
+      case WM_DPICHANGED:
+        FollowDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return true;
       case WM_SHOWWINDOW:
         if (wParam != FALSE && lParam == 0) events_.Shown();
         return false;
@@ -123,7 +135,17 @@ class Win32Window : public Win32Control<Window> {
     return dynamic_cast<win32::WindowHolder&>(*control).Handle();
   }
 
+  // The window's monitor has another scale: fonts and children at the new DPI, and the window
+  // where the system suggests, which lays the children out for its new size.
+  void FollowDpi(int dpi, const RECT& suggested) {
+    win32::SetDpi(Handle(), dpi);
+    win32::RescaleAll(Handle());
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
   HWND focusBeforeDeactivation_ = nullptr;
+  bool resizing_ = false;
 };
 
 // The room a button's frame leaves for its caption.
@@ -132,7 +154,8 @@ int CaptionRoom(HWND button) {
   SendMessageW(button, BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margins));
   RECT area;
   GetClientRect(button, &area);
-  return area.right - 2 * GetSystemMetrics(SM_CXEDGE) - margins.left - margins.right;
+  const int edge = GetSystemMetricsForDpi(SM_CXEDGE, static_cast<UINT>(win32::DpiOf(button)));
+  return area.right - 2 * edge - margins.left - margins.right;
 }
 
 int TextWidth(HWND window, HFONT font, const std::wstring& text) {
@@ -171,7 +194,7 @@ class CaptionFit {
     if (font == nullptr || TextWidth(button, font, caption) <= room) return font;
     LOGFONTW description{};
     GetObjectW(font, sizeof description, &description);
-    for (const LOGFONTW& candidate : Candidates(description)) {
+    for (const LOGFONTW& candidate : Candidates(button, description)) {
       fitted_ = CreateFontIndirectW(&candidate);
       if (FaceOf(button, fitted_) == candidate.lfFaceName &&
           TextWidth(button, fitted_, caption) <= room)
@@ -192,7 +215,7 @@ class CaptionFit {
     return text;
   }
 
-  static std::vector<LOGFONTW> Candidates(const LOGFONTW& font) {
+  static std::vector<LOGFONTW> Candidates(HWND button, const LOGFONTW& font) {
     std::vector<LOGFONTW> candidates;
     for (const wchar_t* face : kNarrowFaces) {
       LOGFONTW narrow = font;
@@ -202,7 +225,7 @@ class CaptionFit {
     }
     for (int shrink = 1; shrink <= kLargestShrink; ++shrink) {
       LOGFONTW smaller = font;
-      smaller.lfHeight += font.lfHeight < 0 ? Scaled(shrink) : -Scaled(shrink);
+      smaller.lfHeight += font.lfHeight < 0 ? Scaled(button, shrink) : -Scaled(button, shrink);
       candidates.push_back(smaller);
     }
     return candidates;

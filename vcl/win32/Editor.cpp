@@ -50,17 +50,6 @@ struct Source {
   }
 };
 
-class OwnEdit {
- public:
-  explicit OwnEdit(bool& flag) : flag_(flag) { flag_ = true; }
-  OwnEdit(const OwnEdit&) = delete;
-  OwnEdit& operator=(const OwnEdit&) = delete;
-  ~OwnEdit() { flag_ = false; }
-
- private:
-  bool& flag_;
-};
-
 class Win32Editor : public Win32Control<Editor> {
  public:
   explicit Win32Editor(Events& events) : Win32Control(MakeRichEdit(), events) {
@@ -68,6 +57,7 @@ class Win32Editor : public Win32Control<Editor> {
     Send(EM_SETUNDOLIMIT, 100);
     Send(EM_SETTARGETDEVICE, 0, 0);  // wrap at the editor's width
     Send(EM_SETEVENTMASK, 0, ENM_CHANGE);
+    fontDpi_ = win32::DpiOf(Handle());
     SetWindowSubclass(Handle(), &EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
   ~Win32Editor() override {
@@ -130,6 +120,16 @@ class Win32Editor : public Win32Control<Editor> {
     Send(EM_SHOWSCROLLBAR, SB_VERT, asNeeded ? TRUE : FALSE);
   }
 
+  // A font for the control is a change of format over the whole text, an undo step that would
+  // also take the fonts of pasted text: at another scale the text is shown zoomed instead.
+  void Rescale() override {
+    {
+      const win32::ScopedFlag rescaling(rescaling_);
+      Win32Control::Rescale();
+    }
+    Send(EM_SETZOOM, win32::DpiOf(Handle()), fontDpi_);
+  }
+
  private:
   template <class W = int, class L = int>
   LRESULT Send(UINT message, W wParam = 0, L lParam = 0) const {
@@ -185,7 +185,7 @@ class Win32Editor : public Win32Control<Editor> {
   }
 
   void StreamOver(int start, int end, const std::string& rtf) {
-    const OwnEdit own(ownEdit_);
+    const win32::ScopedFlag own(ownEdit_);
     Select(start, end);
     Source source{rtf};
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &Source::Read};
@@ -360,6 +360,11 @@ class Win32Editor : public Win32Control<Editor> {
     if (self.pending_ && !self.ownEdit_ && message != WM_SETREDRAW && message != WM_DESTROY &&
         message != WM_NCDESTROY)
       self.WritePending();
+    if (message == WM_SETFONT) {
+      if (self.rescaling_) return 0;
+      self.fontDpi_ = win32::DpiOf(editor);
+      SendMessageW(editor, EM_SETZOOM, 0, 0);
+    }
     if (message == WM_KEYDOWN && EditingKey(editor, wParam)) return 0;
     if (message == WM_PASTE) {
       Paste(editor);
@@ -383,6 +388,9 @@ class Win32Editor : public Win32Control<Editor> {
   // The control's content as last read, until it changes.
   mutable std::optional<String> read_;
   bool ownEdit_ = false;
+  // The scale that the control's font was made at.
+  int fontDpi_;
+  bool rescaling_ = false;
 };
 
 }  // namespace

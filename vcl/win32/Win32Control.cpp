@@ -6,15 +6,11 @@ namespace vcl::win32 {
 namespace {
 
 constexpr const wchar_t* kHolderProperty = L"vcl.holder";
+constexpr const wchar_t* kDpiProperty = L"vcl.dpi";
 
 std::unordered_map<const native::Events*, HWND>& Handles() {
   static std::unordered_map<const native::Events*, HWND> handles;
   return handles;
-}
-
-int Dpi() {
-  static const int dpi = static_cast<int>(GetDpiForSystem());
-  return dpi;
 }
 
 // "MS Sans Serif" is a bitmap face that scales badly: the dialog face stands in for it.
@@ -23,9 +19,9 @@ std::wstring FaceShown(const String& face) {
   return ToWide(face);
 }
 
-HFONT MakeFont(const TFont& font) {
+HFONT MakeFont(const TFont& font, int dpi) {
   LOGFONTW description{};
-  description.lfHeight = Scaled(font.Height);
+  description.lfHeight = MulDiv(font.Height, dpi, USER_DEFAULT_SCREEN_DPI);
   description.lfWeight = font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
   description.lfItalic = font.Style.Contains(fsItalic) ? TRUE : FALSE;
   description.lfUnderline = font.Style.Contains(fsUnderline) ? TRUE : FALSE;
@@ -58,9 +54,27 @@ COLORREF ToColorRef(TColor color) {
   return value;
 }
 
-int Scaled(int pixels) { return MulDiv(pixels, Dpi(), USER_DEFAULT_SCREEN_DPI); }
+// A window that has not said its DPI (the parking place) has the one the system gives it.
+int DpiOf(HWND window) {
+  HWND root = GetAncestor(window, GA_ROOT);
+  if (root == nullptr) root = window;
+  const auto kept = reinterpret_cast<INT_PTR>(GetPropW(root, kDpiProperty));
+  if (kept != 0) return static_cast<int>(kept);
+  const UINT dpi = GetDpiForWindow(root);
+  return dpi != 0 ? static_cast<int>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
 
-int Unscaled(int pixels) { return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, Dpi()); }
+void SetDpi(HWND topLevel, int dpi) {
+  SetPropW(topLevel, kDpiProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(dpi)));
+}
+
+int Scaled(HWND window, int pixels) {
+  return MulDiv(pixels, DpiOf(window), USER_DEFAULT_SCREEN_DPI);
+}
+
+int Unscaled(HWND window, int pixels) {
+  return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, DpiOf(window));
+}
 
 void WindowHolder::Attach(HWND handle) {
   handle_ = handle;
@@ -86,6 +100,13 @@ void ApplyFonts(HWND control) {
     const WindowHolder* holder = HolderOf(child);
     if (holder != nullptr && holder->ownFont == nullptr) ApplyFonts(child);
   }
+}
+
+void RescaleAll(HWND control) {
+  if (WindowHolder* holder = HolderOf(control)) holder->Rescale();
+  for (HWND child = GetWindow(control, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT))
+    RescaleAll(child);
 }
 
 HWND ParkingWindow() {
@@ -157,7 +178,8 @@ bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 template <class Interface>
-Win32Control<Interface>::Win32Control(HWND handle, native::Events& events) : events_(events) {
+Win32Control<Interface>::Win32Control(HWND handle, native::Events& events)
+    : events_(events), dpi_(DpiOf(handle)) {
   Attach(handle);
   Handles()[&events] = handle;
   ApplyFonts(handle);
@@ -182,13 +204,16 @@ void Win32Control<Interface>::SetParent(native::Control* parent) {
   // Last among its siblings, so that Tab visits controls in the order they were put there, until
   // the form sets its tab order.
   SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  RescaleAll(Handle());
   ApplyFonts(Handle());
 }
 
 template <class Interface>
 void Win32Control<Interface>::SetBounds(const TBounds& bounds) {
-  MoveWindow(Handle(), Scaled(bounds.Left), Scaled(bounds.Top), Scaled(bounds.Width),
-             Scaled(bounds.Height), TRUE);
+  bounds_ = bounds;
+  HWND window = Handle();
+  MoveWindow(window, Scaled(window, bounds.Left), Scaled(window, bounds.Top),
+             Scaled(window, bounds.Width), Scaled(window, bounds.Height), TRUE);
 }
 
 template <class Interface>
@@ -203,10 +228,16 @@ void Win32Control<Interface>::SetCaption(const String& caption) {
 
 template <class Interface>
 void Win32Control<Interface>::SetFont(const TFont* font) {
-  if (ownFont != nullptr) DeleteObject(ownFont);
-  ownFont = font != nullptr ? MakeFont(*font) : nullptr;
+  font_ = font != nullptr ? std::optional<TFont>(*font) : std::nullopt;
   textColour =
       font != nullptr && font->Color != clWindowText ? ToColorRef(font->Color) : CLR_INVALID;
+  MakeOwnFont();
+}
+
+template <class Interface>
+void Win32Control<Interface>::MakeOwnFont() {
+  if (ownFont != nullptr) DeleteObject(ownFont);
+  ownFont = font_ ? MakeFont(*font_, DpiOf(Handle())) : nullptr;
   ApplyFonts(Handle());
   InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -242,7 +273,22 @@ TSize Win32Control<Interface>::TextExtent(const String& text) const {
   GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
   SelectObject(dc, previous);
   ReleaseDC(Handle(), dc);
-  return {Unscaled(size.cx), Unscaled(size.cy)};
+  return {Unscaled(Handle(), size.cx), Unscaled(Handle(), size.cy)};
+}
+
+// A window's own bounds are the window system's to set after a DPI change; a child follows.
+template <class Interface>
+void Win32Control<Interface>::Rescale() {
+  const int dpi = DpiOf(Handle());
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  if (font_) MakeOwnFont();
+  if (IsChildWindow()) Win32Control::SetBounds(bounds_);
+}
+
+template <class Interface>
+bool Win32Control<Interface>::IsChildWindow() const {
+  return (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_CHILD) != 0;
 }
 
 template class Win32Control<native::Control>;

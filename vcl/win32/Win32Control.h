@@ -12,6 +12,7 @@
 #undef DEFAULT_CHARSET
 #undef RUSSIAN_CHARSET
 
+#include <optional>
 #include <string>
 
 #include "vcl/Native.h"
@@ -21,9 +22,25 @@ namespace vcl::win32 {
 std::wstring ToWide(const String& text);
 String FromWide(const std::wstring& text);
 COLORREF ToColorRef(TColor color);
-// Sizes in the descriptions are at 96 dots per inch; the screen may have more.
-int Scaled(int pixels);
-int Unscaled(int pixels);
+// Sizes in the descriptions are at 96 dots per inch; a window shows them at the DPI of the
+// monitor it is on, which each top-level window keeps for itself and its children.
+int DpiOf(HWND window);
+void SetDpi(HWND topLevel, int dpi);
+// Between the descriptions' pixels and the window's own.
+int Scaled(HWND window, int pixels);
+int Unscaled(HWND window, int pixels);
+
+// Raised while it lives.
+class ScopedFlag {
+ public:
+  explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+  ~ScopedFlag() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
 
 // What every control's window keeps about itself, so that messages sent to its parent reach it.
 class WindowHolder {
@@ -39,6 +56,9 @@ class WindowHolder {
   }
   // The window is gone, destroyed with its parent or closed by the user.
   void Forget() { handle_ = nullptr; }
+  // Places the control and makes its font again when its window's DPI is not the one they were
+  // made at.
+  virtual void Rescale() {}
   // The control's own font; without one it shows its parent's.
   HFONT ownFont = nullptr;
   COLORREF textColour = CLR_INVALID;
@@ -72,9 +92,19 @@ class Win32Control : public Interface, public WindowHolder {
   void SetColor(TColor color) override;
   void SetHint(const String& hint) override;
   TSize TextExtent(const String& text) const override;
+  void Rescale() override;
 
  protected:
   native::Events& events_;
+
+ private:
+  void MakeOwnFont();
+  bool IsChildWindow() const;
+
+  // What the layer asked for, at 96 dots per inch, and the DPI it is shown at.
+  TBounds bounds_{};
+  std::optional<TFont> font_;
+  int dpi_;
 };
 
 // The parking place of controls that have no parent yet: child windows need one.
@@ -90,6 +120,8 @@ HWND ToolTips();
 HFONT FontShown(HWND control);
 // Gives the control, and every control inside it without a font of its own, its font.
 void ApplyFonts(HWND control);
+// Rescales the control and every control inside it.
+void RescaleAll(HWND control);
 
 // The native control of the neutral control that receives these events; tests use it to act
 // on the control as a user would.

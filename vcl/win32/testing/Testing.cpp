@@ -223,7 +223,7 @@ String ClipboardText() {
 
 void ResizeWindow(TForm& form, int clientWidth, int clientHeight) {
   HWND window = HandleOf(form);
-  RECT frame{0, 0, win32::Scaled(clientWidth), win32::Scaled(clientHeight)};
+  RECT frame{0, 0, win32::Scaled(window, clientWidth), win32::Scaled(window, clientHeight)};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
   SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -314,12 +314,12 @@ TBounds NativeGeometry(const TControl& control) {
   RECT rect;
   if (GetParent(handle) == nullptr) {
     GetClientRect(handle, &rect);
-    return {0, 0, Unscaled(rect.right), Unscaled(rect.bottom)};
+    return {0, 0, Unscaled(handle, rect.right), Unscaled(handle, rect.bottom)};
   }
   GetWindowRect(handle, &rect);
   MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&rect), 2);
-  return {Unscaled(rect.left), Unscaled(rect.top), Unscaled(rect.right - rect.left),
-          Unscaled(rect.bottom - rect.top)};
+  return {Unscaled(handle, rect.left), Unscaled(handle, rect.top),
+          Unscaled(handle, rect.right - rect.left), Unscaled(handle, rect.bottom - rect.top)};
 }
 
 String ShownCaption(const TLabel& label) {
@@ -360,7 +360,7 @@ int CaptionTextWidth(const TButton& button) {
   GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
   SelectObject(dc, previous);
   ReleaseDC(handle, dc);
-  return Unscaled(size.cx);
+  return Unscaled(handle, size.cx);
 }
 
 int CaptionRoom(const TButton& button) {
@@ -369,8 +369,8 @@ int CaptionRoom(const TButton& button) {
   SendMessageW(handle, BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margins));
   RECT area;
   GetClientRect(handle, &area);
-  const int frame = 2 * GetSystemMetrics(SM_CXEDGE);
-  return Unscaled(area.right - frame - margins.left - margins.right);
+  const int frame = 2 * GetSystemMetricsForDpi(SM_CXEDGE, static_cast<UINT>(win32::DpiOf(handle)));
+  return Unscaled(handle, area.right - frame - margins.left - margins.right);
 }
 
 std::string FontFamilyShown(const TControl& control) {
