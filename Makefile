@@ -29,9 +29,12 @@ bench: deps
 	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench
 	$(BUILD)/bench/bench/lookalike_bench $(BENCH_ARGS)
 
-# The 1 MB pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file
-# F" for both), side by side; the Windows program under Wine, in a prefix of its own. Under Wine a
-# 1 MB figure takes minutes, so each is one run unless BENCH_WINDOWS_RUNS says more.
+# The pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file F"
+# for both) of BENCH_WINDOWS_CHARS characters, side by side; the Windows program under Wine, in a
+# prefix of its own. Wine's rich edit takes time that grows faster than the text to remove a
+# long text: on 100,000 characters a figure takes seconds; a million did not finish in an hour.
+# One run each unless BENCH_WINDOWS_RUNS says more.
+BENCH_WINDOWS_CHARS ?= 100000
 BENCH_WINDOWS_RUNS ?= 1
 bench-windows: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release
@@ -40,7 +43,7 @@ bench-windows: deps
 	cmake --build $(BUILD)/windows-bench -j $(JOBS) --target lookalike_bench
 	scripts/bench-windows $(BUILD)/bench/bench/lookalike_bench \
 	  $(BUILD)/windows-bench/bench/lookalike_bench.exe $(BUILD)/windows-bench/wineprefix \
-	  --runs $(BENCH_WINDOWS_RUNS) $(BENCH_ARGS)
+	  $(BENCH_WINDOWS_CHARS) --runs $(BENCH_WINDOWS_RUNS) $(BENCH_ARGS)
 
 # Each libFuzzer target for FUZZ_SECONDS, side by side, from the seed corpora in fuzz/corpus;
 # what they find new is kept in $(BUILD)/fuzz/corpus, never in the repository.

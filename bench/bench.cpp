@@ -1,8 +1,8 @@
 // Measures the tool on large texts against the toolkit's own floor. Prints a table, then one
 // "name: value" line per figure.
-// Usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--1mb-only [--runs N]]
-// --1mb-only measures the 1 MB row alone, each figure the median of N runs (3 unless said), and
-// prints it with its two ratios to the floor.
+// Usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--one-row CHARACTERS [--runs N]]
+// --one-row measures one row of the table alone, on a text of that many characters, each
+// figure the median of N runs (3 unless said).
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -270,7 +270,7 @@ void DrawOffscreen() {}
 
 struct Options {
   const char* file = nullptr;
-  bool oneMegabyteOnly = false;
+  std::size_t oneRow = 0;  // characters; none for the whole bench
   int runs = 3;
 };
 
@@ -279,13 +279,15 @@ Options ReadOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
       options.file = argv[++i];
-    } else if (std::strcmp(argv[i], "--1mb-only") == 0) {
-      options.oneMegabyteOnly = true;
+    } else if (std::strcmp(argv[i], "--one-row") == 0 && i + 1 < argc &&
+               std::atoi(argv[i + 1]) > 0) {
+      options.oneRow = static_cast<std::size_t>(std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
       options.runs = std::atoi(argv[++i]);
     } else {
       std::fprintf(stderr,
-                   "usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--1mb-only [--runs N]]\n");
+                   "usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--one-row CHARACTERS "
+                   "[--runs N]]\n");
       std::exit(EXIT_FAILURE);
     }
   }
@@ -302,11 +304,6 @@ void PrintRow(const char* name, const Sizes& s) {
               s.replaceMs, s.replaceFloorMs, s.keystrokeMs, s.readMs);
 }
 
-void PrintRatiosToFloor1Mb(const Sizes& large) {
-  std::printf("pass_vs_floor_1mb: %.2f\n", large.passMs / large.passFloorMs);
-  std::printf("replace_vs_floor_1mb: %.2f\n", large.replaceMs / large.replaceFloorMs);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,11 +317,9 @@ int main(int argc, char** argv) {
     text.resize(length);
     return text;
   };
-  if (options.oneMegabyteOnly) {
-    const Sizes large = MeasureWindow(textOf(1'000'000), options.runs);
+  if (options.oneRow > 0) {
     PrintTableHead();
-    PrintRow("1 MB", large);
-    PrintRatiosToFloor1Mb(large);
+    PrintRow("row", MeasureWindow(textOf(options.oneRow), options.runs));
     vcl::Application->Finalize();
     return 0;
   }
@@ -390,7 +385,8 @@ int main(int argc, char** argv) {
               spans.longestStallMs);
   std::printf("1 MB with nowhere to break a line, until shown: %.0f ms\n\n", unbreakableMs);
 
-  PrintRatiosToFloor1Mb(large);
+  std::printf("pass_vs_floor_1mb: %.2f\n", large.passMs / large.passFloorMs);
+  std::printf("replace_vs_floor_1mb: %.2f\n", large.replaceMs / large.replaceFloorMs);
   std::printf("keystroke_vs_read_1mb: %.2f\n", large.keystrokeMs / large.readMs);
   std::printf("exchange_vs_memcpy_100mib: %.2f\n", exchange8);
   std::printf("exchange_vs_memcpy_100mib_u16: %.2f\n", exchange16);
