@@ -46,6 +46,16 @@ TEST_F(MainWindow, StartsEmptyWithTheCountCaptionAtZero) {
   EXPECT_EQ(user::ShownCaption(*form->labLatCount), Count(0));
 }
 
+// The text of the form description and the clearing at show are the window's set-up, not the
+// user's edits: there is nothing to take back or bring again.
+TEST_F(MainWindow, AfterStartThereIsNothingToUndo) {
+  for (const char* keys : {"Ctrl+Z", "Ctrl+Z", "Ctrl+Y"}) {
+    user::PressKeys(*form->reMain, keys);
+    EXPECT_EQ(form->reMain->Text(), u"") << keys;
+    EXPECT_EQ(Caption(), Count(0)) << keys;
+  }
+}
+
 TEST_F(MainWindow, EveryEditRecountsAtOnceAndNeverColours) {
   user::Type(*form->reMain, u"aб");
   EXPECT_EQ(Caption(), Count(1));

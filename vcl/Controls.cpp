@@ -177,6 +177,10 @@ void TWinControl::Place(const TBounds& bounds) {
   AlignControls();
 }
 
+void TWinControl::FormShown() {
+  for (TControl* control : controls_) control->FormShown();
+}
+
 void TWinControl::AlignControls() {
   const int width = ClientWidth();
   const int height = ClientHeight();

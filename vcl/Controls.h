@@ -74,6 +74,9 @@ class TControl : public TComponent, public native::Events {
   // Where the layout of the parent puts the control; nothing else moves it.
   virtual void Place(const TBounds& bounds);
   virtual void FontChanged() {}
+  // The form is shown for the first time: what was done to the control until now was the
+  // form's set-up, not the user's.
+  virtual void FormShown() {}
 
  private:
   friend class TWinControl;
@@ -110,6 +113,7 @@ class TWinControl : public TControl {
  protected:
   TWinControl(TComponent* owner, NativeFactory createNative, bool tabStop);
   void Place(const TBounds& bounds) override;
+  void FormShown() override;
   // Lays the children out in the client area: bottom strips first, then the client fill, then
   // the anchored controls.
   void AlignControls();

@@ -1,6 +1,7 @@
 #include "vcl/Forms.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 namespace {
@@ -44,7 +45,10 @@ void TForm::ClientResized(int width, int height) {
   Place({Left(), Top(), width + frame.Width, height + frame.Height});
 }
 
-void TForm::Shown() { CallHandler(OnShow, this); }
+void TForm::Shown() {
+  CallHandler(OnShow, this);
+  if (!std::exchange(shownOnce_, true)) FormShown();
+}
 
 void TForm::Show() {
   const TBounds area = Window().WorkArea();

@@ -82,6 +82,7 @@ class TForm : public TWinControl {
 
   String caption_;
   bool showHint_ = false;
+  bool shownOnce_ = false;
 };
 
 // Reads a description given as text; source names it in errors.

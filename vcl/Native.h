@@ -93,6 +93,8 @@ class Editor : public Control {
   // runs are the backend's, to free as soon as it can: a pass over a novel makes millions.
   virtual void ApplyColours(std::vector<ColourRun> runs, bool joinPreviousStep) = 0;
   virtual void SetVerticalScrollBar(bool asNeeded) = 0;
+  // Forgets every undo and redo step so far.
+  virtual void ClearUndo() = 0;
 };
 
 enum class Kind { Panel, Label, Button, Bevel };

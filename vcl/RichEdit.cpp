@@ -225,6 +225,11 @@ void TRichEdit::EndUpdate() {
   RaiseChange();
 }
 
+void TRichEdit::ClearUndo() {
+  ApplyPendingColours();
+  Editor().ClearUndo();
+}
+
 void TRichEdit::SetScrollBars(TScrollStyle scrollBars) {
   Editor().SetVerticalScrollBar(scrollBars == ssVertical);
 }

@@ -68,6 +68,9 @@ class TRichEdit : public TWinControl {
   int SelLength() const;
   void SetSelLength(int length);
 
+  // Forgets every step that undo could take back or redo bring again.
+  void ClearUndo();
+
   // ssVertical shows the vertical scroll bar while the text is taller than the editor.
   void SetScrollBars(TScrollStyle scrollBars);
 
@@ -84,6 +87,7 @@ class TRichEdit : public TWinControl {
   friend class TTextAttributes;
 
   native::Editor& Editor() const;
+  void FormShown() override { ClearUndo(); }
   void ContentChanged() override;
   void ContentEdited(std::u16string_view content, int position, int removed, int added) override;
   const EditorText& InStep() const;

@@ -79,6 +79,7 @@ class FakeEditor : public Fake<native::Editor> {
   void SetRedraw(bool on) override { redraw = on; }
   void ApplyColours(std::vector<native::ColourRun> runs, bool joinPreviousStep) override;
   void SetVerticalScrollBar(bool asNeeded) override { scrollBar = asNeeded; }
+  void ClearUndo() override {}  // it keeps no undo steps
 
   // What the user does: replaces the selection with text typed or pasted.
   void Type(const String& text);

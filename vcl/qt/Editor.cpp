@@ -217,6 +217,12 @@ class QtEditor : public QtControl<Editor> {
     Edit()->setVerticalScrollBarPolicy(asNeeded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   }
 
+  void ClearUndo() override {
+    Edit()->FinishPaste();
+    Document().clearUndoRedoStacks();
+    Edit()->History().Clear();
+  }
+
  private:
   qt::RichTextEdit* Edit() const { return static_cast<qt::RichTextEdit*>(Widget()); }
   QTextDocument& Document() const { return *Edit()->document(); }

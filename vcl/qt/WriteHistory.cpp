@@ -49,6 +49,11 @@ void WriteHistory::Write(const std::function<void()>& write) {
 
 void WriteHistory::AfterWrite(const std::function<void()>& edit) { OutsideHistory(edit); }
 
+void WriteHistory::Clear() {
+  undo_.clear();
+  redo_.clear();
+}
+
 bool WriteHistory::Undo() {
   if (undo_.empty()) return false;
   redo_.push_back(Taken());

@@ -29,6 +29,7 @@ class WriteHistory {
   void Write(const std::function<void()>& write);
   void AfterWrite(const std::function<void()>& edit);
 
+  void Clear();
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
   // Each is false when there was nothing to take back or bring again.

@@ -120,6 +120,11 @@ class Win32Editor : public Win32Control<Editor> {
     Send(EM_SHOWSCROLLBAR, SB_VERT, asNeeded ? TRUE : FALSE);
   }
 
+  void ClearUndo() override {
+    WritePending();
+    Send(EM_EMPTYUNDOBUFFER);
+  }
+
   // A font for the control is a change of format over the whole text, an undo step that would
   // also take the fonts of pasted text: at another scale the text is shown zoomed instead.
   void Rescale() override {
