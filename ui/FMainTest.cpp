@@ -242,6 +242,22 @@ TEST_F(MainWindow, TabRunsFromTheEditorThroughTheButtonsInTheirTabOrder) {
   EXPECT_EQ(form->reMain->Text(), u"");
 }
 
+// Coming back with Tab, the editor has its caret and selection as it left them: the next key
+// replaces what was selected, not the whole text.
+TEST_F(MainWindow, TabbingBackIntoTheEditorKeepsItsSelection) {
+  Paste(u"один два три");
+  form->reMain->SetSelStart(5);
+  form->reMain->SetSelLength(3);
+  const std::vector<TWinControl*> chain = {form->reMain, form->butReplaceRusTuLan,
+                                           form->butHighlight, form->butLatToRus};
+  for (TWinControl* current : chain) user::PressKeys(*current, "Tab");
+  ASSERT_TRUE(user::HasFocus(*form->reMain));
+  EXPECT_EQ(form->reMain->SelStart(), 5);
+  EXPECT_EQ(form->reMain->SelLength(), 3);
+  user::Type(*form->reMain, u"Q");
+  EXPECT_EQ(form->reMain->Text(), u"один Q три");
+}
+
 struct Placement {
   int clientWidth;
   int clientHeight;

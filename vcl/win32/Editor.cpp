@@ -354,7 +354,8 @@ class Win32Editor : public Win32Control<Editor> {
     return false;
   }
 
-  // Tab moves the focus on instead of being typed: the control asks for every key.
+  // Tab moves the focus on instead of being typed: the control asks for every key. Tabbing in
+  // keeps the caret and selection: the dialog manager would select all.
   static LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR, DWORD_PTR data) {
     auto& self = *reinterpret_cast<Win32Editor*>(data);
@@ -381,8 +382,8 @@ class Win32Editor : public Win32Control<Editor> {
     }
     if (message == WM_GETDLGCODE) {
       const LRESULT code = DefSubclassProc(editor, message, wParam, lParam);
-      return wParam == VK_TAB ? code & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)
-                              : code & ~DLGC_WANTTAB;
+      const LRESULT kept = code & ~(DLGC_WANTTAB | DLGC_HASSETSEL);
+      return wParam == VK_TAB ? kept & ~(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE) : kept;
     }
     if (message == WM_CHAR && wParam >= 0x20) TypeInAutomaticColour(editor);
     return DefSubclassProc(editor, message, wParam, lParam);
