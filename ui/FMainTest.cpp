@@ -282,14 +282,14 @@ TEST_F(MainWindow, KeepsItsLayoutAsTheWindowIsResized) {
        {204, 42, 185, 25},
        {396, 42, 185, 25},
        {588, 42, 185, 25}},
-      {481,
+      {600,
        300,
-       {0, 0, 481, 224},
-       {0, 224, 481, 76},
-       {0, 32, 481, 9},
-       {-96, 42, 185, 25},
-       {96, 42, 185, 25},
-       {288, 42, 185, 25}},
+       {0, 0, 600, 224},
+       {0, 224, 600, 76},
+       {0, 32, 600, 9},
+       {23, 42, 185, 25},
+       {215, 42, 185, 25},
+       {407, 42, 185, 25}},
   };
   EXPECT_EQ(form->Left(), 189);
   EXPECT_EQ(form->Top(), 125);
@@ -307,6 +307,26 @@ TEST_F(MainWindow, KeepsItsLayoutAsTheWindowIsResized) {
     EXPECT_EQ(form->labLatCount->Left(), 8);
     EXPECT_EQ(form->labLatCount->Top(), 7);
   }
+}
+
+// Made as small as the user can, the window still shows the count and the three buttons whole:
+// the leftmost button at the left edge, the panel below an editor of no height.
+TEST_F(MainWindow, CannotBeMadeSoSmallThatTheCountOrAButtonIsCut) {
+  user::ResizeWindow(*form, 250, 200);
+  const TBounds window = user::NativeGeometry(*form);
+  EXPECT_EQ(window.Width, 577);
+  EXPECT_EQ(window.Height, 200);
+  user::ResizeWindow(*form, 250, 20);
+  EXPECT_EQ(user::NativeGeometry(*form).Height, 76);
+  EXPECT_EQ(user::NativeGeometry(*form->butReplaceRusTuLan), (TBounds{0, 42, 185, 25}));
+  const TBounds panel = user::NativeGeometry(*form->Panel1);
+  EXPECT_EQ(panel, (TBounds{0, 0, 577, 76}));
+  for (TButton* button : {form->butReplaceRusTuLan, form->butHighlight, form->butLatToRus}) {
+    const TBounds b = user::NativeGeometry(*button);
+    EXPECT_TRUE(b.Left >= 0 && b.Left + b.Width <= panel.Width) << button->Name();
+    EXPECT_LE(b.Top + b.Height, panel.Height) << button->Name();
+  }
+  EXPECT_LE(form->labLatCount->Left() + form->labLatCount->Width(), panel.Width);
 }
 
 TEST_F(MainWindow, CaptionsFitTheirButtonsAndHintsShowAsTooltips) {

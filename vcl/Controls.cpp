@@ -25,6 +25,14 @@ void Anchor(bool nearEdge, bool farEdge, int growth, int& position, int& size) {
   }
 }
 
+// One axis of an anchored control: the least size of the parent that holds it whole, given the
+// parent's size when the control was placed.
+int Needed(bool nearEdge, bool farEdge, int position, int size, int parentSize) {
+  if (farEdge && nearEdge) return std::max(parentSize - size, position);
+  if (farEdge) return parentSize - position;
+  return position + size;
+}
+
 }  // namespace
 
 TComponent::TComponent(TComponent* Owner) : owner_(Owner) {
@@ -64,6 +72,23 @@ TBounds TControl::AnchoredBounds(int parentWidth, int parentHeight) const {
   Anchor(anchors_.Contains(akTop), anchors_.Contains(akBottom), parentHeight - originParentHeight_,
          bounds.Top, bounds.Height);
   return bounds;
+}
+
+TSize TControl::RoomNeeded() const {
+  const TSize inner = MinClientSize();
+  switch (align_) {
+    case alBottom:
+      return {inner.Width, Height()};
+    case alClient:
+      return inner;
+    case alNone:
+      break;
+  }
+  const TBounds& b = anchorOrigin_;
+  return {Needed(anchors_.Contains(akLeft), anchors_.Contains(akRight), b.Left, b.Width,
+                 originParentWidth_),
+          Needed(anchors_.Contains(akTop), anchors_.Contains(akBottom), b.Top, b.Height,
+                 originParentHeight_)};
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -196,6 +221,27 @@ void TWinControl::AlignControls() {
   for (TControl* control : controls_) {
     if (control->align_ == alNone) control->Place(control->AnchoredBounds(width, height));
   }
+}
+
+// Bottom strips stack up from the bottom, and the client fill needs its room above them;
+// anchored controls count from the top of the whole client area.
+TSize TWinControl::MinClientSize() const {
+  int width = 0;
+  int strips = 0;
+  int fill = 0;
+  int anchored = 0;
+  for (const TControl* control : controls_) {
+    const TSize needed = control->RoomNeeded();
+    width = std::max(width, needed.Width);
+    if (control->align_ == alBottom) {
+      strips += needed.Height;
+    } else if (control->align_ == alClient) {
+      fill = std::max(fill, needed.Height);
+    } else {
+      anchored = std::max(anchored, needed.Height);
+    }
+  }
+  return {width, std::max(strips + fill, anchored)};
 }
 
 void TWinControl::ReadProperty(const std::string& name, const TValue& value, TReader& reader) {

@@ -66,6 +66,12 @@ class TControl : public TComponent, public native::Events {
 
   void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
 
+  // The smallest client area of the parent in which the control shows whole, wherever its
+  // alignment and anchors move it.
+  TSize RoomNeeded() const;
+  // The smallest client area in which every child shows whole; none for a control without.
+  virtual TSize MinClientSize() const { return {0, 0}; }
+
  protected:
   // Makes the toolkit's control once this object can receive its events.
   using NativeFactory = std::unique_ptr<native::Control> (*)(native::Events& events);
@@ -109,6 +115,8 @@ class TWinControl : public TControl {
 
   // The controls that take the focus with Tab, in the order Tab visits them.
   std::vector<TWinControl*> TabChain();
+
+  TSize MinClientSize() const override;
 
  protected:
   TWinControl(TComponent* owner, NativeFactory createNative, bool tabStop);

@@ -45,8 +45,10 @@ void TForm::ClientResized(int width, int height) {
   Place({Left(), Top(), width + frame.Width, height + frame.Height});
 }
 
+// The handler may have given the labels their captions, and so their widths.
 void TForm::Shown() {
   CallHandler(OnShow, this);
+  Window().SetMinClientSize(MinClientSize());
   if (!std::exchange(shownOnce_, true)) FormShown();
 }
 
@@ -82,6 +84,7 @@ void TForm::ReadProperty(const std::string& name, const TValue& value, TReader& 
 
 void TForm::Loaded() {
   AlignControls();
+  Window().SetMinClientSize(MinClientSize());
   Window().SetTabChain(NativeTabChain());
 }
 

@@ -60,6 +60,8 @@ class Window : public Control {
   virtual void SetShowHints(bool show) = 0;
   // The controls that Tab visits, in order; all of them inside this window.
   virtual void SetTabChain(const std::vector<Control*>& chain) = 0;
+  // The user cannot make the client area smaller than this.
+  virtual void SetMinClientSize(const TSize& size) = 0;
 };
 
 // A stretch of the editor's content in its own positions, and the colour it takes.

@@ -60,9 +60,11 @@ class FakeWindow : public Fake<native::Window> {
   TBounds WorkArea() const override;
   void SetShowHints(bool show) override { showHints = show; }
   void SetTabChain(const std::vector<native::Control*>& chain) override;
+  void SetMinClientSize(const TSize& size) override { minClientSize = size; }
 
   bool showHints = false;
   std::vector<FakeControl*> tabChain;
+  TSize minClientSize;
 };
 
 // Paragraph breaks are CR, as in the Windows rich edit.

@@ -88,6 +88,9 @@ class QtWindow : public QtControl<Window> {
       QWidget::setTabOrder(WidgetOf(chain[i - 1]), WidgetOf(chain[i]));
     }
   }
+  void SetMinClientSize(const TSize& size) override {
+    window_->setMinimumSize(size.Width, size.Height);
+  }
 
  private:
   static QWidget* WidgetOf(Control* control) {

@@ -90,8 +90,13 @@ class Win32Window : public Win32Control<Window> {
     }
   }
 
+  void SetMinClientSize(const TSize& size) override { minClient_ = size; }
+
   bool Received(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) override {
     switch (message) {
+      case WM_GETMINMAXINFO:
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = MinTrackSize();
+        return true;
       case WM_SIZE: {
         const win32::ScopedFlag resizing(resizing_);
         events_.ClientResized(Unscaled(Handle(), LOWORD(lParam)),
@@ -131,6 +136,17 @@ class Win32Window : public Win32Control<Window> {
     return true;
   }
 
+  // The least client size, with the frame that the window has now.
+  POINT MinTrackSize() const {
+    HWND window = Handle();
+    RECT outer;
+    RECT client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    return {Scaled(window, minClient_.Width) + (outer.right - outer.left) - client.right,
+            Scaled(window, minClient_.Height) + (outer.bottom - outer.top) - client.bottom};
+  }
+
   static HWND HandleOfControl(Control* control) {
     return dynamic_cast<win32::WindowHolder&>(*control).Handle();
   }
@@ -146,6 +162,7 @@ class Win32Window : public Win32Control<Window> {
 
   HWND focusBeforeDeactivation_ = nullptr;
   bool resizing_ = false;
+  TSize minClient_;
 };
 
 // The room a button's frame leaves for its caption.
