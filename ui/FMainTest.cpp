@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -95,6 +96,64 @@ TEST_F(MainWindow, HighlightReplacesPastedColoursAndKeepsFontsAndStyles) {
   user::Click(*form->butHighlight);
   EXPECT_EQ(ColourMap(*form->reMain), LatinRed(form->reMain->Text()));
   EXPECT_EQ(user::FormatAt(*form->reMain, 0), bold);
+}
+
+// What the editor shows: its text, each character's colour, the format of the first one.
+struct Shown {
+  String text;
+  std::string colours;
+  user::CharFormat first;
+  bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+  *out << vcl::ToUtf8(shown.text) << " [" << shown.colours << "]";
+}
+
+Shown ShownBy(vcl::TRichEdit& editor) {
+  return {editor.Text(), ColourMap(editor),
+          editor.Text().empty() ? user::CharFormat{} : user::FormatAt(editor, 0)};
+}
+
+// Paste, highlight, replace: three steps back give the highlighted text, the text as pasted
+// with its formats, and the empty editor of the start, which further steps keep.
+void UndoesReplaceHighlightAndPaste(TfrmMain& form, const std::function<void()>& paste) {
+  paste();
+  const Shown pasted = ShownBy(*form.reMain);
+  user::Click(*form.butHighlight);
+  const Shown highlighted = ShownBy(*form.reMain);
+  user::Click(*form.butLatToRus);
+  ASSERT_NE(form.reMain->Text(), pasted.text);
+  for (const Shown& expected : {highlighted, pasted, Shown{}, Shown{}}) {
+    user::PressKeys(*form.reMain, "Ctrl+Z");
+    EXPECT_EQ(ShownBy(*form.reMain), expected);
+  }
+  EXPECT_EQ(form.labLatCount->Caption(), Count(0));
+}
+
+TEST_F(MainWindow, UndoGoesBackThroughACommandAndAPasteToTheEmptyEditor) {
+  UndoesReplaceHighlightAndPaste(*form, [&] { Paste(u"Мама мыла рaму, Hello"); });
+}
+
+TEST_F(MainWindow, UndoGivesBackPastedTextWithItsFormats) {
+  UndoesReplaceHighlightAndPaste(*form, [&] {
+    user::PasteHtml(*form->reMain, "<b>Bold</b> <span style='color:#00aa00'>зелёный grеen</span>");
+  });
+}
+
+// Each replace is one step; all of them are taken back, in order, with their colours.
+TEST_F(MainWindow, TenReplacesAreAllTakenBackInOrder) {
+  Paste(u"Сайт нашей кoмпании");
+  std::vector<Shown> before;
+  for (int n = 0; n < 10; ++n) {
+    before.push_back(ShownBy(*form->reMain));
+    user::Click(n % 2 == 0 ? *form->butReplaceRusTuLan : *form->butLatToRus);
+    ASSERT_NE(form->reMain->Text(), before.back().text) << n;
+  }
+  for (int n = 9; n >= 0; --n) {
+    user::PressKeys(*form->reMain, "Ctrl+Z");
+    EXPECT_EQ(ShownBy(*form->reMain), before[static_cast<std::size_t>(n)]) << n;
+  }
 }
 
 struct Exchange {

@@ -135,7 +135,7 @@ class QtEditor : public QtControl<Editor> {
     QObject::connect(Edit(), &QPlainTextEdit::textChanged, Edit(), [this, &events] {
       if (!Edit()->Pasting()) events.ContentChanged();
     });
-    Edit()->Copy().OnEdit([this, &events](int position, int removed, int added) {
+    Edit()->OnContentEdit([this, &events](int position, int removed, int added) {
       events.ContentEdited(View(Edit()->Content()), position, removed, added);
     });
   }
@@ -149,20 +149,10 @@ class QtEditor : public QtControl<Editor> {
   }
 
   void ReplaceContent(const String& content) override {
-    Edit()->FinishPaste();
-    QTextDocument& document = Document();
-    const BusyCursor busy(content.size() >= kBusyContent ||
-                          static_cast<std::size_t>(document.characterCount()) >= kBusyContent);
-    QTextCursor cursor(&document);
-    Edit()->History().Write([&] {
-      cursor.beginEditBlock();
-      cursor.select(QTextCursor::Document);
-      cursor.setBlockFormat(QTextBlockFormat());
-      cursor.insertText(qt::Storable(ToQString(content)), QTextCharFormat());
-      cursor.endEditBlock();
+    const BusyCursor busy(content.size() >= kBusyContent);
+    Edit()->Write([&](QTextDocument& written) {
+      QTextCursor(&written).insertText(qt::Storable(ToQString(content)), QTextCharFormat());
     });
-    cursor.setPosition(0);
-    Edit()->setTextCursor(cursor);
   }
 
   int SelectionStart() const override {
@@ -207,7 +197,7 @@ class QtEditor : public QtControl<Editor> {
       cursor.endEditBlock();
     };
     if (joinPreviousStep) {
-      Edit()->History().AfterWrite(colour);
+      Edit()->AfterWrite(colour);
     } else {
       colour();
     }
@@ -217,11 +207,7 @@ class QtEditor : public QtControl<Editor> {
     Edit()->setVerticalScrollBarPolicy(asNeeded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   }
 
-  void ClearUndo() override {
-    Edit()->FinishPaste();
-    Document().clearUndoRedoStacks();
-    Edit()->History().Clear();
-  }
+  void ClearUndo() override { Edit()->ClearUndo(); }
 
  private:
   qt::RichTextEdit* Edit() const { return static_cast<qt::RichTextEdit*>(Widget()); }

@@ -71,11 +71,12 @@ TEST_F(QtEditor, TextFollowsTheDocumentThroughEveryKindOfEdit) {
   }
 }
 
-// The history keeps the last two whole writes, each with the colours that came with it, and
-// the edits since the last one; what the user does after an undo drops what it took back.
-TEST_F(QtEditor, UndoTakesBackTheLastTwoWritesAndNoMore) {
+// Every write is a step, and the typing between writes keeps its own steps; undo goes back
+// through all of them to the empty editor, redo forward to the last write with its colours.
+// What the user does after an undo drops what it took back.
+TEST_F(QtEditor, UndoTakesBackEveryWriteAndTheTypingBetween) {
   testing::Activate(form);
-  editor->SetText(u"one");
+  testing::Type(*editor, u"one");
   editor->SetText(u"two");
   testing::PressKeys(*editor, "Ctrl+End");
   testing::Type(*editor, u"!");
@@ -88,13 +89,16 @@ TEST_F(QtEditor, UndoTakesBackTheLastTwoWritesAndNoMore) {
   editor->Lines().EndUpdate();
   ASSERT_EQ(testing::ColourMap(*editor), ".rr.");
   const std::vector<std::pair<const char*, String>> steps = {
-      {"Ctrl+Z", u"three"}, {"Ctrl+Z", u"two!"}, {"Ctrl+Z", u"two!"},
-      {"Ctrl+Y", u"three"}, {"Ctrl+Y", u"four"}, {"Ctrl+Y", u"four"}};
+      {"Ctrl+Z", u"three"},       {"Ctrl+Z", u"two!"}, {"Ctrl+Z", u"two"},
+      {"Ctrl+Z", u"one"},         {"Ctrl+Z", u""},     {"Ctrl+Z", u""},
+      {"Ctrl+Y", u"one"},         {"Ctrl+Y", u"two"},  {"Ctrl+Y", u"two!"},
+      {"Ctrl+Shift+Z", u"three"}, {"Ctrl+Y", u"four"}, {"Ctrl+Y", u"four"}};
   for (const auto& [keys, text] : steps) {
     testing::PressKeys(*editor, keys);
     EXPECT_EQ(editor->Text(), text) << "after " << keys;
   }
   EXPECT_EQ(testing::ColourMap(*editor), ".rr.");
+  testing::PressKeys(*editor, "Ctrl+Z");
   testing::PressKeys(*editor, "Ctrl+Z");
   testing::Type(*editor, u"x");
   const String typed = editor->Text();

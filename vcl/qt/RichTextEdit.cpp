@@ -6,9 +6,11 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <utility>
 
 #include "vcl/qt/EditorLayout.h"
 
@@ -41,15 +43,22 @@ void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
   }
 }
 
+// Raised while it lives.
+class ScopedStep {
+ public:
+  explicit ScopedStep(bool& flag) : flag_(flag) { flag_ = true; }
+  ScopedStep(const ScopedStep&) = delete;
+  ScopedStep& operator=(const ScopedStep&) = delete;
+  ~ScopedStep() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
-RichTextEdit::RichTextEdit()
-    : document_(NewDocument()),
-      contentCopy_(*document_),
-      history_(*document_, [this] { return Content(); }),
-      progress_(new QProgressBar(this)) {
-  setDocument(document_);
-  EditorLayout::KeepLinear(*document_);
+RichTextEdit::RichTextEdit() : progress_(new QProgressBar(this)) {
+  Show(NewPage());
   setTabChangesFocus(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -69,15 +78,83 @@ RichTextEdit::RichTextEdit()
   });
 }
 
-QTextDocument* RichTextEdit::NewDocument() {
-  auto* document = new QTextDocument(this);
+// With the defaults of the document shown, if there is one.
+std::unique_ptr<DocumentPage> RichTextEdit::NewPage() const {
+  auto* document = new QTextDocument;
   document->setDocumentLayout(new EditorLayout(document, viewport()));
-  return document;
+  if (shown_) {
+    const QTextDocument& current = shown_->Document();
+    document->setDefaultFont(current.defaultFont());
+    document->setDefaultTextOption(current.defaultTextOption());
+    document->setDocumentMargin(current.documentMargin());
+  }
+  return std::make_unique<DocumentPage>(document);
 }
 
-// Closing the window in the middle of a paste leaves the part pasted so far.
+// Closing the window in the middle of a paste leaves the part pasted so far. The widget lets go
+// of the document shown before the page that owns it goes.
 RichTextEdit::~RichTextEdit() {
   if (Pasting()) QApplication::restoreOverrideCursor();
+  const QSignalBlocker quiet(this);
+  setDocument(nullptr);
+}
+
+void RichTextEdit::OnContentEdit(std::function<void(int, int, int)> edited) {
+  edited_ = std::move(edited);
+  shown_->Copy().OnEdit(edited_);
+}
+
+// Shows the page with its caret where it was, and hands back the page shown until now, set
+// aside. The content changes as a whole, once, reported when the new content is in place.
+std::unique_ptr<DocumentPage> RichTextEdit::Show(std::unique_ptr<DocumentPage> page) {
+  const auto removed = static_cast<int>(shown_ ? Content().size() : 0);
+  if (shown_) {
+    shown_->SetAside(textCursor());
+    QObject::disconnect(&shown_->Document(), nullptr, this, nullptr);
+  }
+  std::unique_ptr<DocumentPage> old = std::exchange(shown_, std::move(page));
+  QTextDocument& document = shown_->Document();
+  if (old && document.defaultFont() != old->Document().defaultFont()) {
+    document.setDefaultFont(old->Document().defaultFont());
+  }
+  {
+    const QSignalBlocker quiet(this);
+    setDocument(&document);
+  }
+  EditorLayout::KeepLinear(document);
+  shown_->Copy().OnEdit(edited_);
+  QObject::connect(&document, &QTextDocument::contentsChange, this, [this] {
+    if (!stepping_) history_.Edited();
+  });
+  setTextCursor(shown_->Cursor());
+  if (edited_) edited_(0, removed, static_cast<int>(Content().size()));
+  emit textChanged();
+  return old;
+}
+
+void RichTextEdit::Write(const std::function<void(QTextDocument&)>& write) {
+  FinishPaste();
+  document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+  std::unique_ptr<DocumentPage> page = NewPage();
+  QTextDocument& document = page->Document();
+  document.setUndoRedoEnabled(false);
+  write(document);
+  document.setUndoRedoEnabled(true);
+  const std::size_t textBytes = page->TextBytes();
+  history_.Written(Show(std::move(page)), textBytes);
+}
+
+void RichTextEdit::AfterWrite(const std::function<void()>& edit) {
+  QTextDocument& document = shown_->Document();
+  document.setUndoRedoEnabled(false);
+  edit();
+  document.setUndoRedoEnabled(true);
+}
+
+void RichTextEdit::ClearUndo() {
+  FinishPaste();
+  document()->clearUndoRedoStacks();
+  history_.Clear();
 }
 
 // Without a brush the inactive selection paints nothing, and the characters keep their colours.
@@ -206,19 +283,24 @@ void RichTextEdit::dropEvent(QDropEvent* event) {
 }
 
 void RichTextEdit::Undo() {
-  if (document_->isUndoAvailable()) {
-    undo();
-  } else if (history_.Undo()) {
-    ensureCursorVisible();
-  }
+  const ScopedStep step(stepping_);
+  history_.Undo(*this);
+  ensureCursorVisible();
 }
 
 void RichTextEdit::Redo() {
-  if (document_->isRedoAvailable()) {
-    redo();
-  } else if (history_.Redo()) {
-    ensureCursorVisible();
-  }
+  const ScopedStep step(stepping_);
+  history_.Redo(*this);
+  ensureCursorVisible();
+}
+
+bool RichTextEdit::CanUndoInPage() const { return document()->isUndoAvailable(); }
+bool RichTextEdit::CanRedoInPage() const { return document()->isRedoAvailable(); }
+void RichTextEdit::UndoInPage() { undo(); }
+void RichTextEdit::RedoInPage() { redo(); }
+
+std::unique_ptr<UndoPage> RichTextEdit::ShowPage(std::unique_ptr<UndoPage> page) {
+  return Show(std::unique_ptr<DocumentPage>(static_cast<DocumentPage*>(page.release())));
 }
 
 QMenu* RichTextEdit::ContextMenu() {
@@ -230,8 +312,8 @@ QMenu* RichTextEdit::ContextMenu() {
     QObject::connect(action, &QAction::triggered, this, step);
     action->setEnabled(possible);
   };
-  redirect("edit-undo", document_->isUndoAvailable() || history_.CanUndo(), &RichTextEdit::Undo);
-  redirect("edit-redo", document_->isRedoAvailable() || history_.CanRedo(), &RichTextEdit::Redo);
+  redirect("edit-undo", history_.CanUndo(*this), &RichTextEdit::Undo);
+  redirect("edit-redo", history_.CanRedo(*this), &RichTextEdit::Redo);
   return menu;
 }
 

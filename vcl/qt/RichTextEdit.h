@@ -5,15 +5,18 @@
 // so that large texts stay quick. Pasted rich text keeps its character formats but arrives as
 // plain paragraphs, without images, tables or lists, so that every position of the document
 // is a character of the editor's text. A large plain paste goes in in slices from the event
-// loop, as one undo step, while the window keeps answering.
+// loop, as one undo step, while the window keeps answering. Undo follows the layer's rule: each
+// whole write shows a new document and keeps the old one as a page of the history.
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
-#include "vcl/qt/ContentCopy.h"
-#include "vcl/qt/WriteHistory.h"
+#include "vcl/UndoHistory.h"
+#include "vcl/qt/DocumentPage.h"
 
 class QMenu;
 class QProgressBar;
@@ -25,17 +28,26 @@ namespace vcl::qt {
 // every character written stays one character of the text.
 QString Storable(QString text);
 
-class RichTextEdit : public QPlainTextEdit {
+class RichTextEdit : public QPlainTextEdit, private PagedEditor {
  public:
   RichTextEdit();
   ~RichTextEdit() override;
 
-  const QString& Content() const { return contentCopy_.Content(); }
-  ContentCopy& Copy() { return contentCopy_; }
-  WriteHistory& History() { return history_; }
-  // Undo goes on past the document's own history into the history of whole writes.
+  // Each paragraph break as U+2029.
+  const QString& Content() const { return shown_->Copy().Content(); }
+  // Called after each edit of the content, with the positions as Content counts them.
+  void OnContentEdit(std::function<void(int position, int removed, int added)> edited);
+
+  // A whole write: write fills a new, empty document outside of any undo history, and the
+  // document shown until now is kept for undo. The caret goes to the start.
+  void Write(const std::function<void(QTextDocument&)>& write);
+  // An edit outside of any undo history: the colours that belong to the write before them.
+  void AfterWrite(const std::function<void()>& edit);
+  void ClearUndo();
   void Undo();
   void Redo();
+  // How many whole writes undo can take back.
+  std::size_t WritesKept() const { return history_.Pages(); }
   // The toolkit's menu, with Undo and Redo going the same way as Ctrl+Z and Ctrl+Y.
   QMenu* ContextMenu();
 
@@ -63,11 +75,19 @@ class RichTextEdit : public QPlainTextEdit {
   void PlaceProgress();
   void EndPaste();
 
-  QTextDocument* NewDocument();
+  bool CanUndoInPage() const override;
+  bool CanRedoInPage() const override;
+  void UndoInPage() override;
+  void RedoInPage() override;
+  std::unique_ptr<UndoPage> ShowPage(std::unique_ptr<UndoPage> page) override;
+  std::unique_ptr<DocumentPage> NewPage() const;
+  std::unique_ptr<DocumentPage> Show(std::unique_ptr<DocumentPage> page);
 
-  QTextDocument* document_;
-  ContentCopy contentCopy_;
-  WriteHistory history_;
+  std::unique_ptr<DocumentPage> shown_;
+  UndoHistory history_;
+  std::function<void(int, int, int)> edited_;
+  // Set while the history steps, so that its own changes are not taken for the user's.
+  bool stepping_ = false;
   QString pasted_;
   qsizetype pastedSoFar_ = 0;
   QTextCursor pasteCursor_;

@@ -1,0 +1,45 @@
+#include "vcl/qt/DocumentPage.h"
+
+#include <QTextBlock>
+
+namespace vcl::qt {
+namespace {
+
+// Measured on prose of a few megabytes: what the document keeps per paragraph and per stretch
+// of one format, beyond the two copies of the text (the document's and the content copy).
+constexpr std::size_t kBytesPerBlock = 200;
+constexpr std::size_t kBytesPerFragment = 64;
+
+std::size_t FragmentCount(const QTextDocument& document) {
+  std::size_t count = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+DocumentPage::DocumentPage(QTextDocument* document) : document_(document), copy_(*document) {}
+
+DocumentPage::~DocumentPage() = default;
+
+void DocumentPage::SetAside(const QTextCursor& cursor) {
+  anchor_ = cursor.anchor();
+  position_ = cursor.position();
+  bytes_ = 2 * TextBytes() + kBytesPerBlock * static_cast<std::size_t>(document_->blockCount()) +
+           kBytesPerFragment * FragmentCount(*document_);
+}
+
+QTextCursor DocumentPage::Cursor() const {
+  QTextCursor cursor(document_.get());
+  cursor.setPosition(anchor_);
+  cursor.setPosition(position_, QTextCursor::KeepAnchor);
+  return cursor;
+}
+
+std::size_t DocumentPage::TextBytes() const {
+  return sizeof(QChar) * static_cast<std::size_t>(copy_.Content().size());
+}
+
+}  // namespace vcl::qt

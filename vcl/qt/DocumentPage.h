@@ -1,0 +1,44 @@
+#pragma once
+
+// One document of the editor with the copy of its content: the page the editor shows, or one
+// that a whole write set aside for undo, with the document's own undo steps inside it. A write
+// goes into a new document instead of over the old one: the old one is kept as it is, formats
+// and undo steps included, at no cost, and the new one holds no record of what it replaced.
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+
+#include "vcl/UndoHistory.h"
+#include "vcl/qt/ContentCopy.h"
+
+namespace vcl::qt {
+
+class DocumentPage : public UndoPage {
+ public:
+  // Owns the document, which has no parent.
+  explicit DocumentPage(QTextDocument* document);
+  ~DocumentPage() override;
+
+  QTextDocument& Document() const { return *document_; }
+  const ContentCopy& Copy() const { return copy_; }
+  ContentCopy& Copy() { return copy_; }
+
+  // Remembers the caret and selection, and takes the page's measure, as it is set aside.
+  void SetAside(const QTextCursor& cursor);
+  // The caret and selection as they were set aside.
+  QTextCursor Cursor() const;
+
+  std::size_t Bytes() const override { return bytes_; }
+  // What the page's text takes, for the history's budget.
+  std::size_t TextBytes() const;
+
+ private:
+  std::unique_ptr<QTextDocument> document_;
+  ContentCopy copy_;
+  int anchor_ = 0;
+  int position_ = 0;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace vcl::qt
