@@ -111,6 +111,22 @@ struct Window {
   std::unique_ptr<TfrmMain> form;
 };
 
+// How many of the replaces before it Ctrl+Z takes back: the presses that give another text
+// that is not the empty one of the start, until a few in a row change nothing. Then the history
+// is dropped, outside of what is measured next.
+int ReplacesTakenBack(vcl::TRichEdit& editor) {
+  int taken = 0;
+  for (int idle = 0; idle < 3;) {
+    const String before = editor.Text();
+    user::PressKeys(editor, "Ctrl+Z");
+    const bool changed = editor.Text() != before;
+    idle = changed ? 0 : idle + 1;
+    if (changed && !editor.Text().empty()) ++taken;
+  }
+  editor.ClearUndo();
+  return taken;
+}
+
 struct Sizes {
   double passMs, passFloorMs, replaceMs, replaceFloorMs, keystrokeMs, readMs;
 };
@@ -329,6 +345,7 @@ int main(int argc, char** argv) {
   double passesGrowth = 0;
   double replacesGrowth = 0;
   double keystrokeAfterReplaceMs = 0;
+  int replacesTakenBack = 0;
   Sizes novel{};
   {
     const String text = textOf(3'000'000);
@@ -350,13 +367,14 @@ int main(int argc, char** argv) {
     const double beforePasses = ResidentMegabytes();
     for (int pass = 0; pass < 5; ++pass) user::Click(*form.butHighlight);
     passesGrowth = ResidentMegabytes() - beforePasses;
-    // Each replace keeps the text it replaced, and the colours it changed, for undo.
+    // Each replace keeps the document it replaced for undo, within the history's budget.
     const double beforeReplaces = ResidentMegabytes();
     for (int pass = 0; pass < 5; ++pass) {
       user::Click(*form.butLatToRus);
       user::Click(*form.butReplaceRusTuLan);
     }
     replacesGrowth = ResidentMegabytes() - beforeReplaces;
+    replacesTakenBack = ReplacesTakenBack(*form.reMain);
     novel.replaceFloorMs = WriteAndColourMs(*form.reMain, text + u"!");
   }
   const String fiftyMegabytes = textOf(50'000'000);
@@ -404,6 +422,7 @@ int main(int argc, char** argv) {
   std::printf("ms_paste_50mb: %.0f\n", paste50.ms);
   std::printf("ms_paste_50mb_longest_stall: %.0f\n", paste50.longestStallMs);
   std::printf("rss_growth_mb_per_replace_pair_3mb: %.1f\n", replacesGrowth / 5);
+  std::printf("undo_steps_kept_3mb_replaces: %d\n", replacesTakenBack);
   std::printf("ms_show_unbreakable_1mb: %.0f\n", unbreakableMs);
   std::printf("ms_paste_html_spans_200k: %.0f\n", spans.ms);
   std::printf("ms_paste_html_spans_200k_longest_stall: %.0f\n", spans.longestStallMs);

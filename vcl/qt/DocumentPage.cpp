@@ -5,10 +5,11 @@
 namespace vcl::qt {
 namespace {
 
-// Measured on prose of a few megabytes: what the document keeps per paragraph and per stretch
-// of one format, beyond the two copies of the text (the document's and the content copy).
+// What the document keeps per paragraph and per stretch of one format, beyond the two copies of
+// the text (the document's and the content copy): on 3 MB of prose, ten replaces kept without
+// a budget grew the resident memory by 106 MB a pair, and this estimate gives 110 MB.
 constexpr std::size_t kBytesPerBlock = 200;
-constexpr std::size_t kBytesPerFragment = 64;
+constexpr std::size_t kBytesPerFragment = 40;
 
 std::size_t FragmentCount(const QTextDocument& document) {
   std::size_t count = 0;
