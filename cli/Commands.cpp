@@ -182,11 +182,15 @@ struct Edit {
   std::u16string replacement;
 };
 
-using Editor = std::function<std::vector<Edit>(const std::u16string&)>;
+using Editor = std::function<std::vector<Edit>(const std::u16string&, const Encoding&)>;
 
-std::vector<Edit> MixedWordFixes(const std::u16string& text) {
+lookalike::CanHold HeldBy(const Encoding& encoding) {
+  return [&encoding](char16_t c) { return encoding.CanHold(c); };
+}
+
+std::vector<Edit> MixedWordFixes(const std::u16string& text, const Encoding& encoding) {
   std::vector<Edit> edits;
-  for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text)) {
+  for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text, HeldBy(encoding))) {
     if (!word.Decided()) continue;
     for (const lookalike::LetterChange& letter : word.letters) {
       edits.push_back({letter.position, letter.replacement});
@@ -197,8 +201,8 @@ std::vector<Edit> MixedWordFixes(const std::u16string& text) {
 
 // The exchange of the sixteen look-alike pairs, as the window's buttons make it.
 Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
-  return [find = std::u16string(find),
-          replacement = std::u16string(replacement)](const std::u16string& text) {
+  return [find = std::u16string(find), replacement = std::u16string(replacement)](
+             const std::u16string& text, const Encoding&) {
     std::u16string exchanged = text;
     lookalike::ReplaceSimilar(exchanged, find, replacement);
     std::vector<Edit> edits;
@@ -327,7 +331,8 @@ class Commands {
     while (reader.Next()) {
       const std::u16string& text = reader.Text();
       counter.StartChunk();
-      for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text)) {
+      for (const lookalike::MixedWord& word :
+           lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()))) {
         counter.AdvanceTo(text, word.start);
         out.Write(name + ":" + std::to_string(counter.Line()) + ":" +
                   std::to_string(counter.Column()) + ": " + Message(text, word) + "\n");
@@ -384,7 +389,7 @@ class Commands {
     out.Write(reader.ByteOrderMark());
     std::size_t edited = 0;
     while (reader.Next()) {
-      edited += WriteEdited(reader, editor(reader.Text()),
+      edited += WriteEdited(reader, editor(reader.Text(), reader.TextEncoding()),
                             [&](std::string_view bytes) { out.Write(bytes); });
     }
     out.Finish();

@@ -241,6 +241,10 @@ std::size_t Encoding::CharacterBytes(std::string_view bytes, std::size_t& units)
   return 2 * units;
 }
 
+bool Encoding::CanHold(char16_t c) const {
+  return kind_ != Kind::SingleByte || c < 0x80 || std::find(high_, high_ + 128, c) != high_ + 128;
+}
+
 std::string Encoding::Encode(std::u16string_view text) const {
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {

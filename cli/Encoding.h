@@ -43,6 +43,7 @@ class Encoding {
   // The bytes that the character whose first UTF-16 unit stands at bytes[0] takes, and how
   // many UTF-16 units it is.
   std::size_t CharacterBytes(std::string_view bytes, std::size_t& units) const;
+  bool CanHold(char16_t c) const;
   // Throws std::runtime_error when the encoding has no bytes for a unit of text.
   std::string Encode(std::u16string_view text) const;
   // Where a line may end: the last line break of bytes, just after it; 0 when there is none.

@@ -71,8 +71,9 @@ void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, V
 bool IsLoneLatinDouble(std::u16string_view text, const Word& word) {
   if (word.Length() != 1 || !word.Has(Alphabet::Latin)) return false;
   if (LookalikeIn(Alphabet::Cyrillic, text[word.start]).empty()) return false;
-  // «C++» and «C#» name languages, not prepositions.
-  return word.end == text.size() || (text[word.end] != u'+' && text[word.end] != u'#');
+  // «C++» and «C#» name languages, and «°C» degrees, not prepositions.
+  if (word.end < text.size() && (text[word.end] == u'+' || text[word.end] == u'#')) return false;
+  return word.start == 0 || text[word.start - 1] != u'°';
 }
 
 // A Cyrillic С right after a degree sign is the C of Celsius.
@@ -85,10 +86,16 @@ bool NeedsDecision(std::u16string_view text, const Word& word) {
   return word.Mixed() || IsLoneLatinDouble(text, word) || IsCelsius(text, word);
 }
 
-bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet) {
+bool Holds(const CanHold& canHold, std::u16string_view letters) {
+  return !canHold || std::all_of(letters.begin(), letters.end(), canHold);
+}
+
+bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const CanHold& canHold) {
   for (std::size_t i = word.start; i < word.end; ++i) {
     const std::optional<Alphabet> own = AlphabetOf(text[i]);
-    if (own && *own != alphabet && LookalikeIn(alphabet, text[i]).empty()) return false;
+    if (!own || *own == alphabet) continue;
+    const std::u16string lookalike = LookalikeIn(alphabet, text[i]);
+    if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
   }
   return true;
 }
@@ -97,7 +104,8 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet) {
 // decided or holds no letters), and whether that needed its neighbours.
 class Line {
  public:
-  Line(std::u16string_view text, std::size_t begin, std::size_t end) : text_(text) {
+  Line(std::u16string_view text, std::size_t begin, std::size_t end, const CanHold& canHold)
+      : text_(text), canHold_(canHold) {
     ForEachWord(text, begin, end, [this](const Word& word) { words_.push_back(word); });
     outcomes_.resize(words_.size());
     for (std::size_t w = 0; w < words_.size(); ++w) Decide(w);
@@ -134,7 +142,7 @@ class Line {
     }
     std::size_t fitting = 0;
     for (const Alphabet alphabet : kAllAlphabets) {
-      const bool fits = word.Has(alphabet) && FitsIn(text_, word, alphabet);
+      const bool fits = word.Has(alphabet) && FitsIn(text_, word, alphabet, canHold_);
       outcome.fits[IndexOf(alphabet)] = fits;
       if (fits) {
         ++fitting;
@@ -202,13 +210,14 @@ class Line {
   void ApplyContextRules(std::size_t w) {
     const Word& word = words_[w];
     Outcome& outcome = outcomes_[w];
-    if (IsCelsius(text_, word)) {
+    if (IsCelsius(text_, word) && Holds(canHold_, u"C")) {
       outcome.alphabet = Alphabet::Latin;
       outcome.rewritten = true;
     } else if (IsLoneLatinDouble(text_, word)) {
       const bool cyrillicBefore = w == 0 || IsCyrillic(w - 1);
       const bool cyrillicAfter = w + 1 < words_.size() && IsCyrillic(w + 1);
-      if (cyrillicBefore && cyrillicAfter) {
+      const bool holds = Holds(canHold_, LookalikeIn(Alphabet::Cyrillic, text_[word.start]));
+      if (cyrillicBefore && cyrillicAfter && holds) {
         outcome.alphabet = Alphabet::Cyrillic;
         outcome.rewritten = true;
       }
@@ -230,17 +239,18 @@ class Line {
   }
 
   std::u16string_view text_;
+  const CanHold& canHold_;
   std::vector<Word> words_;
   std::vector<Outcome> outcomes_;
 };
 
 // Most lines need no decision: they are looked at closely only when one of their words might.
 void FindInLine(std::u16string_view text, std::size_t begin, std::size_t end,
-                std::vector<MixedWord>& found) {
+                const CanHold& canHold, std::vector<MixedWord>& found) {
   bool needed = false;
   ForEachWord(text, begin, end,
               [&](const Word& word) { needed = needed || NeedsDecision(text, word); });
-  if (needed) Line(text, begin, end).Report(found);
+  if (needed) Line(text, begin, end, canHold).Report(found);
 }
 
 std::u16string Decoded1251(std::string_view text) {
@@ -252,20 +262,21 @@ std::u16string Decoded1251(std::string_view text) {
 
 }  // namespace
 
-std::vector<MixedWord> FindMixedWords(std::u16string_view text) {
+std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold) {
   std::vector<MixedWord> found;
   std::size_t begin = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (ClassOf(text[i]) != CharClass::LineBreak) continue;
-    FindInLine(text, begin, i, found);
+    FindInLine(text, begin, i, canHold, found);
     begin = i + 1;
   }
-  FindInLine(text, begin, text.size(), found);
+  FindInLine(text, begin, text.size(), canHold, found);
   return found;
 }
 
 std::vector<MixedWord> FindMixedWords(std::string_view text1251) {
-  return FindMixedWords(Decoded1251(text1251));
+  return FindMixedWords(Decoded1251(text1251),
+                        [](char16_t c) { return ToWindows1251(c).has_value(); });
 }
 
 std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {
@@ -281,11 +292,11 @@ std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {
   return fixed;
 }
 
-std::u16string FixMixedWords(std::u16string_view text) {
+std::u16string FixMixedWords(std::u16string_view text, const CanHold& canHold) {
   std::u16string fixed;
   fixed.reserve(text.size());
   std::size_t from = 0;
-  for (const MixedWord& word : FindMixedWords(text)) {
+  for (const MixedWord& word : FindMixedWords(text, canHold)) {
     if (!word.Decided()) continue;
     fixed.append(text.substr(from, word.start - from));
     fixed += FixedWord(text, word);
@@ -299,9 +310,8 @@ std::string FixMixedWords(std::string_view text1251) {
   std::string fixed(text1251);
   for (const MixedWord& word : FindMixedWords(text1251)) {
     for (const LetterChange& letter : word.letters) {
-      if (letter.replacement.size() != 1) continue;
-      if (const std::optional<unsigned char> byte = ToWindows1251(letter.replacement[0])) {
-        fixed[letter.position] = static_cast<char>(*byte);
+      if (!letter.replacement.empty()) {
+        fixed[letter.position] = static_cast<char>(*ToWindows1251(letter.replacement[0]));
       }
     }
   }
