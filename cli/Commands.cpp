@@ -98,7 +98,7 @@ Request Parsed(const std::vector<std::string>& args) {
 class LineCounter {
  public:
   void StartChunk() { at_ = 0; }
-  void AdvanceTo(const std::u16string& text, std::size_t position) {
+  void AdvanceTo(std::u16string_view text, std::size_t position) {
     for (; at_ < position; ++at_) {
       const char16_t c = text[at_];
       if (c == u'\n' && afterCr_) {
@@ -150,7 +150,7 @@ const char* WrittenIn(Alphabet alphabet) {
 
 // «латинские буквы: o, p»: the letters the fix rewrites, or that keep a word from being decided,
 // by the alphabet they are in.
-std::string LetterList(const std::u16string& text, const lookalike::MixedWord& word) {
+std::string LetterList(std::u16string_view text, const lookalike::MixedWord& word) {
   std::map<Alphabet, std::string> byAlphabet;
   for (const lookalike::LetterChange& letter : word.letters) {
     const char16_t c = text[letter.position];
@@ -166,8 +166,8 @@ std::string LetterList(const std::u16string& text, const lookalike::MixedWord& w
   return description;
 }
 
-std::string Message(const std::u16string& text, const lookalike::MixedWord& word) {
-  const std::string original = Utf8(std::u16string_view(text).substr(word.start, word.length));
+std::string Message(std::u16string_view text, const lookalike::MixedWord& word) {
+  const std::string original = Utf8(text.substr(word.start, word.length));
   if (!word.Decided()) {
     return "в слове «" + original + "» смешаны алфавиты, и не ясно, каким его писать (" +
            LetterList(text, word) + ")";
@@ -182,13 +182,13 @@ struct Edit {
   std::u16string replacement;
 };
 
-using Editor = std::function<std::vector<Edit>(const std::u16string&, const Encoding&)>;
+using Editor = std::function<std::vector<Edit>(std::u16string_view, const Encoding&)>;
 
 lookalike::CanHold HeldBy(const Encoding& encoding) {
   return [&encoding](char16_t c) { return encoding.CanHold(c); };
 }
 
-std::vector<Edit> MixedWordFixes(const std::u16string& text, const Encoding& encoding) {
+std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encoding) {
   std::vector<Edit> edits;
   for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text, HeldBy(encoding))) {
     if (!word.Decided()) continue;
@@ -202,8 +202,8 @@ std::vector<Edit> MixedWordFixes(const std::u16string& text, const Encoding& enc
 // The exchange of the sixteen look-alike pairs, as the window's buttons make it.
 Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
   return [find = std::u16string(find), replacement = std::u16string(replacement)](
-             const std::u16string& text, const Encoding&) {
-    std::u16string exchanged = text;
+             std::u16string_view text, const Encoding&) {
+    std::u16string exchanged(text);
     lookalike::ReplaceSimilar(exchanged, find, replacement);
     std::vector<Edit> edits;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -271,16 +271,11 @@ std::size_t WriteEdited(const TextReader& reader, const std::vector<Edit>& edits
   std::size_t unit = 0;
   std::size_t copiedTo = 0;
   for (const Edit& edit : edits) {
-    while (unit < edit.position) {
-      std::size_t units = 0;
-      byte += encoding.CharacterBytes(bytes.substr(byte), units);
-      unit += units;
-    }
+    byte = encoding.ByteOfUnit(bytes, byte, unit, edit.position);
     write(bytes.substr(copiedTo, byte - copiedTo));
     write(encoding.Encode(edit.replacement));
-    std::size_t units = 0;
-    byte += encoding.CharacterBytes(bytes.substr(byte), units);
-    unit += units;
+    unit = edit.position + 1;
+    byte = encoding.ByteOfUnit(bytes, byte, edit.position, unit);
     copiedTo = byte;
   }
   write(bytes.substr(copiedTo));
@@ -329,7 +324,7 @@ class Commands {
                    WholeFileCheck(name, request_.encoding));
     LineCounter counter;
     while (reader.Next()) {
-      const std::u16string& text = reader.Text();
+      const std::u16string_view text = reader.Text();
       counter.StartChunk();
       for (const lookalike::MixedWord& word :
            lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()))) {
@@ -348,7 +343,7 @@ class Commands {
     TextReader reader(file.get(), name, request_.encoding);
     const std::u16string letters(lookalike::kLatLetters);
     std::size_t count = 0;
-    while (reader.Next()) count += lookalike::CountLat(reader.Text(), letters);
+    while (reader.Next()) count += lookalike::CountLat(std::u16string(reader.Text()), letters);
     std::string line = std::to_string(count);
     if (request_.files.size() > 1) line += " " + name;
     WriteText(stdout, line + "\n");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "lookalike/Alphabets.h"
 
@@ -77,22 +78,37 @@ Utf8Lead LeadOf(unsigned char byte) {
   return {0, 0, 0};
 }
 
-std::size_t DecodeUtf8(std::string_view bytes, bool atEnd, std::size_t offset,
-                       std::u16string& text) {
+// Runs over every byte of a file: ASCII eight bytes at a time, and the two-byte sequences of
+// Cyrillic without a table.
+std::size_t DecodeUtf8(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
+                       std::size_t& length) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
+  char16_t* out = text + length;
   std::size_t i = 0;
+  const auto invalid = [&] { return DecodeError(offset + i, "неверная последовательность UTF-8"); };
   while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t eight;
+      std::memcpy(&eight, b + i, 8);
+      if ((eight & 0x8080808080808080u) == 0) {
+        for (std::size_t k = 0; k < 8; ++k) *out++ = b[i + k];
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char lead = b[i];
     if (lead < 0x80) {
-      text += static_cast<char16_t>(lead);
+      *out++ = lead;
       ++i;
       continue;
     }
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+      *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (b[i + 1] & 0x3F));
+      i += 2;
+      continue;
+    }
     const Utf8Lead seq = LeadOf(lead);
-    const auto invalid = [&] {
-      return DecodeError(offset + i, "неверная последовательность UTF-8");
-    };
     if (seq.length == 0) throw invalid();
     if (i + seq.length > n) {
       // A character cut by the end of the bytes read so far: whole or not, the next read says.
@@ -112,13 +128,14 @@ std::size_t DecodeUtf8(std::string_view bytes, bool atEnd, std::size_t offset,
       c = (c << 6) | (b[i + k] & 0x3F);
     }
     if (c >= 0x10000) {
-      text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      text += static_cast<char16_t>(c);
+      *out++ = static_cast<char16_t>(c);
     }
     i += seq.length;
   }
+  length = static_cast<std::size_t>(out - text);
   return i;
 }
 
@@ -183,18 +200,19 @@ char16_t Encoding::ByteOrUnitAt(std::string_view bytes, std::size_t i) const {
   return IsUtf16() ? UnitAt(bytes, i) : static_cast<unsigned char>(bytes[i]);
 }
 
-std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t offset,
-                             std::u16string& text) const {
+std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
+                             std::size_t& length) const {
   switch (kind_) {
     case Kind::Utf8:
-      return DecodeUtf8(bytes, atEnd, offset, text);
+      return DecodeUtf8(bytes, atEnd, offset, text, length);
     case Kind::SingleByte:
       for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         const char16_t c = byte < 0x80 ? byte : high_[byte - 0x80];
-        if (c == kUnmapped)
+        if (c == kUnmapped) {
           throw DecodeError(offset + i, "байт " + Hex(byte) + " не входит в кодировку");
-        text += c;
+        }
+        text[length++] = c;
       }
       return bytes.size();
     case Kind::Utf16LE:
@@ -206,15 +224,16 @@ std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t off
     const char16_t unit = UnitAt(bytes, i);
     if (IsHighSurrogate(unit)) {
       if (i + 3 >= bytes.size()) break;
-      if (!IsLowSurrogate(UnitAt(bytes, i + 2)))
+      if (!IsLowSurrogate(UnitAt(bytes, i + 2))) {
         throw DecodeError(offset + i, "неверная последовательность UTF-16");
-      text += unit;
+      }
+      text[length++] = unit;
       i += 2;
-      text += UnitAt(bytes, i);
+      text[length++] = UnitAt(bytes, i);
     } else if (IsLowSurrogate(unit)) {
       throw DecodeError(offset + i, "неверная последовательность UTF-16");
     } else {
-      text += unit;
+      text[length++] = unit;
     }
   }
   if (atEnd && i < bytes.size())
@@ -222,23 +241,25 @@ std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t off
   return i;
 }
 
-std::size_t Encoding::CharacterBytes(std::string_view bytes, std::size_t& units) const {
-  units = 1;
+std::size_t Encoding::ByteOfUnit(std::string_view bytes, std::size_t byte, std::size_t fromUnit,
+                                 std::size_t unit) const {
   switch (kind_) {
     case Kind::SingleByte:
-      return 1;
-    case Kind::Utf8: {
-      const std::size_t length =
-          std::max<std::size_t>(1, LeadOf(static_cast<unsigned char>(bytes[0])).length);
-      if (length == 4) units = 2;
-      return length;
-    }
+      return byte + (unit - fromUnit);
     case Kind::Utf16LE:
     case Kind::Utf16BE:
+      return byte + 2 * (unit - fromUnit);
+    case Kind::Utf8:
       break;
   }
-  if (IsHighSurrogate(UnitAt(bytes, 0))) units = 2;
-  return 2 * units;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t at = fromUnit; at < unit;) {
+    const unsigned char lead = b[byte];
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    byte += length;
+    at += length == 4 ? 2 : 1;
+  }
+  return byte;
 }
 
 bool Encoding::CanHold(char16_t c) const {

@@ -9,16 +9,19 @@ namespace {
 
 Encoding Named(const char* name) { return *Encoding::Named(name); }
 
-std::u16string Decoded(const Encoding& encoding, std::string_view bytes) {
-  std::u16string text;
-  EXPECT_EQ(encoding.Decode(bytes, true, 0, text), bytes.size());
+std::u16string Decoded(const Encoding& encoding, std::string_view bytes, bool atEnd = true,
+                       std::size_t read = std::string::npos) {
+  std::u16string text(bytes.size(), u'\0');
+  std::size_t length = 0;
+  EXPECT_EQ(encoding.Decode(bytes, atEnd, 100, text.data(), length),
+            read == std::string::npos ? bytes.size() : read);
+  text.resize(length);
   return text;
 }
 
 std::size_t ErrorOffset(const Encoding& encoding, std::string_view bytes) {
-  std::u16string text;
   try {
-    encoding.Decode(bytes, true, 100, text);
+    Decoded(encoding, bytes);
   } catch (const DecodeError& error) {
     return error.Offset();
   }
@@ -89,9 +92,19 @@ TEST(Encoding, BadBytesAreReportedAtTheirOffset) {
 }
 
 TEST(Encoding, ACharacterCutByTheReadWaitsForTheNextOne) {
-  std::u16string text;
-  EXPECT_EQ(Encoding::Utf8().Decode("a\xE2\x82", false, 0, text), 1u);
-  EXPECT_EQ(text, u"a");
+  EXPECT_EQ(Decoded(Encoding::Utf8(), "abcdefgh\xE2\x82", false, 8), u"abcdefgh");
+}
+
+TEST(Encoding, UnitsAreFoundByTheirBytes) {
+  const std::string bytes = "a\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80z";  // aЖ€😀z
+  const std::size_t starts[] = {0, 1, 3, 6, 6, 10};
+  for (std::size_t unit = 0; unit < 6; ++unit) {
+    if (unit == 4) continue;  // the second half of 😀
+    EXPECT_EQ(Encoding::Utf8().ByteOfUnit(bytes, 0, 0, unit), starts[unit]) << unit;
+  }
+  EXPECT_EQ(Encoding::Utf8().ByteOfUnit(bytes, 3, 2, 5), 10u);
+  EXPECT_EQ(Named("cp1251").ByteOfUnit("abc", 1, 1, 3), 3u);
+  EXPECT_EQ(Named("utf-16").ByteOfUnit("abcdef", 2, 1, 3), 6u);
 }
 
 TEST(Encoding, LinesEndAtTheLastBreakButNotHalfWayThroughCrLf) {

@@ -46,7 +46,7 @@ struct Word {
   }
 };
 
-// The words of one line, as the fast scan and the decisions both see them.
+// The words of one line, as the first look and the decisions both see them.
 template <class Visit>
 void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, Visit visit) {
   std::size_t i = begin;
@@ -58,9 +58,8 @@ void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, V
     for (; i < end; ++i) {
       const CharClass c = ClassOf(text[i]);
       if (!InWord(c)) break;
-      if (const std::optional<Alphabet> alphabet = AlphabetOf(text[i])) {
+      if (const std::optional<Alphabet> alphabet = AlphabetOf(c))
         ++word.letters[IndexOf(*alphabet)];
-      }
     }
     word.end = i;
     visit(word);
@@ -94,7 +93,7 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const
   for (std::size_t i = word.start; i < word.end; ++i) {
     const std::optional<Alphabet> own = AlphabetOf(text[i]);
     if (!own || *own == alphabet) continue;
-    const std::u16string lookalike = LookalikeIn(alphabet, text[i]);
+    const std::u16string_view lookalike = LookalikeIn(alphabet, text[i]);
     if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
   }
   return true;
@@ -104,15 +103,25 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const
 // decided or holds no letters), and whether that needed its neighbours.
 class Line {
  public:
-  Line(std::u16string_view text, std::size_t begin, std::size_t end, const CanHold& canHold)
-      : text_(text), canHold_(canHold) {
-    ForEachWord(text, begin, end, [this](const Word& word) { words_.push_back(word); });
-    outcomes_.resize(words_.size());
+  Line(std::u16string_view text, const CanHold& canHold) : text_(text), canHold_(canHold) {}
+
+  // Reads the words of the line from begin to end, in buffers kept from line to line, and
+  // decides them when one of them needs it; says whether one did.
+  bool Decide(std::size_t begin, std::size_t end) {
+    words_.clear();
+    bool needed = false;
+    ForEachWord(text_, begin, end, [&](const Word& word) {
+      words_.push_back(word);
+      needed = needed || NeedsDecision(text_, word);
+    });
+    if (!needed) return false;
+    outcomes_.assign(words_.size(), Outcome());
     for (std::size_t w = 0; w < words_.size(); ++w) Decide(w);
     for (std::size_t w = 0; w < words_.size(); ++w) {
       if (outcomes_[w].tied) outcomes_[w].alphabet = BreakTie(w);
     }
     for (std::size_t w = 0; w < words_.size(); ++w) ApplyContextRules(w);
+    return true;
   }
 
   void Report(std::vector<MixedWord>& found) const {
@@ -233,7 +242,7 @@ class Line {
       if (!word.alphabet) {
         if (*own != Alphabet::Cyrillic) word.letters.push_back({i, {}});
       } else if (*own != *word.alphabet) {
-        word.letters.push_back({i, LookalikeIn(*word.alphabet, text_[i])});
+        word.letters.push_back({i, std::u16string(LookalikeIn(*word.alphabet, text_[i]))});
       }
     }
   }
@@ -244,14 +253,25 @@ class Line {
   std::vector<Outcome> outcomes_;
 };
 
-// Most lines need no decision: they are looked at closely only when one of their words might.
-void FindInLine(std::u16string_view text, std::size_t begin, std::size_t end,
-                const CanHold& canHold, std::vector<MixedWord>& found) {
-  bool needed = false;
-  ForEachWord(text, begin, end,
-              [&](const Word& word) { needed = needed || NeedsDecision(text, word); });
-  if (needed) Line(text, begin, end, canHold).Report(found);
+// Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, or
+// the degree sign of °С. Cyrillic letters, digits and punctuation cannot, and most lines of a
+// Russian text hold nothing else.
+unsigned MayNeedDecision(char16_t unit) {
+  const unsigned c = unit;
+  return static_cast<unsigned>((c | 0x20) - 'a' < 26u) | static_cast<unsigned>(c == 0xAA) |
+         static_cast<unsigned>(c == 0xB0) | static_cast<unsigned>(c == 0xBA) |
+         static_cast<unsigned>(c - 0xC0 < 0x340u) |
+         (static_cast<unsigned>(c >= 0x530) & static_cast<unsigned>(c - 0x2000 >= 0x70u));
 }
+
+// Asked of a block at a time, so that the compiler can look at many units at once.
+bool AnyMayNeedDecision(const char16_t* units, std::size_t count) {
+  unsigned any = 0;
+  for (std::size_t i = 0; i < count; ++i) any |= MayNeedDecision(units[i]);
+  return any != 0;
+}
+
+bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
 
 std::u16string Decoded1251(std::string_view text) {
   std::u16string units(text.size(), u'\0');
@@ -262,15 +282,25 @@ std::u16string Decoded1251(std::string_view text) {
 
 }  // namespace
 
+// Only the lines that hold a unit that may need a decision are looked at closely.
 std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold) {
+  constexpr std::size_t kBlock = 64;
   std::vector<MixedWord> found;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (ClassOf(text[i]) != CharClass::LineBreak) continue;
-    FindInLine(text, begin, i, canHold, found);
-    begin = i + 1;
+  Line line(text, canHold);
+  const std::size_t n = text.size();
+  std::size_t lineStart = 0;  // of the first line not yet looked at
+  std::size_t i = 0;
+  while (i < n) {
+    while (i + kBlock <= n && !AnyMayNeedDecision(text.data() + i, kBlock)) i += kBlock;
+    while (i < n && !MayNeedDecision(text[i])) ++i;
+    if (i == n) break;
+    std::size_t begin = i;
+    while (begin > lineStart && !IsLineBreak(text[begin - 1])) --begin;
+    std::size_t end = i;
+    while (end < n && !IsLineBreak(text[end])) ++end;
+    if (line.Decide(begin, end)) line.Report(found);
+    i = lineStart = end + 1;
   }
-  FindInLine(text, begin, text.size(), canHold, found);
   return found;
 }
 
