@@ -46,6 +46,19 @@ void TextReader::Fill() {
   }
 }
 
+void TextReader::CheckRest() {
+  start_ += chunkLength_;
+  offset_ += chunkLength_;
+  chunkLength_ = 0;
+  while (true) {
+    const std::size_t read = encoding_.Validate(Pending(), atEnd_, offset_);
+    start_ += read;
+    offset_ += read;
+    if (atEnd_) return;
+    Fill();
+  }
+}
+
 bool TextReader::Next() {
   start_ += chunkLength_;
   offset_ += chunkLength_;
