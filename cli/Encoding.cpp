@@ -78,6 +78,26 @@ Utf8Lead LeadOf(unsigned char byte) {
   return {0, 0, 0};
 }
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// How many of eight bytes, read from a character's start, are ASCII and whole two-byte
+// sequences: 8, 7 when the last one starts a sequence, else 0 (a longer sequence, an overlong
+// one, or a stray continuation byte). Each byte's top bits are tested at once, as in "Bit
+// Twiddling Hacks": a lead byte is 11xxxxxx, a continuation 10xxxxxx.
+std::size_t WholeTwoByteText(std::uint64_t eight) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t bit7 = eight & kHighBits;
+  const std::uint64_t bit6 = (eight << 1) & kHighBits;
+  const std::uint64_t bit5 = (eight << 2) & kHighBits;
+  const std::uint64_t lead = bit7 & bit6;
+  const std::uint64_t continuation = bit7 & ~bit6;
+  if ((lead & bit5) != 0) return 0;  // a lead byte of three or four
+  if (continuation != (lead << 8)) return 0;
+  const std::uint64_t overlong = (eight & 0xFEFEFEFEFEFEFEFEu) ^ 0xC0C0C0C0C0C0C0C0u;
+  if (((overlong - kOnes) & ~overlong & kHighBits) != 0) return 0;  // C0 or C1
+  return (lead >> 63) != 0 ? 7 : 8;
+}
+
 // Runs over every byte of a file: ASCII eight bytes at a time, and the two-byte sequences of
 // Cyrillic without a table. Without Write, it only checks the bytes.
 template <bool Write>
@@ -93,7 +113,13 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
     if (i + 8 <= n) {
       std::uint64_t eight;
       std::memcpy(&eight, b + i, 8);
-      if ((eight & 0x8080808080808080u) == 0) {
+      if constexpr (!Write) {
+        if (const std::size_t whole = WholeTwoByteText(eight)) {
+          i += whole;
+          continue;
+        }
+      }
+      if ((eight & kHighBits) == 0) {
         for (std::size_t k = 0; k < 8; ++k) put(b[i + k]);
         i += 8;
         continue;
