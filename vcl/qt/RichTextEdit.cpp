@@ -1,10 +1,8 @@
 #include "vcl/qt/RichTextEdit.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -24,13 +22,6 @@ QString Storable(QString text) {
 }
 
 namespace {
-
-// Pastes of this many characters or more go in in slices of the size below; a slice costs
-// about 15 ms here, so that the window answers between two of them.
-constexpr qsizetype kSlicedPaste = 1024 * 1024;
-constexpr qsizetype kPasteSlice = 256 * 1024;
-// A paste that takes longer than this shows how far it has come.
-constexpr qint64 kProgressAfterMs = 1000;
 
 void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
   for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
@@ -57,7 +48,7 @@ class ScopedStep {
 
 }  // namespace
 
-RichTextEdit::RichTextEdit() : progress_(new QProgressBar(this)) {
+RichTextEdit::RichTextEdit() : paste_(*this) {
   Show(NewPage());
   setTabChangesFocus(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,16 +57,6 @@ RichTextEdit::RichTextEdit() : progress_(new QProgressBar(this)) {
   setLineWidth(1);
   HideSelectionWhileUnfocused();
   ShowTheScrollBarAtOnce();
-  progress_->hide();
-  pasteTimer_.setInterval(0);
-  QObject::connect(&pasteTimer_, &QTimer::timeout, this, [this] {
-    PasteSlice(SliceEnd());
-    if (pastedSoFar_ == pasted_.size()) {
-      EndPaste();
-    } else {
-      ShowProgress();
-    }
-  });
 }
 
 // With the defaults of the document shown, if there is one.
@@ -91,10 +72,8 @@ std::unique_ptr<DocumentPage> RichTextEdit::NewPage() const {
   return std::make_unique<DocumentPage>(document);
 }
 
-// Closing the window in the middle of a paste leaves the part pasted so far. The widget lets go
-// of the document shown before the page that owns it goes.
+// The widget lets go of the document shown before the page that owns it goes.
 RichTextEdit::~RichTextEdit() {
-  if (Pasting()) QApplication::restoreOverrideCursor();
   const QSignalBlocker quiet(this);
   setDocument(nullptr);
 }
@@ -182,8 +161,8 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
   // Each read of the clipboard may be a request to another program: one read only.
   const bool rich = source->hasHtml();
   const QString text = rich ? source->html() : source->text();
-  if (!rich && text.size() >= kSlicedPaste) {
-    StartPaste(text);
+  if (!rich && text.size() >= SlicedPaste::kSliced) {
+    paste_.Start(text);
     return;
   }
   QTextCursor cursor = textCursor();
@@ -200,74 +179,9 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
   ensureCursorVisible();
 }
 
-void RichTextEdit::StartPaste(const QString& text) {
-  pasted_ = text;
-  pastedSoFar_ = 0;
-  pasteCursor_ = textCursor();
-  pasteClock_.start();
-  QApplication::setOverrideCursor(Qt::BusyCursor);
-  pasteTimer_.start();
-  PasteSlice(SliceEnd());
-}
-
-// A slice never ends between the CR and the LF of one line break, which would make two, nor
-// inside a surrogate pair.
-qsizetype RichTextEdit::SliceEnd() const {
-  qsizetype end = std::min(pastedSoFar_ + kPasteSlice, pasted_.size());
-  if (end < pasted_.size() && (pasted_[end - 1] == u'\r' || pasted_[end - 1].isHighSurrogate())) {
-    ++end;
-  }
-  return end;
-}
-
-// Every slice joins the first one's undo step.
-void RichTextEdit::PasteSlice(qsizetype end) {
-  if (pastedSoFar_ == 0) {
-    pasteCursor_.beginEditBlock();
-  } else {
-    pasteCursor_.joinPreviousEditBlock();
-  }
-  pasteCursor_.insertText(Storable(pasted_.mid(pastedSoFar_, end - pastedSoFar_)));
-  pasteCursor_.endEditBlock();
-  pastedSoFar_ = end;
-}
-
-void RichTextEdit::FinishPaste() {
-  if (!Pasting()) return;
-  PasteSlice(pasted_.size());
-  EndPaste();
-}
-
-// Raises textChanged once more, now that the paste is whole: what follows the editor's
-// content by that signal skips it while slices go in.
-void RichTextEdit::EndPaste() {
-  pasteTimer_.stop();
-  pasted_.clear();
-  progress_->hide();
-  QApplication::restoreOverrideCursor();
-  setTextCursor(pasteCursor_);
-  ensureCursorVisible();
-  emit textChanged();
-}
-
-void RichTextEdit::ShowProgress() {
-  if (pasteClock_.elapsed() < kProgressAfterMs) return;
-  progress_->setValue(static_cast<int>(100 * pastedSoFar_ / pasted_.size()));
-  if (progress_->isHidden()) {
-    PlaceProgress();
-    progress_->show();
-  }
-}
-
-void RichTextEdit::PlaceProgress() {
-  const QRect area = viewport()->geometry();
-  const int height = progress_->sizeHint().height();
-  progress_->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
-}
-
 void RichTextEdit::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
-  PlaceProgress();
+  paste_.PlaceProgress();
 }
 
 // While a paste goes in, nothing else edits: the paste stays one undo step, whole and in order.

@@ -8,18 +8,15 @@
 // loop, as one undo step, while the window keeps answering. Undo follows the layer's rule: each
 // whole write shows a new document and keeps the old one as a page of the history.
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "vcl/UndoHistory.h"
 #include "vcl/qt/DocumentPage.h"
+#include "vcl/qt/SlicedPaste.h"
 
 class QMenu;
-class QProgressBar;
 
 namespace vcl::qt {
 
@@ -51,9 +48,9 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   // The toolkit's menu, with Undo and Redo going the same way as Ctrl+Z and Ctrl+Y.
   QMenu* ContextMenu();
 
-  bool Pasting() const { return pasteTimer_.isActive(); }
+  bool Pasting() const { return paste_.Active(); }
   // Puts the rest of a paste in at once: whatever reads or edits the content waits for it.
-  void FinishPaste();
+  void FinishPaste() { paste_.Finish(); }
 
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -68,12 +65,6 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void HideSelectionWhileUnfocused();
   void ShowTheScrollBarAtOnce();
   void TypeInTheAutomaticColour();
-  void StartPaste(const QString& text);
-  void PasteSlice(qsizetype end);
-  qsizetype SliceEnd() const;
-  void ShowProgress();
-  void PlaceProgress();
-  void EndPaste();
 
   bool CanUndoInPage() const override;
   bool CanRedoInPage() const override;
@@ -88,12 +79,7 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   std::function<void(int, int, int)> edited_;
   // Set while the history steps, so that its own changes are not taken for the user's.
   bool stepping_ = false;
-  QString pasted_;
-  qsizetype pastedSoFar_ = 0;
-  QTextCursor pasteCursor_;
-  QTimer pasteTimer_;
-  QElapsedTimer pasteClock_;
-  QProgressBar* progress_;
+  SlicedPaste paste_;
 };
 
 }  // namespace vcl::qt
