@@ -98,10 +98,11 @@ class LineCounter {
   // Counts a stretch at a time, so that the compiler can look at many units at once.
   void AdvanceTo(std::u16string_view text, std::size_t position) {
     std::size_t breaks = 0;
+    char16_t before = at_ > 0 ? text[at_ - 1] : previous_;
     for (std::size_t i = at_; i < position; ++i) {
-      const char16_t before = i > 0 ? text[i - 1] : previous_;
-      breaks +=
-          static_cast<std::size_t>((text[i] == u'\r') | ((text[i] == u'\n') & (before != u'\r')));
+      const char16_t c = text[i];
+      breaks += static_cast<std::size_t>((c == u'\r') | ((c == u'\n') & (before != u'\r')));
+      before = c;
     }
     std::size_t from = at_;
     if (breaks > 0) {
@@ -111,7 +112,7 @@ class LineCounter {
       while (text[from - 1] != u'\n' && text[from - 1] != u'\r') --from;
     }
     for (std::size_t i = from; i < position; ++i) {
-      column_ += static_cast<std::size_t>(text[i] < 0xDC00 || text[i] > 0xDFFF);
+      column_ += static_cast<std::size_t>(static_cast<unsigned>(text[i] - 0xDC00) > 0x3FFu);
     }
     if (position > 0) previous_ = text[position - 1];
     at_ = position;

@@ -127,6 +127,14 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
     if (i + 8 <= n) {
       std::uint64_t eight;
       std::memcpy(&eight, b + i, 8);
+      if ((eight & kHighBits) == 0) {
+        if constexpr (Write) {
+          for (std::size_t k = 0; k < 8; ++k) out[k] = b[i + k];
+          out += 8;
+        }
+        i += 8;
+        continue;
+      }
       if (const std::size_t whole = WholeTwoByteText(eight)) {
         if constexpr (Write) out = DecodeTwoByteText(b + i, whole, out);
         i += whole;
