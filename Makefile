@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize test-windows windows screenshot format clean
+.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize test-windows windows windows-package screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -101,6 +101,11 @@ windows: deps
 	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
 	cmake --build $(BUILD)/windows -j $(JOBS) --target lookalike_app
 	@echo "built $(BUILD)/windows/ui/lookalike.exe"
+
+# The Windows release: a portable .zip and a per-user MSI installer (packaging/windows/).
+windows-package: deps
+	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
+	cmake --build $(BUILD)/windows -j $(JOBS) --target windows_package
 
 # The Windows tests run under Wine, each program on an X server of its own (scripts/run-wine).
 test-windows:

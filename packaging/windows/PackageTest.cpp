@@ -1,0 +1,340 @@
+// Installs the release as a user would, silently, over an older one, and checks what Windows then
+// shows: the files, the Start-menu shortcut, the uninstall entry and the program's window; then
+// uninstalls it and checks that nothing is left behind.
+// Usage: package_test NEW.msi OLD.msi FILE... (the files the release installs, the program that
+// the shortcut opens first). Exit code 0 when every check held.
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <msi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::wstring kProductName = L"Латиница в кириллице";
+const std::wstring kVersion = L"" LOOKALIKE_VERSION;
+const std::wstring kUpgradeCode = L"{" LOOKALIKE_UPGRADE_CODE L"}";
+
+int failures = 0;
+
+std::string Utf8(const std::wstring& text) {
+  std::string bytes(text.size() * 3, '\0');
+  bytes.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
+
+void Check(bool condition, const char* what) {
+  std::printf("%s: %s\n", condition ? "ok" : "FAILED", what);
+  if (!condition) ++failures;
+}
+
+std::wstring Lower(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return text;
+}
+
+fs::path KnownFolder(REFKNOWNFOLDERID id) {
+  PWSTR path = nullptr;
+  SHGetKnownFolderPath(id, 0, nullptr, &path);
+  fs::path folder = path;
+  CoTaskMemFree(path);
+  return folder;
+}
+
+fs::path InstallFolder() { return KnownFolder(FOLDERID_LocalAppData) / L"Programs" / L"Lookalike"; }
+
+fs::path Shortcut() { return KnownFolder(FOLDERID_Programs) / (kProductName + L".lnk"); }
+
+// Waits for the process and returns its exit code, or -1 when it never ran.
+long RunAndWait(std::wstring commandLine) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return -1;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<long>(code);
+}
+
+long Msiexec(const wchar_t* action, const std::wstring& package) {
+  return RunAndWait(L"msiexec.exe " + std::wstring(action) + L" \"" + package + L"\" /qn");
+}
+
+// Every installed release, through the upgrade code they share.
+std::vector<std::wstring> InstalledProducts() {
+  std::vector<std::wstring> products;
+  wchar_t product[39];
+  for (DWORD i = 0; MsiEnumRelatedProductsW(kUpgradeCode.c_str(), 0, i, product) == ERROR_SUCCESS;
+       ++i) {
+    products.emplace_back(product);
+  }
+  return products;
+}
+
+std::vector<std::wstring> InstalledVersions() {
+  std::vector<std::wstring> versions;
+  for (const auto& product : InstalledProducts()) {
+    wchar_t version[64] = {};
+    DWORD size = 64;
+    MsiGetProductInfoW(product.c_str(), INSTALLPROPERTY_VERSIONSTRING, version, &size);
+    versions.emplace_back(version);
+  }
+  return versions;
+}
+
+std::wstring RegistryString(HKEY key, const wchar_t* name) {
+  wchar_t value[512] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr,
+                   value, &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  return value;
+}
+
+struct UninstallEntry {
+  std::wstring version;
+  std::wstring command;
+};
+
+// Where Settings and the Control Panel list installed programs, for the user and the machine.
+std::vector<UninstallEntry> UninstallEntries() {
+  std::vector<UninstallEntry> entries;
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    HKEY list = nullptr;
+    if (RegOpenKeyExW(root, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0,
+                      KEY_READ | KEY_WOW64_64KEY, &list) != ERROR_SUCCESS) {
+      continue;
+    }
+    wchar_t name[256];
+    for (DWORD i = 0, size = 256;
+         RegEnumKeyExW(list, i, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         ++i, size = 256) {
+      HKEY entry = nullptr;
+      if (RegOpenKeyExW(list, name, 0, KEY_READ, &entry) != ERROR_SUCCESS) continue;
+      if (RegistryString(entry, L"DisplayName") == kProductName) {
+        entries.push_back(
+            {RegistryString(entry, L"DisplayVersion"), RegistryString(entry, L"UninstallString")});
+      }
+      RegCloseKey(entry);
+    }
+    RegCloseKey(list);
+  }
+  return entries;
+}
+
+bool RegistryKeyExists(HKEY root, const wchar_t* path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+std::wstring FileVersion(const fs::path& file) {
+  const DWORD size = GetFileVersionInfoSizeW(file.c_str(), nullptr);
+  std::vector<char> data(size);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  if (size == 0 || !GetFileVersionInfoW(file.c_str(), 0, size, data.data()) ||
+      !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length)) {
+    return {};
+  }
+  return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." +
+         std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
+         std::to_wstring(HIWORD(info->dwFileVersionLS));
+}
+
+struct LinkTarget {
+  fs::path program;
+  fs::path folder;
+  fs::path icon;
+};
+
+LinkTarget ReadShortcut(const fs::path& link) {
+  LinkTarget target;
+  IShellLinkW* shellLink = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&shellLink)))) {
+    return target;
+  }
+  IPersistFile* file = nullptr;
+  if (SUCCEEDED(shellLink->QueryInterface(IID_PPV_ARGS(&file)))) {
+    if (SUCCEEDED(file->Load(link.c_str(), STGM_READ))) {
+      wchar_t path[MAX_PATH] = {};
+      shellLink->GetPath(path, MAX_PATH, nullptr, 0);
+      target.program = path;
+      shellLink->GetWorkingDirectory(path, MAX_PATH);
+      target.folder = path;
+      int index = 0;
+      shellLink->GetIconLocation(path, MAX_PATH, &index);
+      target.icon = path;
+    }
+    file->Release();
+  }
+  shellLink->Release();
+  return target;
+}
+
+bool SamePath(const fs::path& a, const fs::path& b) {
+  return Lower(a.lexically_normal().wstring()) == Lower(b.lexically_normal().wstring());
+}
+
+struct WindowSearch {
+  DWORD process;
+  HWND found;
+};
+
+HWND VisibleWindowOf(DWORD process) {
+  WindowSearch search{process, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& wanted = *reinterpret_cast<WindowSearch*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != wanted.process || !IsWindowVisible(window)) return TRUE;
+        wanted.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForWindow(DWORD process) {
+  for (int i = 0; i < 300; ++i) {
+    if (HWND window = VisibleWindowOf(process)) return window;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// Starts what the shortcut names, in the folder it names, and closes the window as a user would.
+void CheckStarts(const LinkTarget& link) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + link.program.wstring() + L"\"";
+  const bool started = CreateProcessW(link.program.c_str(), commandLine.data(), nullptr, nullptr,
+                                      FALSE, 0, nullptr, link.folder.c_str(), &startup, &process);
+  Check(started, "the program the shortcut names starts");
+  if (!started) return;
+  CloseHandle(process.hThread);
+
+  HWND window = WaitForWindow(process.dwProcessId);
+  RECT bounds{};
+  Check(window && GetWindowRect(window, &bounds) && bounds.right - bounds.left > 200 &&
+            bounds.bottom - bounds.top > 200,
+        "it shows its window");
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  Check(ended && code == 0, "closing the window ends it cleanly");
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  WaitForSingleObject(process.hProcess, 30000);
+  CloseHandle(process.hProcess);
+}
+
+bool NameIsOurs(const fs::path& path) {
+  const std::wstring name = Lower(path.filename().wstring());
+  return name.find(L"lookalike") != std::wstring::npos ||
+         name.find(Lower(kProductName)) != std::wstring::npos;
+}
+
+// Files or folders named after the program where an install puts them: the user's programs, the
+// Start menu, Windows Installer's own store, and a vendor's folder in the profile. Only these:
+// under Wine some profile folders lead into the Linux home.
+std::vector<fs::path> Traces() {
+  const fs::path local = KnownFolder(FOLDERID_LocalAppData);
+  const fs::path roaming = KnownFolder(FOLDERID_RoamingAppData);
+  std::vector<fs::path> traces;
+  for (const fs::path& folder :
+       {local, roaming, local / L"Programs", KnownFolder(FOLDERID_Programs),
+        roaming / L"Microsoft" / L"Installer"}) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; it != end; it.increment(error)) {
+      if (NameIsOurs(it->path())) traces.push_back(it->path());
+    }
+  }
+  return traces;
+}
+
+void CheckInstalled(const std::vector<std::wstring>& files) {
+  Check(InstalledVersions() == std::vector<std::wstring>{kVersion},
+        "the older release was upgraded in place: only the new one is installed");
+  bool allThere = true;
+  for (const auto& file : files) allThere = allThere && fs::is_regular_file(InstallFolder() / file);
+  Check(allThere, "every file is in %LOCALAPPDATA%\\Programs\\Lookalike");
+  const fs::path program = InstallFolder() / files.front();
+  Check(FileVersion(program) == kVersion, "the program carries the release's version");
+
+  const LinkTarget link = ReadShortcut(Shortcut());
+  Check(SamePath(link.program, program), "the Start-menu shortcut opens the installed program");
+  Check(!link.icon.empty() && fs::is_regular_file(link.icon), "the shortcut has the icon");
+
+  const std::vector<UninstallEntry> entries = UninstallEntries();
+  for (const auto& entry : entries) {
+    std::printf("  uninstall entry: %s, %s\n", Utf8(entry.version).c_str(),
+                Utf8(entry.command).c_str());
+  }
+  Check(entries.size() == 1 && entries.front().version == kVersion &&
+            !entries.front().command.empty(),
+        "one uninstall entry, of the new version");
+
+  CheckStarts(link);
+}
+
+void CheckNothingLeft() {
+  Check(InstalledVersions().empty(), "no release is registered as installed");
+  Check(UninstallEntries().empty(), "no uninstall entry is left");
+  Check(!fs::exists(InstallFolder()), "the install folder is gone");
+  Check(!fs::exists(Shortcut()), "the shortcut is gone");
+  Check(!RegistryKeyExists(HKEY_CURRENT_USER, L"Software\\Lookalike"),
+        "no registry key of the program is left");
+  const std::vector<fs::path> traces = Traces();
+  for (const auto& trace : traces) std::printf("  left: %s\n", Utf8(trace.wstring()).c_str());
+  Check(traces.empty(), "no file or folder named after the program is left");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 4) {
+    std::fputs("usage: package_test NEW.msi OLD.msi FILE...\n", stderr);
+    return 2;
+  }
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::wstring newPackage = fs::absolute(argv[1]).wstring();
+  const std::wstring oldPackage = fs::absolute(argv[2]).wstring();
+  const std::vector<std::wstring> files(argv + 3, argv + argc);
+
+  Check(InstalledVersions().empty(), "nothing is installed before the test");
+
+  Check(Msiexec(L"/i", oldPackage) == 0, "the older release installs silently");
+  Check(InstalledVersions().size() == 1, "the older release is installed");
+  Check(Msiexec(L"/i", newPackage) == 0, "the new release installs silently over it");
+  CheckInstalled(files);
+
+  Check(Msiexec(L"/x", newPackage) == 0, "the new release uninstalls silently");
+  CheckNothingLeft();
+  CoUninitialize();
+  return failures == 0 ? 0 : 1;
+}
