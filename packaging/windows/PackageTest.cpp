@@ -7,6 +7,8 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <msi.h>
+#include <msidefs.h>
+#include <msiquery.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -149,18 +151,64 @@ bool RegistryKeyExists(HKEY root, const wchar_t* path) {
   return true;
 }
 
-std::wstring FileVersion(const fs::path& file) {
+// What Explorer's Properties shows of a program: its fixed version and its Russian strings.
+struct VersionInfo {
+  std::wstring version;
+  std::wstring productName;
+  std::wstring description;
+  std::wstring copyright;
+};
+
+VersionInfo ReadVersionInfo(const fs::path& file) {
+  VersionInfo result;
   const DWORD size = GetFileVersionInfoSizeW(file.c_str(), nullptr);
   std::vector<char> data(size);
-  VS_FIXEDFILEINFO* info = nullptr;
+  if (size == 0 || !GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return result;
+  VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
-  if (size == 0 || !GetFileVersionInfoW(file.c_str(), 0, size, data.data()) ||
-      !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length)) {
-    return {};
+  if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) {
+    result.version = std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
+                     std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
+                     std::to_wstring(HIWORD(fixed->dwFileVersionLS));
   }
-  return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." +
-         std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
-         std::to_wstring(HIWORD(info->dwFileVersionLS));
+  auto text = [&](const wchar_t* name) {
+    wchar_t* value = nullptr;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041904B0\\") + name;
+    if (!VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)) {
+      return std::wstring();
+    }
+    return std::wstring(value);
+  };
+  result.productName = text(L"ProductName");
+  result.description = text(L"FileDescription");
+  result.copyright = text(L"LegalCopyright");
+  return result;
+}
+
+// The package's own word that it needs no administrator rights, and no machine-wide install.
+bool AsksForNoAdministrator(const std::wstring& package) {
+  MSIHANDLE summary = 0;
+  INT words = 0;
+  UINT type = 0;
+  const bool read = MsiGetSummaryInformationW(0, package.c_str(), 0, &summary) == ERROR_SUCCESS &&
+                    MsiSummaryInfoGetPropertyW(summary, PID_WORDCOUNT, &type, &words, nullptr,
+                                               nullptr, nullptr) == ERROR_SUCCESS;
+  if (summary) MsiCloseHandle(summary);
+  MSIHANDLE database = 0;
+  MSIHANDLE record = 0;
+  bool allUsers = true;
+  if (MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, &database) == ERROR_SUCCESS) {
+    MSIHANDLE view = 0;
+    MsiDatabaseOpenViewW(database, L"SELECT `Value` FROM `Property` WHERE `Property`='ALLUSERS'",
+                         &view);
+    MsiViewExecute(view, 0);
+    allUsers = MsiViewFetch(view, &record) == ERROR_SUCCESS;
+    if (record) MsiCloseHandle(record);
+    MsiCloseHandle(view);
+    MsiCloseHandle(database);
+  }
+  constexpr INT kNoElevation = 8;
+  return read && (words & kNoElevation) && !allUsers;
 }
 
 struct LinkTarget {
@@ -284,7 +332,11 @@ void CheckInstalled(const std::vector<std::wstring>& files) {
   for (const auto& file : files) allThere = allThere && fs::is_regular_file(InstallFolder() / file);
   Check(allThere, "every file is in %LOCALAPPDATA%\\Programs\\Lookalike");
   const fs::path program = InstallFolder() / files.front();
-  Check(FileVersion(program) == kVersion, "the program carries the release's version");
+  const VersionInfo info = ReadVersionInfo(program);
+  Check(info.version == kVersion, "the program carries the release's version");
+  Check(info.productName == kProductName && !info.description.empty() &&
+            info.copyright.find(L"©") == 0,
+        "and its name, description and copyright");
 
   const LinkTarget link = ReadShortcut(Shortcut());
   Check(SamePath(link.program, program), "the Start-menu shortcut opens the installed program");
@@ -327,6 +379,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::vector<std::wstring> files(argv + 3, argv + argc);
 
   Check(InstalledVersions().empty(), "nothing is installed before the test");
+  Check(AsksForNoAdministrator(newPackage), "the package installs per user, without elevation");
 
   Check(Msiexec(L"/i", oldPackage) == 0, "the older release installs silently");
   Check(InstalledVersions().size() == 1, "the older release is installed");
