@@ -77,6 +77,38 @@ long RunAndWait(std::wstring commandLine) {
   return static_cast<long>(code);
 }
 
+// What the command line writes to its standard output, run in FOLDER.
+std::string OutputOf(std::wstring commandLine, const fs::path& folder) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  if (!CreatePipe(&read, &write, &inheritable, 0)) return {};
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write;
+  startup.hStdError = write;
+  PROCESS_INFORMATION process{};
+  const bool started =
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                     folder.c_str(), &startup, &process);
+  CloseHandle(write);
+  std::string output;
+  char buffer[256];
+  DWORD length = 0;
+  while (started && ReadFile(read, buffer, sizeof buffer, &length, nullptr) && length > 0) {
+    output.append(buffer, length);
+  }
+  CloseHandle(read);
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  return output;
+}
+
 long Msiexec(const wchar_t* action, const std::wstring& package) {
   return RunAndWait(L"msiexec.exe " + std::wstring(action) + L" \"" + package + L"\" /qn");
 }
@@ -331,12 +363,29 @@ void CheckInstalled(const std::vector<std::wstring>& files) {
   bool allThere = true;
   for (const auto& file : files) allThere = allThere && fs::is_regular_file(InstallFolder() / file);
   Check(allThere, "every file is in %LOCALAPPDATA%\\Programs\\Lookalike");
+  bool versioned = true;
+  bool described = true;
+  for (const auto& file : files) {
+    const fs::path path = InstallFolder() / file;
+    if (path.extension() == L".txt") continue;
+    const VersionInfo info = ReadVersionInfo(path);
+    versioned = versioned && info.version == kVersion;
+    described = described && info.productName == kProductName && !info.description.empty() &&
+                info.copyright.find(L"©") == 0;
+  }
+  Check(versioned, "every program carries the release's version");
+  Check(described, "and its name, description and copyright");
   const fs::path program = InstallFolder() / files.front();
-  const VersionInfo info = ReadVersionInfo(program);
-  Check(info.version == kVersion, "the program carries the release's version");
-  Check(info.productName == kProductName && !info.description.empty() &&
-            info.copyright.find(L"©") == 0,
-        "and its name, description and copyright");
+  // cmd.exe tries .com before .exe: the name alone finds the console program.
+  bool answers = false;
+  for (const auto& file : files) {
+    const fs::path path(file);
+    if (path.extension() != L".com") continue;
+    answers = OutputOf(L"cmd.exe /c " + path.stem().wstring() + L" --version", InstallFolder())
+                  .find("lookalike " LOOKALIKE_VERSION) == 0;
+    if (!answers) break;
+  }
+  Check(answers, "the command line, by its name alone in cmd.exe, answers");
 
   const LinkTarget link = ReadShortcut(Shortcut());
   Check(SamePath(link.program, program), "the Start-menu shortcut opens the installed program");
