@@ -60,29 +60,18 @@ fs::path InstallFolder() { return KnownFolder(FOLDERID_LocalAppData) / L"Program
 
 fs::path Shortcut() { return KnownFolder(FOLDERID_Programs) / (kProductName + L".lnk"); }
 
-// Waits for the process and returns its exit code, or -1 when it never ran.
-long RunAndWait(std::wstring commandLine) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return -1;
-  }
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return static_cast<long>(code);
-}
+struct Finished {
+  long code = -1;  // when it never ran
+  std::string output;
+};
 
-// What the command line writes to its standard output, run in FOLDER.
-std::string OutputOf(std::wstring commandLine, const fs::path& folder) {
+// Runs a command line to its end, in FOLDER unless empty, catching its standard output and error.
+Finished Run(std::wstring commandLine, const fs::path& folder = {}) {
+  Finished finished;
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   HANDLE read = nullptr;
   HANDLE write = nullptr;
-  if (!CreatePipe(&read, &write, &inheritable, 0)) return {};
+  if (!CreatePipe(&read, &write, &inheritable, 0)) return finished;
   SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -92,44 +81,37 @@ std::string OutputOf(std::wstring commandLine, const fs::path& folder) {
   PROCESS_INFORMATION process{};
   const bool started =
       CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                     folder.c_str(), &startup, &process);
+                     folder.empty() ? nullptr : folder.c_str(), &startup, &process);
   CloseHandle(write);
-  std::string output;
   char buffer[256];
   DWORD length = 0;
   while (started && ReadFile(read, buffer, sizeof buffer, &length, nullptr) && length > 0) {
-    output.append(buffer, length);
+    finished.output.append(buffer, length);
   }
   CloseHandle(read);
-  if (started) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  return output;
+  if (!started) return finished;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  finished.code = static_cast<long>(code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return finished;
 }
 
 long Msiexec(const wchar_t* action, const std::wstring& package) {
-  return RunAndWait(L"msiexec.exe " + std::wstring(action) + L" \"" + package + L"\" /qn");
+  return Run(L"msiexec.exe " + std::wstring(action) + L" \"" + package + L"\" /qn").code;
 }
 
-// Every installed release, through the upgrade code they share.
-std::vector<std::wstring> InstalledProducts() {
-  std::vector<std::wstring> products;
+// The version of every installed release, through the upgrade code they share.
+std::vector<std::wstring> InstalledVersions() {
+  std::vector<std::wstring> versions;
   wchar_t product[39];
   for (DWORD i = 0; MsiEnumRelatedProductsW(kUpgradeCode.c_str(), 0, i, product) == ERROR_SUCCESS;
        ++i) {
-    products.emplace_back(product);
-  }
-  return products;
-}
-
-std::vector<std::wstring> InstalledVersions() {
-  std::vector<std::wstring> versions;
-  for (const auto& product : InstalledProducts()) {
     wchar_t version[64] = {};
     DWORD size = 64;
-    MsiGetProductInfoW(product.c_str(), INSTALLPROPERTY_VERSIONSTRING, version, &size);
+    MsiGetProductInfoW(product, INSTALLPROPERTY_VERSIONSTRING, version, &size);
     versions.emplace_back(version);
   }
   return versions;
@@ -217,30 +199,38 @@ VersionInfo ReadVersionInfo(const fs::path& file) {
   return result;
 }
 
-// The package's own word that it needs no administrator rights, and no machine-wide install.
-bool AsksForNoAdministrator(const std::wstring& package) {
+INT SummaryWordCount(const std::wstring& package) {
   MSIHANDLE summary = 0;
   INT words = 0;
   UINT type = 0;
-  const bool read = MsiGetSummaryInformationW(0, package.c_str(), 0, &summary) == ERROR_SUCCESS &&
-                    MsiSummaryInfoGetPropertyW(summary, PID_WORDCOUNT, &type, &words, nullptr,
-                                               nullptr, nullptr) == ERROR_SUCCESS;
-  if (summary) MsiCloseHandle(summary);
-  MSIHANDLE database = 0;
-  MSIHANDLE record = 0;
-  bool allUsers = true;
-  if (MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, &database) == ERROR_SUCCESS) {
-    MSIHANDLE view = 0;
-    MsiDatabaseOpenViewW(database, L"SELECT `Value` FROM `Property` WHERE `Property`='ALLUSERS'",
-                         &view);
-    MsiViewExecute(view, 0);
-    allUsers = MsiViewFetch(view, &record) == ERROR_SUCCESS;
-    if (record) MsiCloseHandle(record);
-    MsiCloseHandle(view);
-    MsiCloseHandle(database);
+  if (MsiGetSummaryInformationW(0, package.c_str(), 0, &summary) == ERROR_SUCCESS) {
+    MsiSummaryInfoGetPropertyW(summary, PID_WORDCOUNT, &type, &words, nullptr, nullptr, nullptr);
+    MsiCloseHandle(summary);
   }
+  return words;
+}
+
+bool HasProperty(const std::wstring& package, const std::wstring& name) {
+  MSIHANDLE database = 0;
+  if (MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, &database) != ERROR_SUCCESS) {
+    return false;
+  }
+  MSIHANDLE view = 0;
+  MSIHANDLE record = 0;
+  const std::wstring query = L"SELECT `Value` FROM `Property` WHERE `Property`='" + name + L"'";
+  const bool found = MsiDatabaseOpenViewW(database, query.c_str(), &view) == ERROR_SUCCESS &&
+                     MsiViewExecute(view, 0) == ERROR_SUCCESS &&
+                     MsiViewFetch(view, &record) == ERROR_SUCCESS;
+  if (record) MsiCloseHandle(record);
+  if (view) MsiCloseHandle(view);
+  MsiCloseHandle(database);
+  return found;
+}
+
+// The package's own word that it needs no administrator rights, and no machine-wide install.
+bool AsksForNoAdministrator(const std::wstring& package) {
   constexpr INT kNoElevation = 8;
-  return read && (words & kNoElevation) && !allUsers;
+  return (SummaryWordCount(package) & kNoElevation) && !HasProperty(package, L"ALLUSERS");
 }
 
 struct LinkTarget {
@@ -357,40 +347,42 @@ std::vector<fs::path> Traces() {
   return traces;
 }
 
-void CheckInstalled(const std::vector<std::wstring>& files) {
-  Check(InstalledVersions() == std::vector<std::wstring>{kVersion},
-        "the older release was upgraded in place: only the new one is installed");
+bool IsProgram(const fs::path& file) {
+  return file.extension() == L".exe" || file.extension() == L".com";
+}
+
+void CheckFiles(const std::vector<std::wstring>& files) {
   bool allThere = true;
-  for (const auto& file : files) allThere = allThere && fs::is_regular_file(InstallFolder() / file);
-  Check(allThere, "every file is in %LOCALAPPDATA%\\Programs\\Lookalike");
   bool versioned = true;
   bool described = true;
   for (const auto& file : files) {
     const fs::path path = InstallFolder() / file;
-    if (path.extension() == L".txt") continue;
+    allThere = allThere && fs::is_regular_file(path);
+    if (!IsProgram(path)) continue;
     const VersionInfo info = ReadVersionInfo(path);
     versioned = versioned && info.version == kVersion;
     described = described && info.productName == kProductName && !info.description.empty() &&
                 info.copyright.find(L"©") == 0;
   }
+  Check(allThere, "every file is in %LOCALAPPDATA%\\Programs\\Lookalike");
   Check(versioned, "every program carries the release's version");
   Check(described, "and its name, description and copyright");
-  const fs::path program = InstallFolder() / files.front();
-  // cmd.exe tries .com before .exe: the name alone finds the console program.
+}
+
+// cmd.exe tries .com before .exe: the name alone finds the console program.
+void CheckCommandLine(const std::vector<std::wstring>& files) {
   bool answers = false;
   for (const auto& file : files) {
     const fs::path path(file);
     if (path.extension() != L".com") continue;
-    answers = OutputOf(L"cmd.exe /c " + path.stem().wstring() + L" --version", InstallFolder())
-                  .find("lookalike " LOOKALIKE_VERSION) == 0;
+    answers = Run(L"cmd.exe /c " + path.stem().wstring() + L" --version", InstallFolder())
+                  .output.find("lookalike " LOOKALIKE_VERSION) == 0;
     if (!answers) break;
   }
   Check(answers, "the command line, by its name alone in cmd.exe, answers");
+}
 
-  const LinkTarget link = ReadShortcut(Shortcut());
-  Check(SamePath(link.program, program), "the Start-menu shortcut opens the installed program");
-  Check(!link.icon.empty() && fs::is_regular_file(link.icon), "the shortcut has the icon");
-
+void CheckUninstallEntry() {
   const std::vector<UninstallEntry> entries = UninstallEntries();
   for (const auto& entry : entries) {
     std::printf("  uninstall entry: %s, %s\n", Utf8(entry.version).c_str(),
@@ -399,7 +391,18 @@ void CheckInstalled(const std::vector<std::wstring>& files) {
   Check(entries.size() == 1 && entries.front().version == kVersion &&
             !entries.front().command.empty(),
         "one uninstall entry, of the new version");
+}
 
+void CheckInstalled(const std::vector<std::wstring>& files) {
+  Check(InstalledVersions() == std::vector<std::wstring>{kVersion},
+        "the older release was upgraded in place: only the new one is installed");
+  CheckFiles(files);
+  CheckCommandLine(files);
+  CheckUninstallEntry();
+  const LinkTarget link = ReadShortcut(Shortcut());
+  Check(SamePath(link.program, InstallFolder() / files.front()),
+        "the Start-menu shortcut opens the installed program");
+  Check(!link.icon.empty() && fs::is_regular_file(link.icon), "the shortcut has the icon");
   CheckStarts(link);
 }
 
