@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -62,8 +61,6 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string Utf8(std::u16string_view text) { return Encoding::Utf8().Encode(text); }
-
 Request Parsed(const std::vector<std::string>& args) {
   Request request;
   request.command = args[1];
@@ -98,7 +95,7 @@ Request Parsed(const std::vector<std::string>& args) {
 class LineCounter {
  public:
   void StartChunk() { at_ = 0; }
-  void AdvanceTo(const std::u16string& text, std::size_t position) {
+  void AdvanceTo(std::u16string_view text, std::size_t position) {
     for (; at_ < position; ++at_) {
       const char16_t c = text[at_];
       if (c == u'\n' && afterCr_) {
@@ -150,30 +147,49 @@ const char* WrittenIn(Alphabet alphabet) {
 
 // «латинские буквы: o, p»: the letters the fix rewrites, or that keep a word from being decided,
 // by the alphabet they are in.
-std::string LetterList(const std::u16string& text, const lookalike::MixedWord& word) {
-  std::map<Alphabet, std::string> byAlphabet;
-  for (const lookalike::LetterChange& letter : word.letters) {
-    const char16_t c = text[letter.position];
-    std::string& list = byAlphabet[*lookalike::AlphabetOf(c)];
-    if (!list.empty()) list += ", ";
-    list += Utf8(std::u16string(1, c));
+void AppendLetterList(std::u16string_view text, const lookalike::MixedWord& word,
+                      std::string& out) {
+  bool firstList = true;
+  for (const Alphabet alphabet : {Alphabet::Cyrillic, Alphabet::Latin, Alphabet::Greek}) {
+    bool first = true;
+    for (const lookalike::LetterChange& letter : word.letters) {
+      const char16_t c = text[letter.position];
+      if (lookalike::AlphabetOf(c) != alphabet) continue;
+      if (first) {
+        out += firstList ? "" : "; ";
+        out += LettersOf(alphabet);
+        out += ": ";
+      } else {
+        out += ", ";
+      }
+      AppendUtf8(std::u16string_view(&text[letter.position], 1), out);
+      first = false;
+      firstList = false;
+    }
   }
-  std::string description;
-  for (const auto& [alphabet, list] : byAlphabet) {
-    if (!description.empty()) description += "; ";
-    description += std::string(LettersOf(alphabet)) + ": " + list;
-  }
-  return description;
 }
 
-std::string Message(const std::u16string& text, const lookalike::MixedWord& word) {
-  const std::string original = Utf8(std::u16string_view(text).substr(word.start, word.length));
-  if (!word.Decided()) {
-    return "в слове «" + original + "» смешаны алфавиты, и не ясно, каким его писать (" +
-           LetterList(text, word) + ")";
+// One line of check's report: where the word is, and what becomes of it.
+void AppendFinding(const std::string& name, const LineCounter& at, std::u16string_view text,
+                   const lookalike::MixedWord& word, std::string& out) {
+  out += name;
+  out += ':';
+  out += std::to_string(at.Line());
+  out += ':';
+  out += std::to_string(at.Column());
+  out += word.Decided() ? ": слово «" : ": в слове «";
+  AppendUtf8(text.substr(word.start, word.length), out);
+  if (word.Decided()) {
+    out += "» пишется ";
+    out += WrittenIn(*word.alphabet);
+    out += ": «";
+    AppendUtf8(lookalike::FixedWord(text, word), out);
+    out += "» (";
+  } else {
+    out += "» смешаны алфавиты, и не ясно, каким его писать (";
   }
-  return "слово «" + original + "» пишется " + WrittenIn(*word.alphabet) + ": «" +
-         Utf8(lookalike::FixedWord(text, word)) + "» (" + LetterList(text, word) + ")";
+  AppendLetterList(text, word, out);
+  out += ")\n";
 }
 
 // One unit of text that a command puts in place of another.
@@ -182,11 +198,15 @@ struct Edit {
   std::u16string replacement;
 };
 
-using Editor = std::function<std::vector<Edit>(const std::u16string&)>;
+using Editor = std::function<std::vector<Edit>(std::u16string_view, const Encoding&)>;
 
-std::vector<Edit> MixedWordFixes(const std::u16string& text) {
+lookalike::CanHold HeldBy(const Encoding& encoding) {
+  return [&encoding](char16_t c) { return encoding.CanHold(c); };
+}
+
+std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encoding) {
   std::vector<Edit> edits;
-  for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text)) {
+  for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text, HeldBy(encoding))) {
     if (!word.Decided()) continue;
     for (const lookalike::LetterChange& letter : word.letters) {
       edits.push_back({letter.position, letter.replacement});
@@ -197,9 +217,9 @@ std::vector<Edit> MixedWordFixes(const std::u16string& text) {
 
 // The exchange of the sixteen look-alike pairs, as the window's buttons make it.
 Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
-  return [find = std::u16string(find),
-          replacement = std::u16string(replacement)](const std::u16string& text) {
-    std::u16string exchanged = text;
+  return [find = std::u16string(find), replacement = std::u16string(replacement)](
+             std::u16string_view text, const Encoding&) {
+    std::u16string exchanged(text);
     lookalike::ReplaceSimilar(exchanged, find, replacement);
     std::vector<Edit> edits;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -252,9 +272,7 @@ std::function<void()> WholeFileCheck(const std::string& name, const Encoding& en
   if (name == "-") return {};
   return [name, encoding] {
     const FileHandle file = Open(name);
-    TextReader reader(file.get(), name, encoding);
-    while (reader.Next()) {
-    }
+    TextReader(file.get(), name, encoding).CheckRest();
   };
 }
 
@@ -267,16 +285,11 @@ std::size_t WriteEdited(const TextReader& reader, const std::vector<Edit>& edits
   std::size_t unit = 0;
   std::size_t copiedTo = 0;
   for (const Edit& edit : edits) {
-    while (unit < edit.position) {
-      std::size_t units = 0;
-      byte += encoding.CharacterBytes(bytes.substr(byte), units);
-      unit += units;
-    }
+    byte = encoding.ByteOfUnit(bytes, byte, unit, edit.position);
     write(bytes.substr(copiedTo, byte - copiedTo));
     write(encoding.Encode(edit.replacement));
-    std::size_t units = 0;
-    byte += encoding.CharacterBytes(bytes.substr(byte), units);
-    unit += units;
+    unit = edit.position + 1;
+    byte = encoding.ByteOfUnit(bytes, byte, edit.position, unit);
     copiedTo = byte;
   }
   write(bytes.substr(copiedTo));
@@ -324,13 +337,16 @@ class Commands {
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); },
                    WholeFileCheck(name, request_.encoding));
     LineCounter counter;
+    std::string finding;
     while (reader.Next()) {
-      const std::u16string& text = reader.Text();
+      const std::u16string_view text = reader.Text();
       counter.StartChunk();
-      for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text)) {
+      for (const lookalike::MixedWord& word :
+           lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()))) {
         counter.AdvanceTo(text, word.start);
-        out.Write(name + ":" + std::to_string(counter.Line()) + ":" +
-                  std::to_string(counter.Column()) + ": " + Message(text, word) + "\n");
+        finding.clear();
+        AppendFinding(name, counter, text, word, finding);
+        out.Write(finding);
         found_ = true;
       }
       counter.AdvanceTo(text, text.size());
@@ -343,7 +359,7 @@ class Commands {
     TextReader reader(file.get(), name, request_.encoding);
     const std::u16string letters(lookalike::kLatLetters);
     std::size_t count = 0;
-    while (reader.Next()) count += lookalike::CountLat(reader.Text(), letters);
+    while (reader.Next()) count += lookalike::CountLat(std::u16string(reader.Text()), letters);
     std::string line = std::to_string(count);
     if (request_.files.size() > 1) line += " " + name;
     WriteText(stdout, line + "\n");
@@ -384,7 +400,7 @@ class Commands {
     out.Write(reader.ByteOrderMark());
     std::size_t edited = 0;
     while (reader.Next()) {
-      edited += WriteEdited(reader, editor(reader.Text()),
+      edited += WriteEdited(reader, editor(reader.Text(), reader.TextEncoding()),
                             [&](std::string_view bytes) { out.Write(bytes); });
     }
     out.Finish();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "lookalike/Alphabets.h"
 
@@ -77,22 +78,65 @@ Utf8Lead LeadOf(unsigned char byte) {
   return {0, 0, 0};
 }
 
-std::size_t DecodeUtf8(std::string_view bytes, bool atEnd, std::size_t offset,
-                       std::u16string& text) {
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// How many of eight bytes, read from a character's start, are ASCII and whole two-byte
+// sequences: 8, 7 when the last one starts a sequence, else 0 (a longer sequence, an overlong
+// one, or a stray continuation byte). Each byte's top bits are tested at once, as in "Bit
+// Twiddling Hacks": a lead byte is 11xxxxxx, a continuation 10xxxxxx.
+std::size_t WholeTwoByteText(std::uint64_t eight) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t bit7 = eight & kHighBits;
+  const std::uint64_t bit6 = (eight << 1) & kHighBits;
+  const std::uint64_t bit5 = (eight << 2) & kHighBits;
+  const std::uint64_t lead = bit7 & bit6;
+  const std::uint64_t continuation = bit7 & ~bit6;
+  if ((lead & bit5) != 0) return 0;  // a lead byte of three or four
+  if (continuation != (lead << 8)) return 0;
+  const std::uint64_t overlong = (eight & 0xFEFEFEFEFEFEFEFEu) ^ 0xC0C0C0C0C0C0C0C0u;
+  if (((overlong - kOnes) & ~overlong & kHighBits) != 0) return 0;  // C0 or C1
+  return (lead >> 63) != 0 ? 7 : 8;
+}
+
+// Runs over every byte of a file: ASCII eight bytes at a time, and the two-byte sequences of
+// Cyrillic without a table. Without Write, it only checks the bytes.
+template <bool Write>
+std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, char16_t*& out) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
+  const auto put = [&out](char32_t c) {
+    if constexpr (Write) *out++ = static_cast<char16_t>(c);
+  };
+  const auto invalid = [&] { return DecodeError(offset + i, "неверная последовательность UTF-8"); };
   while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t eight;
+      std::memcpy(&eight, b + i, 8);
+      if constexpr (!Write) {
+        if (const std::size_t whole = WholeTwoByteText(eight)) {
+          i += whole;
+          continue;
+        }
+      }
+      if ((eight & kHighBits) == 0) {
+        for (std::size_t k = 0; k < 8; ++k) put(b[i + k]);
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char lead = b[i];
     if (lead < 0x80) {
-      text += static_cast<char16_t>(lead);
+      put(lead);
       ++i;
       continue;
     }
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+      put(((lead & 0x1Fu) << 6) | (b[i + 1] & 0x3Fu));
+      i += 2;
+      continue;
+    }
     const Utf8Lead seq = LeadOf(lead);
-    const auto invalid = [&] {
-      return DecodeError(offset + i, "неверная последовательность UTF-8");
-    };
     if (seq.length == 0) throw invalid();
     if (i + seq.length > n) {
       // A character cut by the end of the bytes read so far: whole or not, the next read says.
@@ -112,10 +156,10 @@ std::size_t DecodeUtf8(std::string_view bytes, bool atEnd, std::size_t offset,
       c = (c << 6) | (b[i + k] & 0x3F);
     }
     if (c >= 0x10000) {
-      text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      text += static_cast<char16_t>(c);
+      put(c);
     }
     i += seq.length;
   }
@@ -183,18 +227,23 @@ char16_t Encoding::ByteOrUnitAt(std::string_view bytes, std::size_t i) const {
   return IsUtf16() ? UnitAt(bytes, i) : static_cast<unsigned char>(bytes[i]);
 }
 
-std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t offset,
-                             std::u16string& text) const {
+std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
+                             std::size_t& length) const {
   switch (kind_) {
-    case Kind::Utf8:
-      return DecodeUtf8(bytes, atEnd, offset, text);
+    case Kind::Utf8: {
+      char16_t* out = text + length;
+      const std::size_t read = ReadUtf8<true>(bytes, atEnd, offset, out);
+      length = static_cast<std::size_t>(out - text);
+      return read;
+    }
     case Kind::SingleByte:
       for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         const char16_t c = byte < 0x80 ? byte : high_[byte - 0x80];
-        if (c == kUnmapped)
+        if (c == kUnmapped) {
           throw DecodeError(offset + i, "байт " + Hex(byte) + " не входит в кодировку");
-        text += c;
+        }
+        text[length++] = c;
       }
       return bytes.size();
     case Kind::Utf16LE:
@@ -206,15 +255,16 @@ std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t off
     const char16_t unit = UnitAt(bytes, i);
     if (IsHighSurrogate(unit)) {
       if (i + 3 >= bytes.size()) break;
-      if (!IsLowSurrogate(UnitAt(bytes, i + 2)))
+      if (!IsLowSurrogate(UnitAt(bytes, i + 2))) {
         throw DecodeError(offset + i, "неверная последовательность UTF-16");
-      text += unit;
+      }
+      text[length++] = unit;
       i += 2;
-      text += UnitAt(bytes, i);
+      text[length++] = UnitAt(bytes, i);
     } else if (IsLowSurrogate(unit)) {
       throw DecodeError(offset + i, "неверная последовательность UTF-16");
     } else {
-      text += unit;
+      text[length++] = unit;
     }
   }
   if (atEnd && i < bytes.size())
@@ -222,37 +272,50 @@ std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t off
   return i;
 }
 
-std::size_t Encoding::CharacterBytes(std::string_view bytes, std::size_t& units) const {
-  units = 1;
+std::size_t Encoding::Validate(std::string_view bytes, bool atEnd, std::size_t offset) const {
+  if (kind_ == Kind::Utf8) {
+    char16_t* nowhere = nullptr;
+    return ReadUtf8<false>(bytes, atEnd, offset, nowhere);
+  }
+  std::u16string scratch(bytes.size(), u'\0');
+  std::size_t length = 0;
+  return Decode(bytes, atEnd, offset, scratch.data(), length);
+}
+
+std::size_t Encoding::ByteOfUnit(std::string_view bytes, std::size_t byte, std::size_t fromUnit,
+                                 std::size_t unit) const {
   switch (kind_) {
     case Kind::SingleByte:
-      return 1;
-    case Kind::Utf8: {
-      const std::size_t length =
-          std::max<std::size_t>(1, LeadOf(static_cast<unsigned char>(bytes[0])).length);
-      if (length == 4) units = 2;
-      return length;
-    }
+      return byte + (unit - fromUnit);
     case Kind::Utf16LE:
     case Kind::Utf16BE:
+      return byte + 2 * (unit - fromUnit);
+    case Kind::Utf8:
       break;
   }
-  if (IsHighSurrogate(UnitAt(bytes, 0))) units = 2;
-  return 2 * units;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t at = fromUnit; at < unit;) {
+    const unsigned char lead = b[byte];
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    byte += length;
+    at += length == 4 ? 2 : 1;
+  }
+  return byte;
+}
+
+bool Encoding::CanHold(char16_t c) const {
+  return kind_ != Kind::SingleByte || c < 0x80 || std::find(high_, high_ + 128, c) != high_ + 128;
 }
 
 std::string Encoding::Encode(std::u16string_view text) const {
   std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
+  if (kind_ == Kind::Utf8) {
+    AppendUtf8(text, bytes);
+    return bytes;
+  }
+  for (const char16_t unit : text) {
     switch (kind_) {
       case Kind::Utf8:
-        if (IsHighSurrogate(unit) && i + 1 < text.size()) {
-          AppendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00),
-                     bytes);
-        } else {
-          AppendUtf8(unit, bytes);
-        }
         break;
       case Kind::Utf16LE:
         bytes += static_cast<char>(unit & 0xFF);
@@ -296,6 +359,18 @@ std::size_t Encoding::AfterLastSpace(std::string_view bytes) const {
     if (ByteOrUnitAt(bytes, i - unit) == u' ') return i;
   }
   return 0;
+}
+
+void AppendUtf8(std::u16string_view text, std::string& bytes) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      AppendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00),
+                 bytes);
+    } else {
+      AppendUtf8(unit, bytes);
+    }
+  }
 }
 
 }  // namespace cli

@@ -35,14 +35,19 @@ class Encoding {
   Encoding AsAnnounced(std::string_view start, std::size_t& markLength) const;
   bool IsUtf16() const { return kind_ == Kind::Utf16LE || kind_ == Kind::Utf16BE; }
 
-  // Appends the characters of bytes to text as UTF-16 and returns how many bytes it read: all of
-  // them at the end of the file, else up to the last whole character. offset is where bytes
-  // start in the file, for the error.
-  std::size_t Decode(std::string_view bytes, bool atEnd, std::size_t offset,
-                     std::u16string& text) const;
-  // The bytes that the character whose first UTF-16 unit stands at bytes[0] takes, and how
-  // many UTF-16 units it is.
-  std::size_t CharacterBytes(std::string_view bytes, std::size_t& units) const;
+  // Writes the characters of bytes as UTF-16 to text, which has room for one unit a byte, adds
+  // how many units it wrote to length, and returns how many bytes it read: all of them at the
+  // end of the file, else up to the last whole character. offset is where bytes start in the
+  // file, for the error.
+  std::size_t Decode(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
+                     std::size_t& length) const;
+  // Reads bytes as Decode does, only for what it cannot read.
+  std::size_t Validate(std::string_view bytes, bool atEnd, std::size_t offset) const;
+  // Where in bytes the character that starts unit `unit` of their text begins, going on from a
+  // byte and unit known to start one.
+  std::size_t ByteOfUnit(std::string_view bytes, std::size_t byte, std::size_t fromUnit,
+                         std::size_t unit) const;
+  bool CanHold(char16_t c) const;
   // Throws std::runtime_error when the encoding has no bytes for a unit of text.
   std::string Encode(std::u16string_view text) const;
   // Where a line may end: the last line break of bytes, just after it; 0 when there is none.
@@ -60,5 +65,8 @@ class Encoding {
   Kind kind_;
   const char16_t* high_;  // the characters of bytes 0x80-0xFF of a single-byte encoding
 };
+
+// Appends text, UTF-16, to bytes as UTF-8.
+void AppendUtf8(std::u16string_view text, std::string& bytes);
 
 }  // namespace cli

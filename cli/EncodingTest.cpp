@@ -9,20 +9,32 @@ namespace {
 
 Encoding Named(const char* name) { return *Encoding::Named(name); }
 
-std::u16string Decoded(const Encoding& encoding, std::string_view bytes) {
-  std::u16string text;
-  EXPECT_EQ(encoding.Decode(bytes, true, 0, text), bytes.size());
+std::u16string Decoded(const Encoding& encoding, std::string_view bytes, bool atEnd = true,
+                       std::size_t read = std::string::npos) {
+  std::u16string text(bytes.size(), u'\0');
+  std::size_t length = 0;
+  EXPECT_EQ(encoding.Decode(bytes, atEnd, 100, text.data(), length),
+            read == std::string::npos ? bytes.size() : read);
+  text.resize(length);
   return text;
 }
 
+// Where reading the bytes fails, the same for a read that decodes and one that only checks.
 std::size_t ErrorOffset(const Encoding& encoding, std::string_view bytes) {
-  std::u16string text;
+  std::size_t checked = 0;
   try {
-    encoding.Decode(bytes, true, 100, text);
+    encoding.Validate(bytes, true, 100);
+    ADD_FAILURE() << "no error when checked";
   } catch (const DecodeError& error) {
+    checked = error.Offset();
+  }
+  try {
+    Decoded(encoding, bytes);
+  } catch (const DecodeError& error) {
+    EXPECT_EQ(error.Offset(), checked);
     return error.Offset();
   }
-  ADD_FAILURE() << "no error";
+  ADD_FAILURE() << "no error when decoded";
   return 0;
 }
 
@@ -68,12 +80,17 @@ TEST(Encoding, BadBytesAreReportedAtTheirOffset) {
     std::size_t offset;
   };
   const Case cases[] = {
-      {"utf-8", "ab\xFF", 102},                     // never a UTF-8 byte
-      {"utf-8", "a\xC0\xAF", 101},                  // overlong
-      {"utf-8", "\xED\xA0\x80", 100},               // a surrogate
-      {"utf-8", "\xF4\x90\x80\x80", 100},           // past U+10FFFF
-      {"utf-8", "ab\xD0", 102},                     // cut at the end
-      {"utf-8", "\xD0z", 100},                      // a lead byte without its tail
+      {"utf-8", "ab\xFF", 102},            // never a UTF-8 byte
+      {"utf-8", "a\xC0\xAF", 101},         // overlong
+      {"utf-8", "\xED\xA0\x80", 100},      // a surrogate
+      {"utf-8", "\xF4\x90\x80\x80", 100},  // past U+10FFFF
+      {"utf-8", "ab\xD0", 102},            // cut at the end
+      {"utf-8", "\xD0z", 100},             // a lead byte without its tail
+      // The same within text read eight bytes at a time: «ЖЖЖЖ» then the bad bytes.
+      {"utf-8", "\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xC0\xAF\xD0\x96", 108},
+      {"utf-8", "\xD0\x96\xD0\x96\xD0\x96\x96\xD0\x96\xD0\x96", 106},
+      {"utf-8", "\xD0\x96\xD0\x96\xD0\x96\xD0z\xD0\x96", 106},
+      {"utf-8", "\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0", 108},
       {"cp1251", "ab\x98", 102},                    // the one byte Windows-1251 leaves unmapped
       {"utf-16", std::string("\x00\xDC", 2), 100},  // a lone low surrogate
       {"utf-16",
@@ -89,9 +106,19 @@ TEST(Encoding, BadBytesAreReportedAtTheirOffset) {
 }
 
 TEST(Encoding, ACharacterCutByTheReadWaitsForTheNextOne) {
-  std::u16string text;
-  EXPECT_EQ(Encoding::Utf8().Decode("a\xE2\x82", false, 0, text), 1u);
-  EXPECT_EQ(text, u"a");
+  EXPECT_EQ(Decoded(Encoding::Utf8(), "abcdefgh\xE2\x82", false, 8), u"abcdefgh");
+}
+
+TEST(Encoding, UnitsAreFoundByTheirBytes) {
+  const std::string bytes = "a\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80z";  // aЖ€😀z
+  const std::size_t starts[] = {0, 1, 3, 6, 6, 10};
+  for (std::size_t unit = 0; unit < 6; ++unit) {
+    if (unit == 4) continue;  // the second half of 😀
+    EXPECT_EQ(Encoding::Utf8().ByteOfUnit(bytes, 0, 0, unit), starts[unit]) << unit;
+  }
+  EXPECT_EQ(Encoding::Utf8().ByteOfUnit(bytes, 3, 2, 5), 10u);
+  EXPECT_EQ(Named("cp1251").ByteOfUnit("abc", 1, 1, 3), 3u);
+  EXPECT_EQ(Named("utf-16").ByteOfUnit("abcdef", 2, 1, 3), 6u);
 }
 
 TEST(Encoding, LinesEndAtTheLastBreakButNotHalfWayThroughCrLf) {

@@ -11,55 +11,74 @@ namespace {
 
 constexpr std::size_t kReadSize = 1 << 20;
 constexpr std::size_t kLongestLine = 8 << 20;
+constexpr std::size_t kCapacity = kLongestLine + kReadSize;
 
 }  // namespace
 
 TextReader::TextReader(std::FILE* file, std::string name, Encoding encoding)
-    : file_(file), name_(std::move(name)), encoding_(encoding) {
-  while (pending_.size() < 3 && Fill()) {
-  }
+    : file_(file),
+      name_(std::move(name)),
+      encoding_(encoding),
+      bytes_(new char[kCapacity]),
+      text_(new char16_t[kCapacity]) {
+  while (end_ < 3 && !atEnd_) Fill();
   std::size_t markLength = 0;
-  encoding_ = encoding.AsAnnounced(pending_, markLength);
-  mark_ = pending_.substr(0, markLength);
-  pending_.erase(0, markLength);
+  encoding_ = encoding.AsAnnounced(Pending(), markLength);
+  mark_ = Pending().substr(0, markLength);
+  start_ = markLength;
   offset_ = markLength;
 }
 
-bool TextReader::Fill() {
-  if (atEnd_) return false;
-  const std::size_t old = pending_.size();
-  pending_.resize(old + kReadSize);
-  const std::size_t read = std::fread(pending_.data() + old, 1, kReadSize, file_);
-  pending_.resize(old + read);
+// Reads on after what is pending, moved to the front of the buffer first.
+void TextReader::Fill() {
+  if (start_ > 0) {
+    std::memmove(bytes_.get(), bytes_.get() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+  }
+  const std::size_t read = std::fread(bytes_.get() + end_, 1, kReadSize, file_);
+  end_ += read;
   if (read == 0) {
-    if (std::ferror(file_))
+    if (std::ferror(file_)) {
       throw FileError(name_ + ": не удаётся прочитать: " + std::strerror(errno));
+    }
     atEnd_ = true;
   }
-  return read > 0;
+}
+
+void TextReader::CheckRest() {
+  start_ += chunkLength_;
+  offset_ += chunkLength_;
+  chunkLength_ = 0;
+  while (true) {
+    const std::size_t read = encoding_.Validate(Pending(), atEnd_, offset_);
+    start_ += read;
+    offset_ += read;
+    if (atEnd_) return;
+    Fill();
+  }
 }
 
 bool TextReader::Next() {
-  pending_.erase(0, chunkLength_);
+  start_ += chunkLength_;
   offset_ += chunkLength_;
   chunkLength_ = 0;
   std::size_t end = 0;
   while (true) {
-    end = encoding_.AfterLastLineBreak(pending_, atEnd_);
+    end = encoding_.AfterLastLineBreak(Pending(), atEnd_);
     if (end > 0 || atEnd_) break;
-    if (pending_.size() >= kLongestLine) {
-      end = encoding_.AfterLastSpace(pending_);
-      if (end == 0) end = pending_.size();
+    if (end_ - start_ >= kLongestLine) {
+      end = encoding_.AfterLastSpace(Pending());
+      if (end == 0) end = end_ - start_;
       break;
     }
     Fill();
   }
-  if (atEnd_ && end == 0) end = pending_.size();
+  if (atEnd_ && end == 0) end = end_ - start_;
   if (end == 0) return false;
-  text_.clear();
-  const std::size_t decoded = encoding_.Decode(std::string_view(pending_).substr(0, end),
-                                               atEnd_ && end == pending_.size(), offset_, text_);
-  chunkLength_ = decoded;
+  textLength_ = 0;
+  chunkLength_ = encoding_.Decode(Pending().substr(0, end), atEnd_ && end == end_ - start_, offset_,
+                                  text_.get(), textLength_);
   return true;
 }
 

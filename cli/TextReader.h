@@ -5,6 +5,7 @@
 // be is cut at a space.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,21 +24,29 @@ class TextReader {
 
   // The next chunk; false at the end of the file. Throws DecodeError, or FileError.
   bool Next();
-  std::string_view Bytes() const { return std::string_view(pending_).substr(0, chunkLength_); }
-  const std::u16string& Text() const { return text_; }
+  // Reads the rest of the file only for what its encoding cannot read: throws as Next does.
+  void CheckRest();
+  std::string_view Bytes() const { return {bytes_.get() + start_, chunkLength_}; }
+  std::u16string_view Text() const { return {text_.get(), textLength_}; }
 
  private:
-  bool Fill();
+  std::string_view Pending() const { return {bytes_.get() + start_, end_ - start_}; }
+  void Fill();
 
   std::FILE* file_;
   std::string name_;
   Encoding encoding_;
   std::string mark_;
-  std::string pending_;     // read, not yet handed out
-  std::size_t offset_ = 0;  // of pending_ in the file
+  // Bytes read and not yet handed out lie from start_ to end_; the chunk handed out last is
+  // the first chunkLength_ of them.
+  std::unique_ptr<char[]> bytes_;
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  std::size_t chunkLength_ = 0;
+  std::size_t offset_ = 0;  // in the file, of start_
   bool atEnd_ = false;
-  std::size_t chunkLength_ = 0;  // the chunk handed out is the start of pending_
-  std::u16string text_;
+  std::unique_ptr<char16_t[]> text_;
+  std::size_t textLength_ = 0;
 };
 
 }  // namespace cli

@@ -15,19 +15,6 @@ constexpr ClassFrom kClassFrom[] = {
 #include "lookalike/CharClasses.inc"
 };
 
-const std::array<CharClass, 0x10000>& ClassTable() {
-  static const auto table = [] {
-    std::array<CharClass, 0x10000> classes{};
-    for (std::size_t row = 0; row < std::size(kClassFrom); ++row) {
-      const std::size_t end = row + 1 < std::size(kClassFrom) ? kClassFrom[row + 1].first : 0x10000;
-      for (std::size_t c = kClassFrom[row].first; c < end; ++c)
-        classes[c] = kClassFrom[row].charClass;
-    }
-    return classes;
-  }();
-  return table;
-}
-
 // Letters of one shape in the three alphabets, after Unicode's confusables data (UTS #39,
 // confusables.txt, as ICU's spoof checker reads it: each pair has one skeleton), narrowed to the
 // swaps seen in Russian text. к/k is the one pair beyond that data: the same shape in the sans
@@ -35,66 +22,66 @@ const std::array<CharClass, 0x10000>& ClassTable() {
 // Russian rows come first, so that they win where a letter is in two rows.
 struct Lookalike {
   std::u16string_view cyrillic;
-  char16_t latin;
-  char16_t greek;
+  std::u16string_view latin;
+  std::u16string_view greek;
 };
 
 constexpr Lookalike kLookalikes[] = {
-    {u"А", u'A', u'Α'},
-    {u"В", u'B', u'Β'},
-    {u"Г", 0, u'Γ'},
-    {u"Е", u'E', u'Ε'},
-    {u"Ё", u'Ë', 0},
-    {u"К", u'K', u'Κ'},
-    {u"Л", 0, u'Λ'},
-    {u"М", u'M', u'Μ'},
-    {u"Н", u'H', u'Η'},
-    {u"О", u'O', u'Ο'},
-    {u"П", 0, u'Π'},
-    {u"Р", u'P', u'Ρ'},
-    {u"С", u'C', u'Ϲ'},
-    {u"Т", u'T', u'Τ'},
-    {u"У", u'Y', u'Υ'},
-    {u"Ф", 0, u'Φ'},
-    {u"Х", u'X', u'Χ'},
-    {u"а", u'a', u'α'},
-    {u"е", u'e', 0},
-    {u"ё", u'ë', 0},
-    {u"к", u'k', u'κ'},
-    {u"о", u'o', u'ο'},
-    {u"п", 0, u'π'},
-    {u"р", u'p', u'ρ'},
-    {u"с", u'c', u'ϲ'},
-    {u"у", u'y', u'γ'},
-    {u"ф", 0, u'φ'},
-    {u"х", u'x', 0},
+    {u"А", u"A", u"Α"},
+    {u"В", u"B", u"Β"},
+    {u"Г", u"", u"Γ"},
+    {u"Е", u"E", u"Ε"},
+    {u"Ё", u"Ë", u""},
+    {u"К", u"K", u"Κ"},
+    {u"Л", u"", u"Λ"},
+    {u"М", u"M", u"Μ"},
+    {u"Н", u"H", u"Η"},
+    {u"О", u"O", u"Ο"},
+    {u"П", u"", u"Π"},
+    {u"Р", u"P", u"Ρ"},
+    {u"С", u"C", u"Ϲ"},
+    {u"Т", u"T", u"Τ"},
+    {u"У", u"Y", u"Υ"},
+    {u"Ф", u"", u"Φ"},
+    {u"Х", u"X", u"Χ"},
+    {u"а", u"a", u"α"},
+    {u"е", u"e", u""},
+    {u"ё", u"ë", u""},
+    {u"к", u"k", u"κ"},
+    {u"о", u"o", u"ο"},
+    {u"п", u"", u"π"},
+    {u"р", u"p", u"ρ"},
+    {u"с", u"c", u"ϲ"},
+    {u"у", u"y", u"γ"},
+    {u"ф", u"", u"φ"},
+    {u"х", u"x", u""},
     // The vowels with a stress accent, as people type them with a Latin layout.
-    {u"А\u0301", u'Á', 0},
-    {u"Е\u0301", u'É', 0},
-    {u"О\u0301", u'Ó', 0},
-    {u"У\u0301", u'Ý', 0},
-    {u"а\u0301", u'á', 0},
-    {u"е\u0301", u'é', 0},
-    {u"о\u0301", u'ó', 0},
-    {u"у\u0301", u'ý', 0},
+    {u"А\u0301", u"Á", u""},
+    {u"Е\u0301", u"É", u""},
+    {u"О\u0301", u"Ó", u""},
+    {u"У\u0301", u"Ý", u""},
+    {u"а\u0301", u"á", u""},
+    {u"е\u0301", u"é", u""},
+    {u"о\u0301", u"ó", u""},
+    {u"у\u0301", u"ý", u""},
     // Letters of other Cyrillic alphabets: look-alikes only for a word that turns Latin.
-    {u"І", u'I', 0},
-    {u"Ӏ", u'I', 0},
-    {u"Ј", u'J', 0},
-    {u"Ѕ", u'S', 0},
-    {u"Ү", u'Y', 0},
-    {u"Ѵ", u'V', 0},
-    {u"Ԝ", u'W', 0},
-    {u"і", u'i', 0},
-    {u"ӏ", u'i', 0},
-    {u"ј", u'j', 0},
-    {u"ѕ", u's', 0},
-    {u"һ", u'h', 0},
-    {u"ԁ", u'd', 0},
-    {u"ԛ", u'q', 0},
-    {u"ԝ", u'w', 0},
-    {u"ү", u'y', 0},
-    {u"ѵ", u'v', 0},
+    {u"І", u"I", u""},
+    {u"Ӏ", u"I", u""},
+    {u"Ј", u"J", u""},
+    {u"Ѕ", u"S", u""},
+    {u"Ү", u"Y", u""},
+    {u"Ѵ", u"V", u""},
+    {u"Ԝ", u"W", u""},
+    {u"і", u"i", u""},
+    {u"ӏ", u"i", u""},
+    {u"ј", u"j", u""},
+    {u"ѕ", u"s", u""},
+    {u"һ", u"h", u""},
+    {u"ԁ", u"d", u""},
+    {u"ԛ", u"q", u""},
+    {u"ԝ", u"w", u""},
+    {u"ү", u"y", u""},
+    {u"ѵ", u"v", u""},
 };
 
 constexpr std::uint8_t kNoRow = 0xFF;
@@ -105,14 +92,15 @@ const std::array<std::uint8_t, 0x10000>& RowTable() {
   static const auto table = [] {
     std::array<std::uint8_t, 0x10000> rows;
     rows.fill(kNoRow);
-    const auto mark = [&](char16_t c, std::size_t row) {
-      if (c != 0 && rows[c] == kNoRow) rows[c] = static_cast<std::uint8_t>(row);
+    const auto mark = [&](std::u16string_view letter, std::size_t row) {
+      if (letter.size() == 1 && rows[letter[0]] == kNoRow) {
+        rows[letter[0]] = static_cast<std::uint8_t>(row);
+      }
     };
     for (std::size_t row = 0; row < std::size(kLookalikes); ++row) {
-      const Lookalike& letters = kLookalikes[row];
-      if (letters.cyrillic.size() == 1) mark(letters.cyrillic[0], row);
-      mark(letters.latin, row);
-      mark(letters.greek, row);
+      mark(kLookalikes[row].cyrillic, row);
+      mark(kLookalikes[row].latin, row);
+      mark(kLookalikes[row].greek, row);
     }
     return rows;
   }();
@@ -137,37 +125,33 @@ constexpr char16_t kWindows1251High[64] = {
     u'ґ', u'µ', u'¶', u'·', u'ё', u'№', u'є',   u'»', u'ј', u'Ѕ', u'ѕ', u'ї',
 };
 
+constexpr std::array<CharClass, 0x10000> ClassesOfAllUnits() {
+  std::array<CharClass, 0x10000> classes{};
+  for (std::size_t row = 0; row < std::size(kClassFrom); ++row) {
+    const std::size_t end = row + 1 < std::size(kClassFrom) ? kClassFrom[row + 1].first : 0x10000;
+    for (std::size_t c = kClassFrom[row].first; c < end; ++c)
+      classes[c] = kClassFrom[row].charClass;
+  }
+  return classes;
+}
+
 }  // namespace
 
-CharClass ClassOf(char16_t c) { return ClassTable()[c]; }
-
-std::optional<Alphabet> AlphabetOf(char16_t c) {
-  switch (ClassOf(c)) {
-    case CharClass::Cyrillic:
-      return Alphabet::Cyrillic;
-    case CharClass::Latin:
-      return Alphabet::Latin;
-    case CharClass::Greek:
-      return Alphabet::Greek;
-    default:
-      return std::nullopt;
-  }
-}
+constexpr std::array<CharClass, 0x10000> kCharClasses = ClassesOfAllUnits();
 
 bool IsRussianLetter(char16_t c) { return (c >= u'А' && c <= u'я') || c == u'Ё' || c == u'ё'; }
 
-std::u16string LookalikeIn(Alphabet alphabet, char16_t c) {
+std::u16string_view LookalikeIn(Alphabet alphabet, char16_t c) {
   const std::uint8_t row = RowTable()[Narrowed(c)];
   if (row == kNoRow) return {};
   const Lookalike& letters = kLookalikes[row];
   switch (alphabet) {
     case Alphabet::Cyrillic:
-      if (!IsRussianLetter(letters.cyrillic[0])) return {};
-      return std::u16string(letters.cyrillic);
+      return IsRussianLetter(letters.cyrillic[0]) ? letters.cyrillic : std::u16string_view();
     case Alphabet::Latin:
-      return letters.latin == 0 ? std::u16string() : std::u16string(1, letters.latin);
+      return letters.latin;
     case Alphabet::Greek:
-      return letters.greek == 0 ? std::u16string() : std::u16string(1, letters.greek);
+      return letters.greek;
   }
   return {};
 }

@@ -2,9 +2,10 @@
 
 // What each character is to the word logic, and the table of look-alike letters.
 
+#include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "lookalike/Words.h"
 
@@ -21,18 +22,35 @@ enum class CharClass : std::uint8_t {
   OtherLetter,
 };
 
-// Characters outside the Basic Multilingual Plane (surrogates) are separators.
-CharClass ClassOf(char16_t c);
+// The class of every code unit, made when the program is compiled.
+extern const std::array<CharClass, 0x10000> kCharClasses;
 
-// The alphabet of a Cyrillic, Latin or Greek letter.
-std::optional<Alphabet> AlphabetOf(char16_t c);
+// Characters outside the Basic Multilingual Plane (surrogates) are separators. Asked of every
+// character of a text, so it is a lookup the compiler can inline.
+inline CharClass ClassOf(char16_t c) { return kCharClasses[c]; }
+
+// The alphabet of a class of letters: Cyrillic, Latin and Greek; none for the rest.
+inline std::optional<Alphabet> AlphabetOf(CharClass c) {
+  switch (c) {
+    case CharClass::Cyrillic:
+      return Alphabet::Cyrillic;
+    case CharClass::Latin:
+      return Alphabet::Latin;
+    case CharClass::Greek:
+      return Alphabet::Greek;
+    default:
+      return std::nullopt;
+  }
+}
+
+inline std::optional<Alphabet> AlphabetOf(char16_t c) { return AlphabetOf(ClassOf(c)); }
 
 bool IsRussianLetter(char16_t c);
 
 // The letter that looks like c in the alphabet, as written there (a Latin vowel with a stress
 // accent becomes the Cyrillic vowel followed by U+0301); empty when there is none. A word that
 // turns Cyrillic only ever gets Russian letters.
-std::u16string LookalikeIn(Alphabet alphabet, char16_t c);
+std::u16string_view LookalikeIn(Alphabet alphabet, char16_t c);
 
 // Windows-1251: the character of each byte (U+FFFD for the one byte it leaves unmapped), and
 // the byte of a character, when it has one.

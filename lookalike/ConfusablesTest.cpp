@@ -37,7 +37,7 @@ TEST(Confusables, EveryLookalikePairSharesItsSkeleton) {
     if (!AlphabetOf(letter)) continue;
     for (const Alphabet alphabet : {Alphabet::Cyrillic, Alphabet::Latin, Alphabet::Greek}) {
       if (AlphabetOf(letter) == alphabet) continue;
-      const std::u16string lookalike = LookalikeIn(alphabet, letter);
+      const std::u16string lookalike(LookalikeIn(alphabet, letter));
       if (lookalike.empty()) continue;
       ++pairs;
       if (InSmallKRow(letter) && InSmallKRow(lookalike[0])) continue;

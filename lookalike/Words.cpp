@@ -46,7 +46,7 @@ struct Word {
   }
 };
 
-// The words of one line, as the fast scan and the decisions both see them.
+// The words of one line, as the first look and the decisions both see them.
 template <class Visit>
 void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, Visit visit) {
   std::size_t i = begin;
@@ -58,9 +58,8 @@ void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, V
     for (; i < end; ++i) {
       const CharClass c = ClassOf(text[i]);
       if (!InWord(c)) break;
-      if (const std::optional<Alphabet> alphabet = AlphabetOf(text[i])) {
+      if (const std::optional<Alphabet> alphabet = AlphabetOf(c))
         ++word.letters[IndexOf(*alphabet)];
-      }
     }
     word.end = i;
     visit(word);
@@ -71,8 +70,9 @@ void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, V
 bool IsLoneLatinDouble(std::u16string_view text, const Word& word) {
   if (word.Length() != 1 || !word.Has(Alphabet::Latin)) return false;
   if (LookalikeIn(Alphabet::Cyrillic, text[word.start]).empty()) return false;
-  // «C++» and «C#» name languages, not prepositions.
-  return word.end == text.size() || (text[word.end] != u'+' && text[word.end] != u'#');
+  // «C++» and «C#» name languages, and «°C» degrees, not prepositions.
+  if (word.end < text.size() && (text[word.end] == u'+' || text[word.end] == u'#')) return false;
+  return word.start == 0 || text[word.start - 1] != u'°';
 }
 
 // A Cyrillic С right after a degree sign is the C of Celsius.
@@ -85,10 +85,16 @@ bool NeedsDecision(std::u16string_view text, const Word& word) {
   return word.Mixed() || IsLoneLatinDouble(text, word) || IsCelsius(text, word);
 }
 
-bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet) {
+bool Holds(const CanHold& canHold, std::u16string_view letters) {
+  return !canHold || std::all_of(letters.begin(), letters.end(), canHold);
+}
+
+bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const CanHold& canHold) {
   for (std::size_t i = word.start; i < word.end; ++i) {
     const std::optional<Alphabet> own = AlphabetOf(text[i]);
-    if (own && *own != alphabet && LookalikeIn(alphabet, text[i]).empty()) return false;
+    if (!own || *own == alphabet) continue;
+    const std::u16string_view lookalike = LookalikeIn(alphabet, text[i]);
+    if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
   }
   return true;
 }
@@ -97,14 +103,25 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet) {
 // decided or holds no letters), and whether that needed its neighbours.
 class Line {
  public:
-  Line(std::u16string_view text, std::size_t begin, std::size_t end) : text_(text) {
-    ForEachWord(text, begin, end, [this](const Word& word) { words_.push_back(word); });
-    outcomes_.resize(words_.size());
+  Line(std::u16string_view text, const CanHold& canHold) : text_(text), canHold_(canHold) {}
+
+  // Reads the words of the line from begin to end, in buffers kept from line to line, and
+  // decides them when one of them needs it; says whether one did.
+  bool Decide(std::size_t begin, std::size_t end) {
+    words_.clear();
+    bool needed = false;
+    ForEachWord(text_, begin, end, [&](const Word& word) {
+      words_.push_back(word);
+      needed = needed || NeedsDecision(text_, word);
+    });
+    if (!needed) return false;
+    outcomes_.assign(words_.size(), Outcome());
     for (std::size_t w = 0; w < words_.size(); ++w) Decide(w);
     for (std::size_t w = 0; w < words_.size(); ++w) {
       if (outcomes_[w].tied) outcomes_[w].alphabet = BreakTie(w);
     }
     for (std::size_t w = 0; w < words_.size(); ++w) ApplyContextRules(w);
+    return true;
   }
 
   void Report(std::vector<MixedWord>& found) const {
@@ -134,7 +151,7 @@ class Line {
     }
     std::size_t fitting = 0;
     for (const Alphabet alphabet : kAllAlphabets) {
-      const bool fits = word.Has(alphabet) && FitsIn(text_, word, alphabet);
+      const bool fits = word.Has(alphabet) && FitsIn(text_, word, alphabet, canHold_);
       outcome.fits[IndexOf(alphabet)] = fits;
       if (fits) {
         ++fitting;
@@ -202,13 +219,14 @@ class Line {
   void ApplyContextRules(std::size_t w) {
     const Word& word = words_[w];
     Outcome& outcome = outcomes_[w];
-    if (IsCelsius(text_, word)) {
+    if (IsCelsius(text_, word) && Holds(canHold_, u"C")) {
       outcome.alphabet = Alphabet::Latin;
       outcome.rewritten = true;
     } else if (IsLoneLatinDouble(text_, word)) {
       const bool cyrillicBefore = w == 0 || IsCyrillic(w - 1);
       const bool cyrillicAfter = w + 1 < words_.size() && IsCyrillic(w + 1);
-      if (cyrillicBefore && cyrillicAfter) {
+      const bool holds = Holds(canHold_, LookalikeIn(Alphabet::Cyrillic, text_[word.start]));
+      if (cyrillicBefore && cyrillicAfter && holds) {
         outcome.alphabet = Alphabet::Cyrillic;
         outcome.rewritten = true;
       }
@@ -224,24 +242,36 @@ class Line {
       if (!word.alphabet) {
         if (*own != Alphabet::Cyrillic) word.letters.push_back({i, {}});
       } else if (*own != *word.alphabet) {
-        word.letters.push_back({i, LookalikeIn(*word.alphabet, text_[i])});
+        word.letters.push_back({i, std::u16string(LookalikeIn(*word.alphabet, text_[i]))});
       }
     }
   }
 
   std::u16string_view text_;
+  const CanHold& canHold_;
   std::vector<Word> words_;
   std::vector<Outcome> outcomes_;
 };
 
-// Most lines need no decision: they are looked at closely only when one of their words might.
-void FindInLine(std::u16string_view text, std::size_t begin, std::size_t end,
-                std::vector<MixedWord>& found) {
-  bool needed = false;
-  ForEachWord(text, begin, end,
-              [&](const Word& word) { needed = needed || NeedsDecision(text, word); });
-  if (needed) Line(text, begin, end).Report(found);
+// Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, or
+// the degree sign of °С. Cyrillic letters, digits and punctuation cannot, and most lines of a
+// Russian text hold nothing else.
+unsigned MayNeedDecision(char16_t unit) {
+  const unsigned c = unit;
+  return static_cast<unsigned>((c | 0x20) - 'a' < 26u) | static_cast<unsigned>(c == 0xAA) |
+         static_cast<unsigned>(c == 0xB0) | static_cast<unsigned>(c == 0xBA) |
+         static_cast<unsigned>(c - 0xC0 < 0x340u) |
+         (static_cast<unsigned>(c >= 0x530) & static_cast<unsigned>(c - 0x2000 >= 0x70u));
 }
+
+// Asked of a block at a time, so that the compiler can look at many units at once.
+bool AnyMayNeedDecision(const char16_t* units, std::size_t count) {
+  unsigned any = 0;
+  for (std::size_t i = 0; i < count; ++i) any |= MayNeedDecision(units[i]);
+  return any != 0;
+}
+
+bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
 
 std::u16string Decoded1251(std::string_view text) {
   std::u16string units(text.size(), u'\0');
@@ -252,20 +282,31 @@ std::u16string Decoded1251(std::string_view text) {
 
 }  // namespace
 
-std::vector<MixedWord> FindMixedWords(std::u16string_view text) {
+// Only the lines that hold a unit that may need a decision are looked at closely.
+std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold) {
+  constexpr std::size_t kBlock = 64;
   std::vector<MixedWord> found;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (ClassOf(text[i]) != CharClass::LineBreak) continue;
-    FindInLine(text, begin, i, found);
-    begin = i + 1;
+  Line line(text, canHold);
+  const std::size_t n = text.size();
+  std::size_t lineStart = 0;  // of the first line not yet looked at
+  std::size_t i = 0;
+  while (i < n) {
+    while (i + kBlock <= n && !AnyMayNeedDecision(text.data() + i, kBlock)) i += kBlock;
+    while (i < n && !MayNeedDecision(text[i])) ++i;
+    if (i == n) break;
+    std::size_t begin = i;
+    while (begin > lineStart && !IsLineBreak(text[begin - 1])) --begin;
+    std::size_t end = i;
+    while (end < n && !IsLineBreak(text[end])) ++end;
+    if (line.Decide(begin, end)) line.Report(found);
+    i = lineStart = end + 1;
   }
-  FindInLine(text, begin, text.size(), found);
   return found;
 }
 
 std::vector<MixedWord> FindMixedWords(std::string_view text1251) {
-  return FindMixedWords(Decoded1251(text1251));
+  return FindMixedWords(Decoded1251(text1251),
+                        [](char16_t c) { return ToWindows1251(c).has_value(); });
 }
 
 std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {
@@ -281,11 +322,11 @@ std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {
   return fixed;
 }
 
-std::u16string FixMixedWords(std::u16string_view text) {
+std::u16string FixMixedWords(std::u16string_view text, const CanHold& canHold) {
   std::u16string fixed;
   fixed.reserve(text.size());
   std::size_t from = 0;
-  for (const MixedWord& word : FindMixedWords(text)) {
+  for (const MixedWord& word : FindMixedWords(text, canHold)) {
     if (!word.Decided()) continue;
     fixed.append(text.substr(from, word.start - from));
     fixed += FixedWord(text, word);
@@ -299,9 +340,8 @@ std::string FixMixedWords(std::string_view text1251) {
   std::string fixed(text1251);
   for (const MixedWord& word : FindMixedWords(text1251)) {
     for (const LetterChange& letter : word.letters) {
-      if (letter.replacement.size() != 1) continue;
-      if (const std::optional<unsigned char> byte = ToWindows1251(letter.replacement[0])) {
-        fixed[letter.position] = static_cast<char>(*byte);
+      if (!letter.replacement.empty()) {
+        fixed[letter.position] = static_cast<char>(*ToWindows1251(letter.replacement[0]));
       }
     }
   }

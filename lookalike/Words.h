@@ -9,6 +9,7 @@
 // neighbours are looked for in.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +36,12 @@ struct MixedWord {
   bool Decided() const { return alphabet.has_value(); }
 };
 
+// The characters a text can hold, where its encoding holds fewer than all: a word is never
+// fixed to an alphabet whose letters it could not be written back with.
+using CanHold = std::function<bool(char16_t)>;
+
 // Every word that FixMixedWords changes or cannot decide, in order.
-std::vector<MixedWord> FindMixedWords(std::u16string_view text);
+std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold = {});
 // The same for Windows-1251 text, in byte positions, the replacements in UTF-16.
 std::vector<MixedWord> FindMixedWords(std::string_view text1251);
 
@@ -45,7 +50,7 @@ std::u16string FixedWord(std::u16string_view text, const MixedWord& word);
 
 // The text with every word that can be decided written in its own alphabet; everything else,
 // line breaks included, stays as it was.
-std::u16string FixMixedWords(std::u16string_view text);
+std::u16string FixMixedWords(std::u16string_view text, const CanHold& canHold = {});
 std::string FixMixedWords(std::string_view text1251);
 
 }  // namespace lookalike

@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"lone_latin_last_on_a_line_stays", u"дом a\nпотом", u"дом a\nпотом"},
         FixCase{"lone_latin_beside_a_fixed_word", u"кoмпании c другом", u"компании с другом"},
         FixCase{"celsius_after_degree_sign", u"было 0,6°С", u"было 0,6°C"},  // С Cyrillic
+        FixCase{"latin_celsius_first_on_a_line_stays", u"°C Холодно", u"°C Холодно"},
         FixCase{"tie_goes_to_russian_neighbours", u"слово Рa слово", u"слово Ра слово"},  // a Latin
         FixCase{"tie_goes_to_english_neighbours", u"hello Рa world",
                 u"hello Pa world"},  // Р Cyrillic
