@@ -95,21 +95,27 @@ Request Parsed(const std::vector<std::string>& args) {
 class LineCounter {
  public:
   void StartChunk() { at_ = 0; }
+  // Counts a stretch at a time, so that the compiler can look at many units at once.
   void AdvanceTo(std::u16string_view text, std::size_t position) {
-    for (; at_ < position; ++at_) {
-      const char16_t c = text[at_];
-      if (c == u'\n' && afterCr_) {
-        afterCr_ = false;
-        continue;
-      }
-      afterCr_ = c == u'\r';
-      if (c == u'\n' || c == u'\r') {
-        ++line_;
-        column_ = 1;
-      } else if (c < 0xDC00 || c > 0xDFFF) {
-        ++column_;
-      }
+    std::size_t breaks = 0;
+    char16_t before = at_ > 0 ? text[at_ - 1] : previous_;
+    for (std::size_t i = at_; i < position; ++i) {
+      const char16_t c = text[i];
+      breaks += static_cast<std::size_t>((c == u'\r') | ((c == u'\n') & (before != u'\r')));
+      before = c;
     }
+    std::size_t from = at_;
+    if (breaks > 0) {
+      line_ += breaks;
+      column_ = 1;
+      from = position;
+      while (text[from - 1] != u'\n' && text[from - 1] != u'\r') --from;
+    }
+    for (std::size_t i = from; i < position; ++i) {
+      column_ += static_cast<std::size_t>(static_cast<unsigned>(text[i] - 0xDC00) > 0x3FFu);
+    }
+    if (position > 0) previous_ = text[position - 1];
+    at_ = position;
   }
   std::size_t Line() const { return line_; }
   std::size_t Column() const { return column_; }
@@ -118,7 +124,7 @@ class LineCounter {
   std::size_t at_ = 0;
   std::size_t line_ = 1;
   std::size_t column_ = 1;
-  bool afterCr_ = false;
+  char16_t previous_ = 0;  // the unit before the chunk
 };
 
 const char* LettersOf(Alphabet alphabet) {

@@ -98,8 +98,22 @@ std::size_t WholeTwoByteText(std::uint64_t eight) {
   return (lead >> 63) != 0 ? 7 : 8;
 }
 
-// Runs over every byte of a file: ASCII eight bytes at a time, and the two-byte sequences of
-// Cyrillic without a table. Without Write, it only checks the bytes.
+// Decodes bytes that WholeTwoByteText passed without a branch on each: a byte gives a unit
+// unless it continues a sequence, and that unit is the byte itself or the pair it leads.
+char16_t* DecodeTwoByteText(const unsigned char* b, std::size_t count, char16_t* out) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const unsigned byte = b[k];
+    const unsigned next = k + 1 < count ? b[k + 1] : 0;
+    const bool lead = byte >= 0xC0;
+    const bool continuation = (byte & 0xC0) == 0x80;
+    *out = static_cast<char16_t>(lead ? ((byte & 0x1Fu) << 6) | (next & 0x3Fu) : byte);
+    out += continuation ? 0 : 1;
+  }
+  return out;
+}
+
+// Runs over every byte of a file, eight bytes at a time where they are ASCII and the two-byte
+// sequences of Cyrillic, Greek and Latin-1. Without Write, it only checks the bytes.
 template <bool Write>
 std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, char16_t*& out) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -113,15 +127,17 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
     if (i + 8 <= n) {
       std::uint64_t eight;
       std::memcpy(&eight, b + i, 8);
-      if constexpr (!Write) {
-        if (const std::size_t whole = WholeTwoByteText(eight)) {
-          i += whole;
-          continue;
-        }
-      }
       if ((eight & kHighBits) == 0) {
-        for (std::size_t k = 0; k < 8; ++k) put(b[i + k]);
+        if constexpr (Write) {
+          for (std::size_t k = 0; k < 8; ++k) out[k] = b[i + k];
+          out += 8;
+        }
         i += 8;
+        continue;
+      }
+      if (const std::size_t whole = WholeTwoByteText(eight)) {
+        if constexpr (Write) out = DecodeTwoByteText(b + i, whole, out);
+        i += whole;
         continue;
       }
     }

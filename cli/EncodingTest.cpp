@@ -46,6 +46,7 @@ TEST(Encoding, EachEncodingReadsAndWritesBackTheSameBytes) {
   };
   const Case cases[] = {
       {"utf-8", "\xD0\x96 a\xE2\x82\xAC\xF0\x9F\x98\x80", u"Ж a€😀"},
+      {"utf-8", "Жил-был кот, ёж и Qиwi: 5 € — «ok»", u"Жил-был кот, ёж и Qиwi: 5 € — «ok»"},
       {"cp1251", "\xC6\xE8\xE2\xB8\xB9", u"Живё№"},
       {"koi8-r", "\xF6\xC9\xD7\xA3", u"Живё"},
       {"cp866", "\x86\xA8\xA2\xF1\xFC", u"Живё№"},

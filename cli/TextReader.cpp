@@ -9,8 +9,8 @@
 namespace cli {
 namespace {
 
-constexpr std::size_t kReadSize = 1 << 20;
-constexpr std::size_t kLongestLine = 8 << 20;
+constexpr std::size_t kReadSize = 256 << 10;
+constexpr std::size_t kLongestLine = 768 << 10;
 constexpr std::size_t kCapacity = kLongestLine + kReadSize;
 
 }  // namespace
