@@ -47,6 +47,18 @@ class Win32Editor : public ::testing::Test {
     editor->Lines().EndUpdate();
   }
 
+  // The whole text in the face, as a paste in that font would leave it.
+  void SetFace(const String& face) {
+    HWND handle = win32::HandleOf(*editor);
+    CHARRANGE all{0, -1};
+    SendMessageW(handle, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_FACE;
+    win32::ToWide(face).copy(format.szFaceName, LF_FACESIZE - 1);
+    SendMessageW(handle, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  }
+
   std::string LettersRed() const {
     return testing::ColourMapWithRed(editor->Text(), testing::IsAsciiLetter);
   }
@@ -82,6 +94,12 @@ TEST_F(Win32Editor, PastedRichTextKeepsItsFormatsAndAPassChangesOnlyColours) {
   EXPECT_EQ(ColourMap(*editor), LettersRed());
   EXPECT_EQ(testing::FormatAt(*editor, 0), bold);
   EXPECT_EQ(testing::FormatAt(*editor, 5), italic);
+}
+
+TEST_F(Win32Editor, TheFaceOfTheTextIsReadWhateverItsName) {
+  editor->SetText(u"Text");
+  SetFace(u"Курьер Ёё");
+  EXPECT_EQ(testing::FormatAt(*editor, 0).family, "Курьер Ёё");
 }
 
 // A picture in the pasted rich text would be one more position than the text has.

@@ -146,12 +146,6 @@ HFONT FontOf(HWND control) {
   return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
 }
 
-std::string Utf8(const std::wstring& text) {
-  std::string result;
-  for (wchar_t c : text) result += c < 0x80 ? static_cast<char>(c) : '?';
-  return result;
-}
-
 }  // namespace
 
 void Activate(TForm& form) {
@@ -250,7 +244,7 @@ CharFormat FormatAt(TRichEdit& editor, int textPosition) {
   const int position = PositionMap(ContentOf(handle), u'\r').ToContent(textPosition);
   const CHARFORMAT2W format = FormatAtContent(handle, position);
   constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
-  return {Utf8(format.szFaceName), static_cast<int>(format.yHeight) / kTwipsPerPixel,
+  return {ToUtf8(FromWide(format.szFaceName)), static_cast<int>(format.yHeight) / kTwipsPerPixel,
           (format.dwEffects & CFE_BOLD) != 0, (format.dwEffects & CFE_ITALIC) != 0};
 }
 
@@ -381,7 +375,7 @@ std::string FontFamilyShown(const TControl& control) {
   GetTextFaceW(dc, LF_FACESIZE, face);
   SelectObject(dc, previous);
   ReleaseDC(handle, dc);
-  return Utf8(face);
+  return ToUtf8(FromWide(face));
 }
 
 std::vector<String> ContextMenuItems(TRichEdit& editor) {
