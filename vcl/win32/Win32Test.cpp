@@ -102,6 +102,21 @@ TEST_F(Win32Editor, TheFaceOfTheTextIsReadWhateverItsName) {
   EXPECT_EQ(testing::FormatAt(*editor, 0).family, "Курьер Ёё");
 }
 
+// A pass writes the text again in its font: the face keeps its name, whatever characters it
+// holds, and the colours are right either way.
+TEST_F(Win32Editor, APassKeepsTheFaceWhateverItsName) {
+  for (const String face : {u"Курьер Ёё", u"A\\B {C}", u"Semi;colon", u"Ünïcode"}) {
+    SCOPED_TRACE(ToUtf8(face));
+    editor->SetText(u"Hi, мир\r\nnext");
+    SetFace(face);
+    Highlight();
+    EXPECT_EQ(editor->Text(), u"Hi, мир\r\nnext");
+    EXPECT_EQ(ColourMap(*editor), LettersRed());
+    EXPECT_EQ(testing::FormatAt(*editor, 0).family, ToUtf8(face));
+    EXPECT_EQ(testing::FormatAt(*editor, 10).family, ToUtf8(face));
+  }
+}
+
 // A picture in the pasted rich text would be one more position than the text has.
 TEST_F(Win32Editor, PastedRichTextBringsNoPicture) {
   PasteRichText(
