@@ -8,6 +8,7 @@
 #include "vcl/Text.h"
 #include "vcl/testdata/TestForm.h"
 #include "vcl/testing/Testing.h"
+#include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl {
@@ -26,12 +27,18 @@ class Win32Editor : public ::testing::Test {
 
   // Rich text and its plain text on the clipboard, as a word processor copies them, then Ctrl+V.
   void PasteRichText(const std::string& rtf, const std::wstring& plain) {
+    PutOnClipboard(rtf, plain);
+    testing::PressKeys(*editor, "Ctrl+V");
+  }
+
+  // Each of the two only when it is not empty.
+  void PutOnClipboard(const std::string& rtf, const std::wstring& plain) {
     OpenClipboard(win32::HandleOf(*editor));
     EmptyClipboard();
-    Put(static_cast<UINT>(RegisterClipboardFormatW(CF_RTF)), rtf.c_str(), rtf.size() + 1);
-    Put(CF_UNICODETEXT, plain.c_str(), (plain.size() + 1) * sizeof(wchar_t));
+    if (!rtf.empty())
+      Put(static_cast<UINT>(RegisterClipboardFormatW(CF_RTF)), rtf.c_str(), rtf.size() + 1);
+    if (!plain.empty()) Put(CF_UNICODETEXT, plain.c_str(), (plain.size() + 1) * sizeof(wchar_t));
     CloseClipboard();
-    testing::PressKeys(*editor, "Ctrl+V");
   }
 
   void Highlight() {
@@ -114,6 +121,31 @@ TEST_F(Win32Editor, APassKeepsTheFaceWhateverItsName) {
     EXPECT_EQ(ColourMap(*editor), LettersRed());
     EXPECT_EQ(testing::FormatAt(*editor, 0).family, ToUtf8(face));
     EXPECT_EQ(testing::FormatAt(*editor, 10).family, ToUtf8(face));
+  }
+}
+
+// The context menu offers Paste for whatever a paste takes: rich text, or plain text.
+TEST_F(Win32Editor, TheMenuOffersPasteWhenTheClipboardHoldsRichOrPlainText) {
+  struct Case {
+    std::string rtf;
+    std::wstring plain;
+    bool offered;
+    String pasted;
+  };
+  const Case cases[] = {{"{\\rtf1\\ansi rich}", L"", true, u"rich"},
+                        {"", L"plain", true, u"plain"},
+                        {"", L"", false, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.pasted));
+    editor->Clear();
+    PutOnClipboard(c.rtf, c.plain);
+    HWND handle = win32::HandleOf(*editor);
+    HMENU menu = win32::MakeEditorMenu(handle);
+    const UINT state = GetMenuState(menu, win32::kPaste, MF_BYCOMMAND);
+    DestroyMenu(menu);
+    EXPECT_EQ((state & MF_GRAYED) == 0, c.offered);
+    win32::RunEditorCommand(handle, win32::kPaste);
+    EXPECT_EQ(editor->Text(), c.pasted);
   }
 }
 
