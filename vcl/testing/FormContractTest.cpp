@@ -33,6 +33,16 @@ TEST_F(FormTest, ReadsTheDescriptionFromItsResource) {
   EXPECT_EQ(form->first->Font().Height, -12);  // the form's, through the panel
 }
 
+// The hint goes with its control to another parent, and a later hint replaces it there.
+TEST_F(FormTest, AHintFollowsItsControlToAnotherParent) {
+  form->first->SetParent(form.get());
+  EXPECT_EQ(testing::ToolTip(*form->first), u"The first button");
+  form->first->SetHint(u"Кнопка");
+  EXPECT_EQ(testing::ToolTip(*form->first), u"Кнопка");
+  form->first->SetParent(form->strip);
+  EXPECT_EQ(testing::ToolTip(*form->first), u"Кнопка");
+}
+
 TEST_F(FormTest, ShowRaisesOnShowOnce) {
   testing::Activate(*form);
   EXPECT_EQ(form->shows, 1);

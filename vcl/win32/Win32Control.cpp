@@ -190,6 +190,7 @@ template <class Interface>
 Win32Control<Interface>::~Win32Control() {
   Handles().erase(&events_);
   if (Handle() != nullptr && IsWindow(Handle())) {
+    RemoveHintTool();
     RemovePropW(Handle(), kHolderProperty);
     DestroyWindow(Handle());
   }
@@ -200,7 +201,9 @@ Win32Control<Interface>::~Win32Control() {
 template <class Interface>
 void Win32Control<Interface>::SetParent(native::Control* parent) {
   auto* holder = dynamic_cast<WindowHolder*>(parent);
+  RemoveHintTool();
   ::SetParent(Handle(), holder != nullptr ? holder->Handle() : ParkingWindow());
+  AddHintTool();
   // Last among its siblings, so that Tab visits controls in the order they were put there, until
   // the form sets its tab order.
   SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -251,17 +254,34 @@ void Win32Control<Interface>::SetColor(TColor color) {
 
 template <class Interface>
 void Win32Control<Interface>::SetHint(const String& hint) {
-  HWND tips = ToolTips();
-  std::wstring text = ToWide(hint);
+  RemoveHintTool();
+  hint_ = ToWide(hint);
+  AddHintTool();
+}
+
+template <class Interface>
+TOOLINFOW Win32Control<Interface>::HintTool() {
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = GetParent(Handle());
   tool.uId = reinterpret_cast<UINT_PTR>(Handle());
-  SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  if (text.empty()) return;
-  tool.lpszText = text.data();
-  SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = hint_.data();
+  return tool;
+}
+
+template <class Interface>
+void Win32Control<Interface>::AddHintTool() {
+  if (hint_.empty()) return;
+  TOOLINFOW tool = HintTool();
+  SendMessageW(ToolTips(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+template <class Interface>
+void Win32Control<Interface>::RemoveHintTool() {
+  if (hint_.empty()) return;
+  TOOLINFOW tool = HintTool();
+  SendMessageW(ToolTips(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 template <class Interface>

@@ -304,6 +304,33 @@ TEST_F(DpiChange, TheEditorKeepsItsFormatsAndUndoHistory) {
   EXPECT_EQ(form->editor->Text(), u"first\r\nsecond");
 }
 
+// The tooltip's tool for a control's hint, as the tooltip lists it: found by the control alone,
+// since a lookup by control and parent would find only a tool that is right already.
+TOOLINFOW HintTool(HWND control, wchar_t (&text)[256]) {
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.lpszText = text;
+  for (UINT i = 0;
+       SendMessageW(win32::ToolTips(), TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool)) != 0;
+       ++i) {
+    if (tool.uId == reinterpret_cast<UINT_PTR>(control)) return tool;
+    tool.lpszText = text;
+  }
+  return {};
+}
+
+// The tool that shows a control's hint belongs to the parent the control has now, which gets
+// the tooltip's notifications about it.
+TEST(Hint, ItsToolMovesWithItsControlToAnotherParent) {
+  const std::unique_ptr<testing::TfrmTest> form = LoadForm<testing::TfrmTest>();
+  HWND button = win32::HandleOf(*form->first);
+  wchar_t text[256] = {};
+  ASSERT_EQ(HintTool(button, text).hwnd, win32::HandleOf(*form->strip));
+  form->first->SetParent(form.get());
+  EXPECT_EQ(HintTool(button, text).hwnd, win32::HandleOf(*form));
+  EXPECT_EQ(win32::FromWide(text), u"The first button");
+}
+
 TEST(Application, TitleIsTheProgramsNameUpToItsFirstDot) {
   EXPECT_EQ(Application->Title(), u"vcl_win32_tests");
 }
