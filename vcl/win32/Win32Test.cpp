@@ -124,6 +124,18 @@ TEST_F(Win32Editor, APassKeepsTheFaceWhateverItsName) {
   }
 }
 
+// A replace writes the text in the editor's own font: one that rich text cannot name is kept too.
+TEST_F(Win32Editor, AWriteKeepsTheEditorsFontWhateverItsName) {
+  TFont font = editor->Font();
+  font.Name = u"Курьер;2";
+  editor->SetFont(font);
+  editor->SetText(u"Hi, мир\r\nnext");
+  Highlight();
+  EXPECT_EQ(editor->Text(), u"Hi, мир\r\nnext");
+  EXPECT_EQ(ColourMap(*editor), LettersRed());
+  EXPECT_EQ(testing::FormatAt(*editor, 10).family, "Курьер;2");
+}
+
 // The context menu offers Paste for whatever a paste takes: rich text, or plain text.
 TEST_F(Win32Editor, TheMenuOffersPasteWhenTheClipboardHoldsRichOrPlainText) {
   struct Case {
