@@ -33,6 +33,20 @@ HFONT MakeFont(const TFont& font, int dpi) {
   return CreateFontIndirectW(&description);
 }
 
+// Pixels that a hint's last letters may reach past the width measured for the text: the
+// tooltip measures and draws in its small font a few pixels apart under Wine.
+constexpr int kHintInkRoom = 3;
+
+// The tooltip asks its owner how to draw: its text is drawn unclipped, so that no letter at its
+// end is cut off.
+bool HintDrawn(LPARAM lParam, LRESULT& result) {
+  auto* draw = reinterpret_cast<NMTTCUSTOMDRAW*>(lParam);
+  if (draw->nmcd.hdr.code != NM_CUSTOMDRAW || draw->nmcd.hdr.hwndFrom != ToolTips()) return false;
+  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) draw->uDrawFlags |= DT_NOCLIP;
+  result = CDRF_DODEFAULT;
+  return true;
+}
+
 LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   WindowHolder* self = HolderOf(window);
@@ -115,10 +129,17 @@ HWND ParkingWindow() {
   return parking;
 }
 
+// Owned by the parking place, which asks it to draw its text unclipped (see HintDrawn), with a
+// margin of room for that.
 HWND ToolTips() {
-  static const HWND tips =
-      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  static const HWND tips = [] {
+    HWND window =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0,
+                        0, ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    RECT room{0, 0, kHintInkRoom, 0};
+    SendMessageW(window, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&room));
+    return window;
+  }();
   return tips;
 }
 
@@ -163,6 +184,8 @@ bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lPar
           reinterpret_cast<LRESULT>(brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
       return true;
     }
+    case WM_NOTIFY:
+      return HintDrawn(lParam, result);
     case WM_ERASEBKGND: {
       const WindowHolder* self = HolderOf(container);
       if (self == nullptr || self->background == nullptr) return false;
