@@ -48,7 +48,7 @@ bench-windows: deps
 # Each libFuzzer target for FUZZ_SECONDS, side by side, from the seed corpora in fuzz/corpus;
 # what they find new is kept in $(BUILD)/fuzz/corpus, never in the repository.
 FUZZ_SECONDS ?= 300
-FUZZ_TARGETS = letters editor
+FUZZ_TARGETS = letters words editor
 fuzz: deps
 	CC=clang CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLOOKALIKE_SANITIZE=ON -DLOOKALIKE_FUZZ=ON

@@ -7,8 +7,16 @@
 #include <concepts>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace lookalike {
+
+// The sixteen look-alike pairs, Cyrillic and Latin letter at the same index, and the Latin
+// alphabet, in the order of the keys of a QWERTY keyboard.
+inline constexpr std::u16string_view kRusSimilar = u"ехаросЕНХАРОСКМТ";
+inline constexpr std::u16string_view kLatSimilar = u"exapocEHXAPOCKMT";
+inline constexpr std::u16string_view kLatLetters =
+    u"qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM";
 
 template <class CharT>
 concept TextChar = std::same_as<CharT, char> || std::same_as<CharT, char16_t>;

@@ -71,9 +71,9 @@ const TPublished& TfrmMain::Published() {
 }
 
 void TfrmMain::FormShow(TObject*) {
-  sRusSimilar = u"ехаросЕНХАРОСКМТ";
-  sLatSimilar = u"exapocEHXAPOCKMT";
-  sLatLetters = u"qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM";
+  sRusSimilar = lookalike::kRusSimilar;
+  sLatSimilar = lookalike::kLatSimilar;
+  sLatLetters = lookalike::kLatLetters;
   bCountEnabled = true;
   reMain->Clear();
 }

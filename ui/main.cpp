@@ -1,31 +1,10 @@
-#include <cstdio>
-#include <cstring>
-
+#include "cli/Commands.h"
+#include "cli/Files.h"
 #include "ui/FMain.h"
 
-namespace {
-
-const char kUsage[] = "Usage: lookalike [--help | --version]\n";
-
-// The tool takes no arguments; these two answer what a user of any command expects.
-int AnswerArguments(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    std::puts("Finds Latin letters hidden in Russian text: a window to paste text into.");
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::puts("lookalike " LOOKALIKE_VERSION);
-    return 0;
-  }
-  std::fputs(kUsage, stderr);
-  return 2;
-}
-
-}  // namespace
-
+// With arguments the tool works on the command line; without, it opens its window.
 int main(int argc, char** argv) {
-  if (argc > 1) return AnswerArguments(argc, argv);
+  if (argc > 1) return cli::Run(cli::Utf8Arguments(argc, argv));
   vcl::Application->Initialize();
   vcl::Application->CreateForm(frmMain);
   vcl::Application->Run();

@@ -1,0 +1,429 @@
+#include "cli/Commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "cli/Encoding.h"
+#include "cli/Files.h"
+#include "cli/TextReader.h"
+#include "lookalike/Alphabets.h"
+#include "lookalike/Lookalike.h"
+#include "lookalike/Words.h"
+
+namespace cli {
+namespace {
+
+using lookalike::Alphabet;
+
+const char kHelp[] =
+    "Использование: lookalike [КОМАНДА [ПАРАМЕТРЫ] [ФАЙЛ...]]\n"
+    "Без аргументов открывает окно. Без ФАЙЛА или с «-» читает стандартный ввод.\n"
+    "\n"
+    "Команды:\n"
+    "  check        найти слова, в которых смешаны кириллица и латиница (или греческие буквы);\n"
+    "               код выхода 0 — ничего не найдено, 1 — найдено, 2 — ошибка\n"
+    "                 lookalike check отчёт.txt\n"
+    "  fix          исправить каждое такое слово на его алфавит, где это можно решить\n"
+    "                 lookalike fix черновик.txt > чистовик.txt\n"
+    "                 lookalike fix --in-place *.md\n"
+    "  to-latin     заменить шестнадцать похожих кириллических букв латинскими во всём тексте\n"
+    "                 lookalike to-latin текст.txt\n"
+    "  to-cyrillic  заменить шестнадцать похожих латинских букв кириллическими во всём тексте\n"
+    "                 lookalike to-cyrillic текст.txt\n"
+    "  count        число латинских букв в тексте (по строке «N ФАЙЛ» на файл, если их несколько)\n"
+    "                 lookalike count текст.txt\n"
+    "\n"
+    "Параметры:\n"
+    "  --encoding=КОДИРОВКА  utf-8 (по умолчанию; файл с меткой порядка байтов UTF-16 читается\n"
+    "                        как UTF-16), utf-16, cp1251, koi8-r, cp866; текст записывается в той\n"
+    "                        же кодировке\n"
+    "  --in-place            fix, to-latin, to-cyrillic: записать результат в сам файл; файл, в\n"
+    "                        котором нечего менять, не переписывается\n"
+    "  --help, --version\n";
+
+const char kUsageHint[] = "Подробности: lookalike --help\n";
+
+// What a command line asks for.
+struct Request {
+  std::string command;
+  Encoding encoding = Encoding::Utf8();
+  bool inPlace = false;
+  std::vector<std::string> files;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string Utf8(std::u16string_view text) { return Encoding::Utf8().Encode(text); }
+
+Request Parsed(const std::vector<std::string>& args) {
+  Request request;
+  request.command = args[1];
+  bool options = true;
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg == "--in-place" && request.command != "check" &&
+               request.command != "count") {
+      request.inPlace = true;
+    } else if (options && arg.starts_with("--encoding=")) {
+      const std::optional<Encoding> encoding = Encoding::Named(arg.substr(11));
+      if (!encoding) throw UsageError("неизвестная кодировка: " + arg.substr(11));
+      request.encoding = *encoding;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      throw UsageError("неизвестный параметр: " + arg);
+    } else {
+      request.files.push_back(arg);
+    }
+  }
+  if (request.files.empty()) request.files.push_back("-");
+  if (request.inPlace &&
+      std::find(request.files.begin(), request.files.end(), "-") != request.files.end()) {
+    throw UsageError("--in-place нужен файл, а не стандартный ввод");
+  }
+  return request;
+}
+
+// The line and column, from 1, of positions in the text as the chunks go by. A line ends at
+// LF, CR LF or a lone CR; a column is a character.
+class LineCounter {
+ public:
+  void StartChunk() { at_ = 0; }
+  void AdvanceTo(std::u16string_view text, std::size_t position) {
+    for (; at_ < position; ++at_) {
+      const char16_t c = text[at_];
+      if (c == u'\n' && afterCr_) {
+        afterCr_ = false;
+        continue;
+      }
+      afterCr_ = c == u'\r';
+      if (c == u'\n' || c == u'\r') {
+        ++line_;
+        column_ = 1;
+      } else if (c < 0xDC00 || c > 0xDFFF) {
+        ++column_;
+      }
+    }
+  }
+  std::size_t Line() const { return line_; }
+  std::size_t Column() const { return column_; }
+
+ private:
+  std::size_t at_ = 0;
+  std::size_t line_ = 1;
+  std::size_t column_ = 1;
+  bool afterCr_ = false;
+};
+
+const char* LettersOf(Alphabet alphabet) {
+  switch (alphabet) {
+    case Alphabet::Cyrillic:
+      return "кириллические буквы";
+    case Alphabet::Latin:
+      return "латинские буквы";
+    case Alphabet::Greek:
+      return "греческие буквы";
+  }
+  return "";
+}
+
+const char* WrittenIn(Alphabet alphabet) {
+  switch (alphabet) {
+    case Alphabet::Cyrillic:
+      return "кириллицей";
+    case Alphabet::Latin:
+      return "латиницей";
+    case Alphabet::Greek:
+      return "греческими буквами";
+  }
+  return "";
+}
+
+// «латинские буквы: o, p»: the letters the fix rewrites, or that keep a word from being decided,
+// by the alphabet they are in.
+std::string LetterList(std::u16string_view text, const lookalike::MixedWord& word) {
+  std::map<Alphabet, std::string> byAlphabet;
+  for (const lookalike::LetterChange& letter : word.letters) {
+    const char16_t c = text[letter.position];
+    std::string& list = byAlphabet[*lookalike::AlphabetOf(c)];
+    if (!list.empty()) list += ", ";
+    list += Utf8(std::u16string(1, c));
+  }
+  std::string description;
+  for (const auto& [alphabet, list] : byAlphabet) {
+    if (!description.empty()) description += "; ";
+    description += std::string(LettersOf(alphabet)) + ": " + list;
+  }
+  return description;
+}
+
+std::string Message(std::u16string_view text, const lookalike::MixedWord& word) {
+  const std::string original = Utf8(text.substr(word.start, word.length));
+  if (!word.Decided()) {
+    return "в слове «" + original + "» смешаны алфавиты, и не ясно, каким его писать (" +
+           LetterList(text, word) + ")";
+  }
+  return "слово «" + original + "» пишется " + WrittenIn(*word.alphabet) + ": «" +
+         Utf8(lookalike::FixedWord(text, word)) + "» (" + LetterList(text, word) + ")";
+}
+
+// One unit of text that a command puts in place of another.
+struct Edit {
+  std::size_t position;
+  std::u16string replacement;
+};
+
+using Editor = std::function<std::vector<Edit>(std::u16string_view, const Encoding&)>;
+
+lookalike::CanHold HeldBy(const Encoding& encoding) {
+  return [&encoding](char16_t c) { return encoding.CanHold(c); };
+}
+
+std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encoding) {
+  std::vector<Edit> edits;
+  for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text, HeldBy(encoding))) {
+    if (!word.Decided()) continue;
+    for (const lookalike::LetterChange& letter : word.letters) {
+      edits.push_back({letter.position, letter.replacement});
+    }
+  }
+  return edits;
+}
+
+// The exchange of the sixteen look-alike pairs, as the window's buttons make it.
+Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
+  return [find = std::u16string(find), replacement = std::u16string(replacement)](
+             std::u16string_view text, const Encoding&) {
+    std::u16string exchanged(text);
+    lookalike::ReplaceSimilar(exchanged, find, replacement);
+    std::vector<Edit> edits;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (exchanged[i] != text[i]) edits.push_back({i, std::u16string(1, exchanged[i])});
+    }
+    return edits;
+  };
+}
+
+// Output held back until the input it comes from is known to be readable whole, so that an
+// error writes nothing; a long file is checked whole first, instead, once the output grows.
+class HeldOutput {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+  HeldOutput(Sink sink, std::function<void()> checkWhole)
+      : sink_(std::move(sink)), checkWhole_(std::move(checkWhole)) {}
+
+  void Write(std::string_view bytes) {
+    held_.append(bytes);
+    if (held_.size() >= kHoldAtMost && checkWhole_) {
+      checkWhole_();
+      checkWhole_ = nullptr;
+    }
+    if (!checkWhole_) Flush();
+  }
+  void Finish() { Flush(); }
+
+ private:
+  static constexpr std::size_t kHoldAtMost = 4 << 20;
+  void Flush() {
+    sink_(held_);
+    held_.clear();
+  }
+
+  Sink sink_;
+  std::function<void()> checkWhole_;
+  std::string held_;
+};
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+FileHandle Open(const std::string& name) {
+  if (name == "-") return FileHandle(stdin, [](std::FILE*) { return 0; });
+  return FileHandle(OpenToRead(name), &std::fclose);
+}
+
+// Reads the whole file once, for what the encoding cannot read; standard input cannot be read
+// twice, so its output is held whole instead.
+std::function<void()> WholeFileCheck(const std::string& name, const Encoding& encoding) {
+  if (name == "-") return {};
+  return [name, encoding] {
+    const FileHandle file = Open(name);
+    TextReader reader(file.get(), name, encoding);
+    while (reader.Next()) {
+    }
+  };
+}
+
+// Writes the chunk's bytes with the edits made, each in the text's own encoding.
+std::size_t WriteEdited(const TextReader& reader, const std::vector<Edit>& edits,
+                        const std::function<void(std::string_view)>& write) {
+  const std::string_view bytes = reader.Bytes();
+  const Encoding& encoding = reader.TextEncoding();
+  std::size_t byte = 0;
+  std::size_t unit = 0;
+  std::size_t copiedTo = 0;
+  for (const Edit& edit : edits) {
+    byte = encoding.ByteOfUnit(bytes, byte, unit, edit.position);
+    write(bytes.substr(copiedTo, byte - copiedTo));
+    write(encoding.Encode(edit.replacement));
+    unit = edit.position + 1;
+    byte = encoding.ByteOfUnit(bytes, byte, edit.position, unit);
+    copiedTo = byte;
+  }
+  write(bytes.substr(copiedTo));
+  return edits.size();
+}
+
+class Commands {
+ public:
+  explicit Commands(Request request) : request_(std::move(request)) {}
+
+  int Run() {
+    if (request_.command == "check") return Each(&Commands::Check);
+    if (request_.command == "count") return Each(&Commands::Count);
+    if (request_.command == "fix") return EditAll(&MixedWordFixes);
+    if (request_.command == "to-latin") {
+      return EditAll(Exchange(lookalike::kRusSimilar, lookalike::kLatSimilar));
+    }
+    if (request_.command == "to-cyrillic") {
+      return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
+    }
+    throw UsageError("неизвестная команда: " + request_.command);
+  }
+
+ private:
+  int Each(void (Commands::*command)(const std::string&)) {
+    int status = 0;
+    for (const std::string& name : request_.files) {
+      try {
+        (this->*command)(name);
+      } catch (const DecodeError& error) {
+        ReportDecodeError(name, error);
+        status = 2;
+      } catch (const FileError& error) {
+        Report(error.what());
+        status = 2;
+      }
+    }
+    if (status == 0 && found_) status = 1;
+    return status;
+  }
+
+  void Check(const std::string& name) {
+    const FileHandle file = Open(name);
+    TextReader reader(file.get(), name, request_.encoding);
+    HeldOutput out([](std::string_view text) { WriteText(stdout, text); },
+                   WholeFileCheck(name, request_.encoding));
+    LineCounter counter;
+    while (reader.Next()) {
+      const std::u16string_view text = reader.Text();
+      counter.StartChunk();
+      for (const lookalike::MixedWord& word :
+           lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()))) {
+        counter.AdvanceTo(text, word.start);
+        out.Write(name + ":" + std::to_string(counter.Line()) + ":" +
+                  std::to_string(counter.Column()) + ": " + Message(text, word) + "\n");
+        found_ = true;
+      }
+      counter.AdvanceTo(text, text.size());
+    }
+    out.Finish();
+  }
+
+  void Count(const std::string& name) {
+    const FileHandle file = Open(name);
+    TextReader reader(file.get(), name, request_.encoding);
+    const std::u16string letters(lookalike::kLatLetters);
+    std::size_t count = 0;
+    while (reader.Next()) count += lookalike::CountLat(std::u16string(reader.Text()), letters);
+    std::string line = std::to_string(count);
+    if (request_.files.size() > 1) line += " " + name;
+    WriteText(stdout, line + "\n");
+  }
+
+  // Every file is edited before any is replaced, so that an error leaves them all as they were.
+  int EditAll(const Editor& editor) {
+    std::vector<std::unique_ptr<Replacement>> replacements;
+    try {
+      for (const std::string& name : request_.files) {
+        if (request_.inPlace) {
+          auto replacement = std::make_unique<Replacement>(name);
+          if (EditFile(name, editor, replacement->Stream(), {}) > 0) {
+            replacements.push_back(std::move(replacement));
+          }
+        } else {
+          EditFile(name, editor, stdout, WholeFileCheck(name, request_.encoding));
+        }
+      }
+      for (const auto& replacement : replacements) replacement->Commit();
+    } catch (const DecodeError& error) {
+      ReportDecodeError(current_, error);
+      return 2;
+    } catch (const FileError& error) {
+      Report(error.what());
+      return 2;
+    }
+    return 0;
+  }
+
+  std::size_t EditFile(const std::string& name, const Editor& editor, std::FILE* to,
+                       std::function<void()> checkWhole) {
+    current_ = name;
+    const FileHandle file = Open(name);
+    TextReader reader(file.get(), name, request_.encoding);
+    HeldOutput out([to](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), to); },
+                   std::move(checkWhole));
+    out.Write(reader.ByteOrderMark());
+    std::size_t edited = 0;
+    while (reader.Next()) {
+      edited += WriteEdited(reader, editor(reader.Text(), reader.TextEncoding()),
+                            [&](std::string_view bytes) { out.Write(bytes); });
+    }
+    out.Finish();
+    if (std::ferror(to)) throw FileError(name + ": не удаётся записать");
+    return edited;
+  }
+
+  void ReportDecodeError(const std::string& name, const DecodeError& error) {
+    Report(name + ": " + error.what() + " (байт " + std::to_string(error.Offset()) + ")");
+  }
+
+  void Report(const std::string& message) { WriteText(stderr, "lookalike: " + message + "\n"); }
+
+  Request request_;
+  bool found_ = false;
+  std::string current_;
+};
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args) {
+  UseBinaryStandardStreams();
+  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+    WriteText(stdout, kHelp);
+    return 0;
+  }
+  if (args.size() == 2 && args[1] == "--version") {
+    WriteText(stdout, "lookalike " LOOKALIKE_VERSION "\n");
+    return 0;
+  }
+  try {
+    return Commands(Parsed(args)).Run();
+  } catch (const UsageError& error) {
+    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + kUsageHint);
+    return 2;
+  } catch (const std::exception& error) {
+    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n");
+    return 2;
+  }
+}
+
+}  // namespace cli

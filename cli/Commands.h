@@ -1,0 +1,15 @@
+#pragma once
+
+// The tool on the command line: check, fix, to-latin, to-cyrillic and count over files or
+// standard input.
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// args[0] is the program's name. Returns the exit code: 0, 1 when check found a word, 2 on an
+// error.
+int Run(const std::vector<std::string>& args);
+
+}  // namespace cli

@@ -1,0 +1,326 @@
+#include "cli/Encoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "lookalike/Alphabets.h"
+
+namespace cli {
+namespace {
+
+using HighHalf = std::array<char16_t, 128>;
+
+const HighHalf& Windows1251() {
+  static const HighHalf table = [] {
+    HighHalf high;
+    for (std::size_t i = 0; i < high.size(); ++i) {
+      high[i] = lookalike::FromWindows1251(static_cast<unsigned char>(0x80 + i));
+    }
+    return high;
+  }();
+  return table;
+}
+
+constexpr HighHalf kKoi8R = {
+    0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C, 0x2524, 0x252C, 0x2534, 0x253C, 0x2580,
+    0x2584, 0x2588, 0x258C, 0x2590, 0x2591, 0x2592, 0x2593, 0x2320, 0x25A0, 0x2219, 0x221A, 0x2248,
+    0x2264, 0x2265, 0x00A0, 0x2321, 0x00B0, 0x00B2, 0x00B7, 0x00F7, 0x2550, 0x2551, 0x2552, 0x0451,
+    0x2553, 0x2554, 0x2555, 0x2556, 0x2557, 0x2558, 0x2559, 0x255A, 0x255B, 0x255C, 0x255D, 0x255E,
+    0x255F, 0x2560, 0x2561, 0x0401, 0x2562, 0x2563, 0x2564, 0x2565, 0x2566, 0x2567, 0x2568, 0x2569,
+    0x256A, 0x256B, 0x256C, 0x00A9, 0x044E, 0x0430, 0x0431, 0x0446, 0x0434, 0x0435, 0x0444, 0x0433,
+    0x0445, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x044F, 0x0440, 0x0441,
+    0x0442, 0x0443, 0x0436, 0x0432, 0x044C, 0x044B, 0x0437, 0x0448, 0x044D, 0x0449, 0x0447, 0x044A,
+    0x042E, 0x0410, 0x0411, 0x0426, 0x0414, 0x0415, 0x0424, 0x0413, 0x0425, 0x0418, 0x0419, 0x041A,
+    0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x042F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0416, 0x0412,
+    0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,
+};
+
+constexpr HighHalf kCp866 = {
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B,
+    0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433,
+    0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B,
+    0x044C, 0x044D, 0x044E, 0x044F, 0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+constexpr char16_t kUnmapped = 0xFFFD;
+
+std::string Hex(unsigned char byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {'0', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
+// The length of the UTF-8 sequence a lead byte starts, 0 for a byte that starts none, and the
+// bounds its second byte must keep to, so that no overlong form, surrogate or code point past
+// U+10FFFF passes.
+struct Utf8Lead {
+  std::size_t length;
+  unsigned char secondLow;
+  unsigned char secondHigh;
+};
+
+Utf8Lead LeadOf(unsigned char byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
+  if (byte == 0xE0) return {3, 0xA0, 0xBF};
+  if (byte == 0xED) return {3, 0x80, 0x9F};
+  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
+  if (byte == 0xF0) return {4, 0x90, 0xBF};
+  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
+  if (byte == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+// Runs over every byte of a file: ASCII eight bytes at a time, and the two-byte sequences of
+// Cyrillic without a table.
+std::size_t DecodeUtf8(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
+                       std::size_t& length) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  char16_t* out = text + length;
+  std::size_t i = 0;
+  const auto invalid = [&] { return DecodeError(offset + i, "неверная последовательность UTF-8"); };
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t eight;
+      std::memcpy(&eight, b + i, 8);
+      if ((eight & 0x8080808080808080u) == 0) {
+        for (std::size_t k = 0; k < 8; ++k) *out++ = b[i + k];
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = b[i];
+    if (lead < 0x80) {
+      *out++ = lead;
+      ++i;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+      *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (b[i + 1] & 0x3F));
+      i += 2;
+      continue;
+    }
+    const Utf8Lead seq = LeadOf(lead);
+    if (seq.length == 0) throw invalid();
+    if (i + seq.length > n) {
+      // A character cut by the end of the bytes read so far: whole or not, the next read says.
+      for (std::size_t k = i + 1; k < n; ++k) {
+        if ((b[k] & 0xC0) != 0x80 ||
+            (k == i + 1 && (b[k] < seq.secondLow || b[k] > seq.secondHigh))) {
+          throw invalid();
+        }
+      }
+      if (atEnd) throw invalid();
+      break;
+    }
+    if (b[i + 1] < seq.secondLow || b[i + 1] > seq.secondHigh) throw invalid();
+    char32_t c = lead & (0x7F >> seq.length);
+    for (std::size_t k = 1; k < seq.length; ++k) {
+      if ((b[i + k] & 0xC0) != 0x80) throw invalid();
+      c = (c << 6) | (b[i + k] & 0x3F);
+    }
+    if (c >= 0x10000) {
+      *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      *out++ = static_cast<char16_t>(c);
+    }
+    i += seq.length;
+  }
+  length = static_cast<std::size_t>(out - text);
+  return i;
+}
+
+void AppendUtf8(char32_t c, std::string& bytes) {
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | (c >> 6));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (c >> 12));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (c >> 18));
+    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+std::optional<Encoding> Encoding::Named(std::string_view name) {
+  if (name == "utf-8" || name == "utf8") return Utf8();
+  if (name == "utf-16" || name == "utf16") return Encoding(Kind::Utf16LE, nullptr);
+  if (name == "cp1251" || name == "windows-1251") {
+    return Encoding(Kind::SingleByte, Windows1251().data());
+  }
+  if (name == "koi8-r") return Encoding(Kind::SingleByte, kKoi8R.data());
+  if (name == "cp866") return Encoding(Kind::SingleByte, kCp866.data());
+  return std::nullopt;
+}
+
+Encoding Encoding::AsAnnounced(std::string_view start, std::size_t& markLength) const {
+  markLength = 0;
+  if (kind_ == Kind::SingleByte) return *this;
+  if (start.starts_with("\xFF\xFE")) {
+    markLength = 2;
+    return Encoding(Kind::Utf16LE, nullptr);
+  }
+  if (start.starts_with("\xFE\xFF")) {
+    markLength = 2;
+    return Encoding(Kind::Utf16BE, nullptr);
+  }
+  if (IsUtf16()) throw DecodeError(0, "UTF-16 без метки порядка байтов");
+  if (start.starts_with("\xEF\xBB\xBF")) markLength = 3;
+  return *this;
+}
+
+char16_t Encoding::UnitAt(std::string_view bytes, std::size_t i) const {
+  const auto first = static_cast<unsigned char>(bytes[i]);
+  const auto second = static_cast<unsigned char>(bytes[i + 1]);
+  return static_cast<char16_t>(kind_ == Kind::Utf16LE ? first | (second << 8)
+                                                      : (first << 8) | second);
+}
+
+char16_t Encoding::ByteOrUnitAt(std::string_view bytes, std::size_t i) const {
+  return IsUtf16() ? UnitAt(bytes, i) : static_cast<unsigned char>(bytes[i]);
+}
+
+std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
+                             std::size_t& length) const {
+  switch (kind_) {
+    case Kind::Utf8:
+      return DecodeUtf8(bytes, atEnd, offset, text, length);
+    case Kind::SingleByte:
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const char16_t c = byte < 0x80 ? byte : high_[byte - 0x80];
+        if (c == kUnmapped) {
+          throw DecodeError(offset + i, "байт " + Hex(byte) + " не входит в кодировку");
+        }
+        text[length++] = c;
+      }
+      return bytes.size();
+    case Kind::Utf16LE:
+    case Kind::Utf16BE:
+      break;
+  }
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char16_t unit = UnitAt(bytes, i);
+    if (IsHighSurrogate(unit)) {
+      if (i + 3 >= bytes.size()) break;
+      if (!IsLowSurrogate(UnitAt(bytes, i + 2))) {
+        throw DecodeError(offset + i, "неверная последовательность UTF-16");
+      }
+      text[length++] = unit;
+      i += 2;
+      text[length++] = UnitAt(bytes, i);
+    } else if (IsLowSurrogate(unit)) {
+      throw DecodeError(offset + i, "неверная последовательность UTF-16");
+    } else {
+      text[length++] = unit;
+    }
+  }
+  if (atEnd && i < bytes.size())
+    throw DecodeError(offset + i, "неверная последовательность UTF-16");
+  return i;
+}
+
+std::size_t Encoding::ByteOfUnit(std::string_view bytes, std::size_t byte, std::size_t fromUnit,
+                                 std::size_t unit) const {
+  switch (kind_) {
+    case Kind::SingleByte:
+      return byte + (unit - fromUnit);
+    case Kind::Utf16LE:
+    case Kind::Utf16BE:
+      return byte + 2 * (unit - fromUnit);
+    case Kind::Utf8:
+      break;
+  }
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t at = fromUnit; at < unit;) {
+    const unsigned char lead = b[byte];
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    byte += length;
+    at += length == 4 ? 2 : 1;
+  }
+  return byte;
+}
+
+bool Encoding::CanHold(char16_t c) const {
+  return kind_ != Kind::SingleByte || c < 0x80 || std::find(high_, high_ + 128, c) != high_ + 128;
+}
+
+std::string Encoding::Encode(std::u16string_view text) const {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    switch (kind_) {
+      case Kind::Utf8:
+        if (IsHighSurrogate(unit) && i + 1 < text.size()) {
+          AppendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00),
+                     bytes);
+        } else {
+          AppendUtf8(unit, bytes);
+        }
+        break;
+      case Kind::Utf16LE:
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+        break;
+      case Kind::Utf16BE:
+        bytes += static_cast<char>(unit >> 8);
+        bytes += static_cast<char>(unit & 0xFF);
+        break;
+      case Kind::SingleByte: {
+        if (unit < 0x80) {
+          bytes += static_cast<char>(unit);
+          break;
+        }
+        const char16_t* found = std::find(high_, high_ + 128, unit);
+        if (found == high_ + 128)
+          throw std::runtime_error("символ, которого нет в кодировке файла");
+        bytes += static_cast<char>(0x80 + (found - high_));
+        break;
+      }
+    }
+  }
+  return bytes;
+}
+
+// A CR at the very end may be the first half of a CR LF: that line ends with the next read.
+std::size_t Encoding::AfterLastLineBreak(std::string_view bytes, bool atEnd) const {
+  const std::size_t unit = UnitBytes();
+  std::size_t end = bytes.size() - bytes.size() % unit;
+  if (!atEnd && end >= unit && ByteOrUnitAt(bytes, end - unit) == u'\r') end -= unit;
+  for (std::size_t i = end; i >= unit; i -= unit) {
+    const char16_t c = ByteOrUnitAt(bytes, i - unit);
+    if (c == u'\n' || c == u'\r') return i;
+  }
+  return 0;
+}
+
+std::size_t Encoding::AfterLastSpace(std::string_view bytes) const {
+  const std::size_t unit = UnitBytes();
+  for (std::size_t i = bytes.size() - bytes.size() % unit; i >= unit; i -= unit) {
+    if (ByteOrUnitAt(bytes, i - unit) == u' ') return i;
+  }
+  return 0;
+}
+
+}  // namespace cli

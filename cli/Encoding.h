@@ -1,0 +1,67 @@
+#pragma once
+
+// The encodings a text file may be read in, each written back in the same: UTF-8, UTF-16 with a
+// byte order mark, and the Russian single-byte code pages.
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Bytes that the encoding cannot read, at an offset from the start of the file.
+class DecodeError : public std::runtime_error {
+ public:
+  DecodeError(std::size_t offset, const std::string& what)
+      : std::runtime_error(what), offset_(offset) {}
+  std::size_t Offset() const { return offset_; }
+
+ private:
+  std::size_t offset_;
+};
+
+class Encoding {
+ public:
+  enum class Kind { Utf8, Utf16LE, Utf16BE, SingleByte };
+
+  // utf-8, utf-16, cp1251 (or windows-1251), koi8-r, cp866; none for another name.
+  static std::optional<Encoding> Named(std::string_view name);
+  static Encoding Utf8() { return Encoding(Kind::Utf8, nullptr); }
+
+  // The encoding a file's first bytes announce with a byte order mark, when it is read as
+  // Unicode: UTF-16 of either order; otherwise this one. The length of the mark, if any.
+  Encoding AsAnnounced(std::string_view start, std::size_t& markLength) const;
+  bool IsUtf16() const { return kind_ == Kind::Utf16LE || kind_ == Kind::Utf16BE; }
+
+  // Writes the characters of bytes as UTF-16 to text, which has room for one unit a byte, adds
+  // how many units it wrote to length, and returns how many bytes it read: all of them at the
+  // end of the file, else up to the last whole character. offset is where bytes start in the
+  // file, for the error.
+  std::size_t Decode(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
+                     std::size_t& length) const;
+  // Where in bytes the character that starts unit `unit` of their text begins, going on from a
+  // byte and unit known to start one.
+  std::size_t ByteOfUnit(std::string_view bytes, std::size_t byte, std::size_t fromUnit,
+                         std::size_t unit) const;
+  bool CanHold(char16_t c) const;
+  // Throws std::runtime_error when the encoding has no bytes for a unit of text.
+  std::string Encode(std::u16string_view text) const;
+  // Where a line may end: the last line break of bytes, just after it; 0 when there is none.
+  std::size_t AfterLastLineBreak(std::string_view bytes, bool atEnd) const;
+  // The byte of a space, to cut a line that never ends; 0 when there is none.
+  std::size_t AfterLastSpace(std::string_view bytes) const;
+
+ private:
+  Encoding(Kind kind, const char16_t* high) : kind_(kind), high_(high) {}
+  std::size_t UnitBytes() const { return IsUtf16() ? 2 : 1; }
+  char16_t UnitAt(std::string_view bytes, std::size_t i) const;
+  // The UTF-16 unit at i, or the byte at i: enough to tell a line break or a space.
+  char16_t ByteOrUnitAt(std::string_view bytes, std::size_t i) const;
+
+  Kind kind_;
+  const char16_t* high_;  // the characters of bytes 0x80-0xFF of a single-byte encoding
+};
+
+}  // namespace cli

@@ -1,0 +1,124 @@
+#include "cli/Encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace cli {
+namespace {
+
+Encoding Named(const char* name) { return *Encoding::Named(name); }
+
+std::u16string Decoded(const Encoding& encoding, std::string_view bytes, bool atEnd = true,
+                       std::size_t read = std::string::npos) {
+  std::u16string text(bytes.size(), u'\0');
+  std::size_t length = 0;
+  EXPECT_EQ(encoding.Decode(bytes, atEnd, 100, text.data(), length),
+            read == std::string::npos ? bytes.size() : read);
+  text.resize(length);
+  return text;
+}
+
+std::size_t ErrorOffset(const Encoding& encoding, std::string_view bytes) {
+  try {
+    Decoded(encoding, bytes);
+  } catch (const DecodeError& error) {
+    return error.Offset();
+  }
+  ADD_FAILURE() << "no error";
+  return 0;
+}
+
+TEST(Encoding, EachEncodingReadsAndWritesBackTheSameBytes) {
+  struct Case {
+    const char* encoding;
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"utf-8", "\xD0\x96 a\xE2\x82\xAC\xF0\x9F\x98\x80", u"Ж a€😀"},
+      {"cp1251", "\xC6\xE8\xE2\xB8\xB9", u"Живё№"},
+      {"koi8-r", "\xF6\xC9\xD7\xA3", u"Живё"},
+      {"cp866", "\x86\xA8\xA2\xF1\xFC", u"Живё№"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    const Encoding encoding = Named(c.encoding);
+    EXPECT_EQ(Decoded(encoding, c.bytes), c.text);
+    EXPECT_EQ(encoding.Encode(c.text), c.bytes);
+  }
+}
+
+TEST(Encoding, Utf16IsTakenFromItsByteOrderMark) {
+  std::size_t mark = 0;
+  const Encoding little = Encoding::Utf8().AsAnnounced("\xFF\xFE\x16\x04", mark);
+  EXPECT_EQ(mark, 2u);
+  EXPECT_EQ(Decoded(little, std::string("\x16\x04\x0A\x00", 4)), u"Ж\n");
+  EXPECT_EQ(little.Encode(u"Ж"), std::string("\x16\x04", 2));
+  const Encoding big = Encoding::Utf8().AsAnnounced("\xFE\xFF", mark);
+  EXPECT_EQ(Decoded(big, std::string("\x04\x16\xD8\x3D\xDE\x00", 6)), u"Ж😀");
+  Encoding::Utf8().AsAnnounced("\xEF\xBB\xBFx", mark);
+  EXPECT_EQ(mark, 3u);
+  Named("cp1251").AsAnnounced("\xFF\xFE", mark);
+  EXPECT_EQ(mark, 0u) << "«яю» in Windows-1251 is text, not a mark";
+  EXPECT_THROW(Named("utf-16").AsAnnounced("ab", mark), DecodeError);
+}
+
+TEST(Encoding, BadBytesAreReportedAtTheirOffset) {
+  struct Case {
+    const char* encoding;
+    std::string bytes;
+    std::size_t offset;
+  };
+  const Case cases[] = {
+      {"utf-8", "ab\xFF", 102},                     // never a UTF-8 byte
+      {"utf-8", "a\xC0\xAF", 101},                  // overlong
+      {"utf-8", "\xED\xA0\x80", 100},               // a surrogate
+      {"utf-8", "\xF4\x90\x80\x80", 100},           // past U+10FFFF
+      {"utf-8", "ab\xD0", 102},                     // cut at the end
+      {"utf-8", "\xD0z", 100},                      // a lead byte without its tail
+      {"cp1251", "ab\x98", 102},                    // the one byte Windows-1251 leaves unmapped
+      {"utf-16", std::string("\x00\xDC", 2), 100},  // a lone low surrogate
+      {"utf-16",
+       std::string("a\x00"
+                   "b",
+                   3),
+       102},  // an odd byte at the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(ErrorOffset(Named(c.encoding), c.bytes), c.offset);
+  }
+}
+
+TEST(Encoding, ACharacterCutByTheReadWaitsForTheNextOne) {
+  EXPECT_EQ(Decoded(Encoding::Utf8(), "abcdefgh\xE2\x82", false, 8), u"abcdefgh");
+}
+
+TEST(Encoding, UnitsAreFoundByTheirBytes) {
+  const std::string bytes = "a\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80z";  // aЖ€😀z
+  const std::size_t starts[] = {0, 1, 3, 6, 6, 10};
+  for (std::size_t unit = 0; unit < 6; ++unit) {
+    if (unit == 4) continue;  // the second half of 😀
+    EXPECT_EQ(Encoding::Utf8().ByteOfUnit(bytes, 0, 0, unit), starts[unit]) << unit;
+  }
+  EXPECT_EQ(Encoding::Utf8().ByteOfUnit(bytes, 3, 2, 5), 10u);
+  EXPECT_EQ(Named("cp1251").ByteOfUnit("abc", 1, 1, 3), 3u);
+  EXPECT_EQ(Named("utf-16").ByteOfUnit("abcdef", 2, 1, 3), 6u);
+}
+
+TEST(Encoding, LinesEndAtTheLastBreakButNotHalfWayThroughCrLf) {
+  const Encoding utf8 = Encoding::Utf8();
+  EXPECT_EQ(utf8.AfterLastLineBreak("ab\ncd", false), 3u);
+  EXPECT_EQ(utf8.AfterLastLineBreak("ab\ncd\r", false), 3u);
+  EXPECT_EQ(utf8.AfterLastLineBreak("ab\ncd\r", true), 6u);
+  EXPECT_EQ(utf8.AfterLastLineBreak("abcd", false), 0u);
+  EXPECT_EQ(Named("utf-16").AfterLastLineBreak(std::string("\x0A\x00"
+                                                           "a\x00",
+                                                           4),
+                                               false),
+            2u);
+}
+
+}  // namespace
+}  // namespace cli

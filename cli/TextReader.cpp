@@ -1,0 +1,72 @@
+#include "cli/TextReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "cli/Files.h"
+
+namespace cli {
+namespace {
+
+constexpr std::size_t kReadSize = 1 << 20;
+constexpr std::size_t kLongestLine = 8 << 20;
+constexpr std::size_t kCapacity = kLongestLine + kReadSize;
+
+}  // namespace
+
+TextReader::TextReader(std::FILE* file, std::string name, Encoding encoding)
+    : file_(file),
+      name_(std::move(name)),
+      encoding_(encoding),
+      bytes_(new char[kCapacity]),
+      text_(new char16_t[kCapacity]) {
+  while (end_ < 3 && !atEnd_) Fill();
+  std::size_t markLength = 0;
+  encoding_ = encoding.AsAnnounced(Pending(), markLength);
+  mark_ = Pending().substr(0, markLength);
+  start_ = markLength;
+  offset_ = markLength;
+}
+
+// Reads on after what is pending, moved to the front of the buffer first.
+void TextReader::Fill() {
+  if (start_ > 0) {
+    std::memmove(bytes_.get(), bytes_.get() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+  }
+  const std::size_t read = std::fread(bytes_.get() + end_, 1, kReadSize, file_);
+  end_ += read;
+  if (read == 0) {
+    if (std::ferror(file_)) {
+      throw FileError(name_ + ": не удаётся прочитать: " + std::strerror(errno));
+    }
+    atEnd_ = true;
+  }
+}
+
+bool TextReader::Next() {
+  start_ += chunkLength_;
+  offset_ += chunkLength_;
+  chunkLength_ = 0;
+  std::size_t end = 0;
+  while (true) {
+    end = encoding_.AfterLastLineBreak(Pending(), atEnd_);
+    if (end > 0 || atEnd_) break;
+    if (end_ - start_ >= kLongestLine) {
+      end = encoding_.AfterLastSpace(Pending());
+      if (end == 0) end = end_ - start_;
+      break;
+    }
+    Fill();
+  }
+  if (atEnd_ && end == 0) end = end_ - start_;
+  if (end == 0) return false;
+  textLength_ = 0;
+  chunkLength_ = encoding_.Decode(Pending().substr(0, end), atEnd_ && end == end_ - start_, offset_,
+                                  text_.get(), textLength_);
+  return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,50 @@
+#pragma once
+
+// A text file read in chunks that end at line breaks, each decoded whole: any size of file in
+// bounded memory, with every word and line whole in one chunk. A line longer than a chunk may
+// be is cut at a space.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cli/Encoding.h"
+
+namespace cli {
+
+class TextReader {
+ public:
+  // Reads the byte order mark, if the encoding allows one, at once.
+  TextReader(std::FILE* file, std::string name, Encoding encoding);
+
+  const Encoding& TextEncoding() const { return encoding_; }
+  std::string_view ByteOrderMark() const { return mark_; }
+  const std::string& Name() const { return name_; }
+
+  // The next chunk; false at the end of the file. Throws DecodeError, or FileError.
+  bool Next();
+  std::string_view Bytes() const { return {bytes_.get() + start_, chunkLength_}; }
+  std::u16string_view Text() const { return {text_.get(), textLength_}; }
+
+ private:
+  std::string_view Pending() const { return {bytes_.get() + start_, end_ - start_}; }
+  void Fill();
+
+  std::FILE* file_;
+  std::string name_;
+  Encoding encoding_;
+  std::string mark_;
+  // Bytes read and not yet handed out lie from start_ to end_; the chunk handed out last is
+  // the first chunkLength_ of them.
+  std::unique_ptr<char[]> bytes_;
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  std::size_t chunkLength_ = 0;
+  std::size_t offset_ = 0;  // in the file, of start_
+  bool atEnd_ = false;
+  std::unique_ptr<char16_t[]> text_;
+  std::size_t textLength_ = 0;
+};
+
+}  // namespace cli

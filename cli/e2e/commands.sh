@@ -1,0 +1,146 @@
+#!/bin/bash
+# The command line as a script or a CI job uses it: exit codes, output, bytes kept, files
+# rewritten in place, encodings and bad input.
+# Usage: commands.sh PROGRAM            (the Linux build)
+#        commands.sh PROGRAM.com PREFIX (the Windows build, under Wine in that prefix)
+set -u
+
+program=$(realpath "$1")
+if [ $# -ge 2 ]; then
+  export WINEPREFIX=$(realpath -m "$2") WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+  wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+  wineserver=$(dirname "$wine")/wineserver
+  [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+  # Runs that share the prefix take turns, as scripts/run-wine does.
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  exec 9>"$WINEPREFIX.lock"
+  flock 9
+  [ -f "$WINEPREFIX/system.reg" ] || { "$wine" wineboot --init >/dev/null 2>&1 9>&-; "$wineserver" -w; }
+  run_program() { "$wine" "$program" "$@" 9>&-; }
+  windows=1
+else
+  run_program() { "$program" "$@"; }
+  windows=0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [ "$windows" -eq 0 ] || "$wineserver" -k 2>/dev/null || true' EXIT
+cd "$work"
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run EXPECTED_STATUS ARGS...: runs the program with stdin from $input (or nothing), leaves its
+# output in out and err.
+run() {
+  local expected=$1
+  shift
+  local status=0
+  run_program "$@" <"${input:-/dev/null}" >out 2>err || status=$?
+  [ "$status" -eq "$expected" ] || fail "$* exited $status, not $expected: $(cat err)"
+}
+
+expect_file() {  # expect_file FILE EXPECTED_BYTES (printf format)
+  printf "$2" >expected
+  cmp -s "$1" expected || fail "$1 is $(od -c "$1" | head -3), not $(od -c expected | head -3)"
+}
+
+# Latin o in «кoт», Latin I in «ХIХ», Cyrillic С after the degree sign; lines end in CR LF, a lone
+# CR and LF, and the file starts with a UTF-8 byte order mark.
+printf '\xEF\xBB\xBFМой кoт и Qиwi.\r\nХIХ век\r0,6°С example.com\n' >mixed.txt
+printf 'Мой кот и example.com\n' >clean.txt
+
+run 1 check mixed.txt
+expect_file out 'mixed.txt:1:5: слово «кoт» пишется кириллицей: «кот» (латинские буквы: o)\nmixed.txt:1:11: в слове «Qиwi» смешаны алфавиты, и не ясно, каким его писать (латинские буквы: Q, w, i)\nmixed.txt:2:1: слово «ХIХ» пишется латиницей: «XIX» (кириллические буквы: Х, Х)\nmixed.txt:3:5: слово «С» пишется латиницей: «C» (кириллические буквы: С)\n'
+run 0 check clean.txt
+expect_file out ''
+input=mixed.txt run 1 check
+grep -q '^-:1:5: ' out || fail "check of standard input does not name it -"
+input=mixed.txt run 1 check clean.txt - clean.txt
+[ "$(wc -l <out)" -eq 4 ] || fail "check of three sources: $(cat out)"
+
+run 0 fix mixed.txt
+expect_file out '\xEF\xBB\xBFМой кот и Qиwi.\r\nXIX век\r0,6°C example.com\n'
+input=clean.txt run 0 fix -
+expect_file out 'Мой кот и example.com\n'
+
+cp mixed.txt edited.txt
+cp clean.txt untouched.txt
+if [ "$windows" -eq 0 ]; then
+  chmod 640 edited.txt
+  ln -s edited.txt link.txt
+  inode=$(stat -c %i untouched.txt)
+fi
+run 0 fix --in-place edited.txt untouched.txt
+expect_file out ''
+expect_file edited.txt '\xEF\xBB\xBFМой кот и Qиwi.\r\nXIX век\r0,6°C example.com\n'
+expect_file untouched.txt 'Мой кот и example.com\n'
+if [ "$windows" -eq 0 ]; then
+  [ "$(stat -c %a edited.txt)" = 640 ] || fail "permissions not kept: $(stat -c %a edited.txt)"
+  [ "$(stat -c %i untouched.txt)" = "$inode" ] || fail "a file with nothing to fix was rewritten"
+  cp mixed.txt edited.txt
+  run 0 fix --in-place link.txt
+  [ -L link.txt ] || fail "--in-place replaced a symbolic link with a file"
+  expect_file edited.txt '\xEF\xBB\xBFМой кот и Qиwi.\r\nXIX век\r0,6°C example.com\n'
+fi
+[ "$(ls | grep -c lookalike-)" -eq 0 ] || fail "temporary files left: $(ls)"
+
+# The same words in the single-byte code pages and in UTF-16 of both orders, written back in
+# their own encoding: «кoт ХIХ» becomes «кот XIX».
+printf '\xEAo\xF2 \xD5I\xD5\r\n' >cp1251.txt
+run 0 fix --encoding=cp1251 cp1251.txt
+expect_file out '\xEA\xEE\xF2 XIX\r\n'
+printf '\xCBo\xD4 \xE8I\xE8\n' >koi8.txt
+run 0 fix --encoding=koi8-r koi8.txt
+expect_file out '\xCB\xCF\xD4 XIX\n'
+printf '\xAAo\xE2 \x95I\x95\n' >cp866.txt
+run 0 fix --encoding=cp866 cp866.txt
+expect_file out '\xAA\xAE\xE2 XIX\n'
+printf '\xFF\xFE\x3A\x04o\x00\x42\x04\n\x00' >utf16le.txt
+run 0 fix utf16le.txt
+expect_file out '\xFF\xFE\x3A\x04\x3E\x04\x42\x04\n\x00'
+printf '\xFE\xFF\x04\x3A\x00o\x04\x42\x00\n' >utf16be.txt
+run 1 check utf16be.txt
+grep -q '^utf16be.txt:1:1: ' out || fail "UTF-16 check: $(cat out)"
+
+run 0 to-latin clean.txt
+expect_file out 'Moй кoт и example.com\n'
+run 0 to-cyrillic clean.txt
+expect_file out 'Мой кот и ехаmрlе.соm\n'
+run 0 count clean.txt
+expect_file out '10\n'
+run 0 count clean.txt mixed.txt
+expect_file out '10 clean.txt\n15 mixed.txt\n'
+
+# Bad input: a message naming the file, exit 2, nothing written.
+printf 'кoт\n\xD0z\n' >bad.txt
+run 2 fix bad.txt
+expect_file out ''
+grep -q 'bad.txt.*UTF-8.*байт 6' err || fail "invalid UTF-8: $(cat err)"
+cp mixed.txt edited.txt
+run 2 fix --in-place edited.txt bad.txt
+expect_file edited.txt '\xEF\xBB\xBFМой кoт и Qиwi.\r\nХIХ век\r0,6°С example.com\n'
+run 2 check bad.txt
+expect_file out ''
+printf '\x98' >unmapped.txt
+run 2 check --encoding=cp1251 unmapped.txt
+grep -q 'unmapped.txt.*0x98.*байт 0' err || fail "unmapped byte: $(cat err)"
+run 2 check missing.txt
+grep -q 'missing.txt' err || fail "missing file: $(cat err)"
+run 2 frobnicate
+run 2 check --frobnicate mixed.txt
+run 2 check --encoding=ebcdic mixed.txt
+run 2 fix --in-place -
+run 0 --help
+grep -q 'check' out && grep -q 'fix --in-place' out || fail "--help lists no commands"
+run 0 --version
+grep -q '^lookalike [0-9]' out || fail "--version: $(cat out)"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed" >&2
+  exit 1
+fi
+echo "all command-line checks passed"

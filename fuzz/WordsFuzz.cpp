@@ -1,0 +1,100 @@
+// The word logic on any text: bytes read as UTF-16, and as characters of a palette of the
+// letters, marks and separators that its rules turn on, so that most inputs hold words.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "lookalike/Alphabets.h"
+#include "lookalike/Words.h"
+
+namespace {
+
+#define CHECK(condition) \
+  if (!(condition)) __builtin_trap()
+
+using lookalike::Alphabet;
+
+constexpr char16_t kPalette[] =
+    u"аоресхуктмнвиАОРЕСХУКМНТВЁёaopecxyktmnbiAOPECXYKMHTBIqwÁáóë"
+    u"ΑΒΕΗΚΜΟΡΤΧοαρ\uFF41\uFF4Fіјѕ0123456789 ,.-'°+#«»\r\n\t\u0301\u00AD"
+    u"\u200D\u00A0\u2029";
+
+bool IsMixed(std::u16string_view text, const lookalike::MixedWord& word) {
+  bool cyrillic = false;
+  bool foreign = false;
+  for (std::size_t i = word.start; i < word.start + word.length; ++i) {
+    const std::optional<Alphabet> alphabet = lookalike::AlphabetOf(text[i]);
+    cyrillic = cyrillic || alphabet == Alphabet::Cyrillic;
+    foreign = foreign || alphabet == Alphabet::Latin || alphabet == Alphabet::Greek;
+  }
+  return cyrillic && foreign;
+}
+
+void CheckProperties(const std::u16string& text) {
+  const std::vector<lookalike::MixedWord> found = lookalike::FindMixedWords(text);
+  std::size_t grown = 0;
+  std::size_t previousEnd = 0;
+  for (const lookalike::MixedWord& word : found) {
+    CHECK(word.start >= previousEnd && word.start + word.length <= text.size());
+    previousEnd = word.start + word.length;
+    // Only words that mix alphabets change, but for the one-letter words of the context rules.
+    CHECK(IsMixed(text, word) || word.length == 1);
+    CHECK(!word.letters.empty());
+    const std::u16string original = text.substr(word.start, word.length);
+    if (!word.Decided()) {
+      CHECK(lookalike::FixedWord(text, word) == original);
+      continue;
+    }
+    CHECK(lookalike::FixedWord(text, word) != original);
+    for (const lookalike::LetterChange& letter : word.letters) {
+      CHECK(letter.position >= word.start && letter.position < word.start + word.length);
+      CHECK(lookalike::AlphabetOf(text[letter.position]) != word.alphabet);
+      CHECK(letter.replacement == lookalike::LookalikeIn(*word.alphabet, text[letter.position]));
+      grown += letter.replacement.size() - 1;
+    }
+  }
+
+  const std::u16string fixed = lookalike::FixMixedWords(text);
+  CHECK(fixed.size() == text.size() + grown);
+  CHECK(lookalike::FixMixedWords(fixed) == fixed);
+  for (const lookalike::MixedWord& word : lookalike::FindMixedWords(fixed)) CHECK(!word.Decided());
+}
+
+// Windows-1251 text is fixed as its characters are.
+void CheckWindows1251(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::u16string text;
+  for (const char byte : bytes)
+    text += lookalike::FromWindows1251(static_cast<unsigned char>(byte));
+  const lookalike::CanHold in1251 = [](char16_t c) {
+    return lookalike::ToWindows1251(c).has_value();
+  };
+  const std::u16string fixed = lookalike::FixMixedWords(text, in1251);
+  CHECK(fixed.size() == text.size());
+  CHECK(lookalike::FixMixedWords(fixed, in1251) == fixed);
+  std::string expected = bytes;
+  for (std::size_t i = 0; i < fixed.size(); ++i) {
+    if (fixed[i] == text[i]) continue;
+    const std::optional<unsigned char> byte = lookalike::ToWindows1251(fixed[i]);
+    CHECK(byte.has_value());
+    expected[i] = static_cast<char>(*byte);
+  }
+  CHECK(lookalike::FixMixedWords(bytes) == expected);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::u16string palette;
+  for (std::size_t i = 0; i < size; ++i) palette += kPalette[data[i] % (std::size(kPalette) - 1)];
+  CheckProperties(palette);
+
+  std::u16string units(size / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  }
+  CheckProperties(units);
+  CheckWindows1251(data, size);
+  return 0;
+}

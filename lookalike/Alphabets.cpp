@@ -1,0 +1,174 @@
+#include "lookalike/Alphabets.h"
+
+#include <array>
+#include <string_view>
+
+namespace lookalike {
+namespace {
+
+struct ClassFrom {
+  char16_t first;
+  CharClass charClass;
+};
+
+constexpr ClassFrom kClassFrom[] = {
+#include "lookalike/CharClasses.inc"
+};
+
+// Letters of one shape in the three alphabets, after Unicode's confusables data (UTS #39,
+// confusables.txt, as ICU's spoof checker reads it: each pair has one skeleton), narrowed to the
+// swaps seen in Russian text. к/k is the one pair beyond that data: the same shape in the sans
+// faces that texts are read in. A row's Cyrillic side is what a Latin or Greek letter becomes;
+// Russian rows come first, so that they win where a letter is in two rows.
+struct Lookalike {
+  std::u16string_view cyrillic;
+  std::u16string_view latin;
+  std::u16string_view greek;
+};
+
+constexpr Lookalike kLookalikes[] = {
+    {u"А", u"A", u"Α"},
+    {u"В", u"B", u"Β"},
+    {u"Г", u"", u"Γ"},
+    {u"Е", u"E", u"Ε"},
+    {u"Ё", u"Ë", u""},
+    {u"К", u"K", u"Κ"},
+    {u"Л", u"", u"Λ"},
+    {u"М", u"M", u"Μ"},
+    {u"Н", u"H", u"Η"},
+    {u"О", u"O", u"Ο"},
+    {u"П", u"", u"Π"},
+    {u"Р", u"P", u"Ρ"},
+    {u"С", u"C", u"Ϲ"},
+    {u"Т", u"T", u"Τ"},
+    {u"У", u"Y", u"Υ"},
+    {u"Ф", u"", u"Φ"},
+    {u"Х", u"X", u"Χ"},
+    {u"а", u"a", u"α"},
+    {u"е", u"e", u""},
+    {u"ё", u"ë", u""},
+    {u"к", u"k", u"κ"},
+    {u"о", u"o", u"ο"},
+    {u"п", u"", u"π"},
+    {u"р", u"p", u"ρ"},
+    {u"с", u"c", u"ϲ"},
+    {u"у", u"y", u"γ"},
+    {u"ф", u"", u"φ"},
+    {u"х", u"x", u""},
+    // The vowels with a stress accent, as people type them with a Latin layout.
+    {u"А\u0301", u"Á", u""},
+    {u"Е\u0301", u"É", u""},
+    {u"О\u0301", u"Ó", u""},
+    {u"У\u0301", u"Ý", u""},
+    {u"а\u0301", u"á", u""},
+    {u"е\u0301", u"é", u""},
+    {u"о\u0301", u"ó", u""},
+    {u"у\u0301", u"ý", u""},
+    // Letters of other Cyrillic alphabets: look-alikes only for a word that turns Latin.
+    {u"І", u"I", u""},
+    {u"Ӏ", u"I", u""},
+    {u"Ј", u"J", u""},
+    {u"Ѕ", u"S", u""},
+    {u"Ү", u"Y", u""},
+    {u"Ѵ", u"V", u""},
+    {u"Ԝ", u"W", u""},
+    {u"і", u"i", u""},
+    {u"ӏ", u"i", u""},
+    {u"ј", u"j", u""},
+    {u"ѕ", u"s", u""},
+    {u"һ", u"h", u""},
+    {u"ԁ", u"d", u""},
+    {u"ԛ", u"q", u""},
+    {u"ԝ", u"w", u""},
+    {u"ү", u"y", u""},
+    {u"ѵ", u"v", u""},
+};
+
+constexpr std::uint8_t kNoRow = 0xFF;
+static_assert(std::size(kLookalikes) < kNoRow);
+
+// Each letter's row, for the letters of the table: Cyrillic ones by their one code unit.
+const std::array<std::uint8_t, 0x10000>& RowTable() {
+  static const auto table = [] {
+    std::array<std::uint8_t, 0x10000> rows;
+    rows.fill(kNoRow);
+    const auto mark = [&](std::u16string_view letter, std::size_t row) {
+      if (letter.size() == 1 && rows[letter[0]] == kNoRow) {
+        rows[letter[0]] = static_cast<std::uint8_t>(row);
+      }
+    };
+    for (std::size_t row = 0; row < std::size(kLookalikes); ++row) {
+      mark(kLookalikes[row].cyrillic, row);
+      mark(kLookalikes[row].latin, row);
+      mark(kLookalikes[row].greek, row);
+    }
+    return rows;
+  }();
+  return table;
+}
+
+// Fullwidth Latin letters are looked up as the letters they widen.
+char16_t Narrowed(char16_t c) {
+  constexpr char16_t kFullwidthOffset = 0xFF21 - u'A';
+  if ((c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A)) {
+    return static_cast<char16_t>(c - kFullwidthOffset);
+  }
+  return c;
+}
+
+// Bytes 0x80-0xBF of Windows-1251; 0xC0-0xFF are А-я in order.
+constexpr char16_t kWindows1251High[64] = {
+    u'Ђ', u'Ѓ', u'‚', u'ѓ', u'„', u'…', u'†',   u'‡', u'€', u'‰', u'Љ', u'‹',   u'Њ',
+    u'Ќ', u'Ћ', u'Џ', u'ђ', u'‘', u'’', u'“',   u'”', u'•', u'–', u'—', 0xFFFD, u'™',
+    u'љ', u'›', u'њ', u'ќ', u'ћ', u'џ', 0x00A0, u'Ў', u'ў', u'Ј', u'¤', u'Ґ',   u'¦',
+    u'§', u'Ё', u'©', u'Є', u'«', u'¬', 0x00AD, u'®', u'Ї', u'°', u'±', u'І',   u'і',
+    u'ґ', u'µ', u'¶', u'·', u'ё', u'№', u'є',   u'»', u'ј', u'Ѕ', u'ѕ', u'ї',
+};
+
+constexpr std::array<CharClass, 0x10000> ClassesOfAllUnits() {
+  std::array<CharClass, 0x10000> classes{};
+  for (std::size_t row = 0; row < std::size(kClassFrom); ++row) {
+    const std::size_t end = row + 1 < std::size(kClassFrom) ? kClassFrom[row + 1].first : 0x10000;
+    for (std::size_t c = kClassFrom[row].first; c < end; ++c)
+      classes[c] = kClassFrom[row].charClass;
+  }
+  return classes;
+}
+
+}  // namespace
+
+constexpr std::array<CharClass, 0x10000> kCharClasses = ClassesOfAllUnits();
+
+bool IsRussianLetter(char16_t c) { return (c >= u'А' && c <= u'я') || c == u'Ё' || c == u'ё'; }
+
+std::u16string_view LookalikeIn(Alphabet alphabet, char16_t c) {
+  const std::uint8_t row = RowTable()[Narrowed(c)];
+  if (row == kNoRow) return {};
+  const Lookalike& letters = kLookalikes[row];
+  switch (alphabet) {
+    case Alphabet::Cyrillic:
+      return IsRussianLetter(letters.cyrillic[0]) ? letters.cyrillic : std::u16string_view();
+    case Alphabet::Latin:
+      return letters.latin;
+    case Alphabet::Greek:
+      return letters.greek;
+  }
+  return {};
+}
+
+char16_t FromWindows1251(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte < 0xC0) return kWindows1251High[byte - 0x80];
+  return static_cast<char16_t>(u'А' + (byte - 0xC0));
+}
+
+std::optional<unsigned char> ToWindows1251(char16_t c) {
+  if (c < 0x80) return static_cast<unsigned char>(c);
+  if (c >= u'А' && c <= u'я') return static_cast<unsigned char>(0xC0 + (c - u'А'));
+  for (unsigned char i = 0; i < 64; ++i) {
+    if (kWindows1251High[i] == c && c != 0xFFFD) return static_cast<unsigned char>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace lookalike

@@ -1,0 +1,53 @@
+// The look-alike table against Unicode's confusables data, as ICU's spoof checker reads it.
+
+#include <gtest/gtest.h>
+#include <unicode/uspoof.h>
+
+#include <memory>
+#include <string>
+
+#include "lookalike/Alphabets.h"
+
+namespace lookalike {
+namespace {
+
+using SpoofChecker = std::unique_ptr<USpoofChecker, decltype(&uspoof_close)>;
+
+std::u16string Skeleton(const USpoofChecker* checker, const std::u16string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  char16_t buffer[32];
+  const int32_t length = uspoof_getSkeleton(checker, 0, text.data(),
+                                            static_cast<int32_t>(text.size()), buffer, 32, &status);
+  EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  return std::u16string(buffer, static_cast<std::size_t>(length));
+}
+
+// The small k row, which the table adds on purpose: к and κ share a skeleton, k and ｋ do not.
+bool InSmallKRow(char16_t c) { return c == u'k' || c == u'ｋ' || c == u'к' || c == u'κ'; }
+
+// Every letter with a look-alike in another alphabet, over the whole plane: each pair the table
+// gives has one skeleton, but for those of the small k row.
+TEST(Confusables, EveryLookalikePairSharesItsSkeleton) {
+  UErrorCode status = U_ZERO_ERROR;
+  const SpoofChecker checker(uspoof_open(&status), &uspoof_close);
+  ASSERT_TRUE(U_SUCCESS(status));
+  int pairs = 0;
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    const char16_t letter = static_cast<char16_t>(c);
+    if (!AlphabetOf(letter)) continue;
+    for (const Alphabet alphabet : {Alphabet::Cyrillic, Alphabet::Latin, Alphabet::Greek}) {
+      if (AlphabetOf(letter) == alphabet) continue;
+      const std::u16string lookalike(LookalikeIn(alphabet, letter));
+      if (lookalike.empty()) continue;
+      ++pairs;
+      if (InSmallKRow(letter) && InSmallKRow(lookalike[0])) continue;
+      EXPECT_EQ(Skeleton(checker.get(), std::u16string(1, letter)),
+                Skeleton(checker.get(), lookalike))
+          << "U+" << std::hex << static_cast<int>(c);
+    }
+  }
+  EXPECT_GT(pairs, 100);
+}
+
+}  // namespace
+}  // namespace lookalike

@@ -1,0 +1,351 @@
+#include "lookalike/Words.h"
+
+#include <algorithm>
+#include <array>
+
+#include "lookalike/Alphabets.h"
+
+namespace lookalike {
+namespace {
+
+constexpr std::size_t kAlphabets = 3;
+constexpr std::array<Alphabet, kAlphabets> kAllAlphabets = {Alphabet::Cyrillic, Alphabet::Latin,
+                                                            Alphabet::Greek};
+
+std::size_t IndexOf(Alphabet alphabet) { return static_cast<std::size_t>(alphabet); }
+
+bool InWord(CharClass c) { return c != CharClass::Separator && c != CharClass::LineBreak; }
+bool StartsWord(CharClass c) { return InWord(c) && c != CharClass::Joiner; }
+
+struct Word {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::array<std::size_t, kAlphabets> letters{};  // how many of each alphabet it holds
+
+  std::size_t Length() const { return end - start; }
+  bool Has(Alphabet alphabet) const { return letters[IndexOf(alphabet)] > 0; }
+  bool Mixed() const {
+    return Has(Alphabet::Cyrillic) && (Has(Alphabet::Latin) || Has(Alphabet::Greek));
+  }
+  // The alphabet most of its letters are in; none on a tie or without letters.
+  std::optional<Alphabet> Majority() const {
+    std::optional<Alphabet> best;
+    std::size_t most = 0;
+    bool tie = false;
+    for (const Alphabet alphabet : kAllAlphabets) {
+      const std::size_t n = letters[IndexOf(alphabet)];
+      if (n > most) {
+        best = alphabet;
+        most = n;
+        tie = false;
+      } else if (n == most && n > 0) {
+        tie = true;
+      }
+    }
+    return tie ? std::nullopt : best;
+  }
+};
+
+// The words of one line, as the first look and the decisions both see them.
+template <class Visit>
+void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, Visit visit) {
+  std::size_t i = begin;
+  while (i < end) {
+    while (i < end && !StartsWord(ClassOf(text[i]))) ++i;
+    if (i == end) break;
+    Word word;
+    word.start = i;
+    for (; i < end; ++i) {
+      const CharClass c = ClassOf(text[i]);
+      if (!InWord(c)) break;
+      if (const std::optional<Alphabet> alphabet = AlphabetOf(c))
+        ++word.letters[IndexOf(*alphabet)];
+    }
+    word.end = i;
+    visit(word);
+  }
+}
+
+// A one-letter Latin word that stands for a Russian one: «c» in «в магазин c другом».
+bool IsLoneLatinDouble(std::u16string_view text, const Word& word) {
+  if (word.Length() != 1 || !word.Has(Alphabet::Latin)) return false;
+  if (LookalikeIn(Alphabet::Cyrillic, text[word.start]).empty()) return false;
+  // «C++» and «C#» name languages, and «°C» degrees, not prepositions.
+  if (word.end < text.size() && (text[word.end] == u'+' || text[word.end] == u'#')) return false;
+  return word.start == 0 || text[word.start - 1] != u'°';
+}
+
+// A Cyrillic С right after a degree sign is the C of Celsius.
+bool IsCelsius(std::u16string_view text, const Word& word) {
+  return word.Length() == 1 && text[word.start] == u'С' && word.start > 0 &&
+         text[word.start - 1] == u'°';
+}
+
+bool NeedsDecision(std::u16string_view text, const Word& word) {
+  return word.Mixed() || IsLoneLatinDouble(text, word) || IsCelsius(text, word);
+}
+
+bool Holds(const CanHold& canHold, std::u16string_view letters) {
+  return !canHold || std::all_of(letters.begin(), letters.end(), canHold);
+}
+
+bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const CanHold& canHold) {
+  for (std::size_t i = word.start; i < word.end; ++i) {
+    const std::optional<Alphabet> own = AlphabetOf(text[i]);
+    if (!own || *own == alphabet) continue;
+    const std::u16string_view lookalike = LookalikeIn(alphabet, text[i]);
+    if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
+  }
+  return true;
+}
+
+// The words of one line, each with the alphabet it ends up in (none for one that cannot be
+// decided or holds no letters), and whether that needed its neighbours.
+class Line {
+ public:
+  Line(std::u16string_view text, const CanHold& canHold) : text_(text), canHold_(canHold) {}
+
+  // Reads the words of the line from begin to end, in buffers kept from line to line, and
+  // decides them when one of them needs it; says whether one did.
+  bool Decide(std::size_t begin, std::size_t end) {
+    words_.clear();
+    bool needed = false;
+    ForEachWord(text_, begin, end, [&](const Word& word) {
+      words_.push_back(word);
+      needed = needed || NeedsDecision(text_, word);
+    });
+    if (!needed) return false;
+    outcomes_.assign(words_.size(), Outcome());
+    for (std::size_t w = 0; w < words_.size(); ++w) Decide(w);
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      if (outcomes_[w].tied) outcomes_[w].alphabet = BreakTie(w);
+    }
+    for (std::size_t w = 0; w < words_.size(); ++w) ApplyContextRules(w);
+    return true;
+  }
+
+  void Report(std::vector<MixedWord>& found) const {
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      const Outcome& outcome = outcomes_[w];
+      if (!outcome.rewritten && !words_[w].Mixed()) continue;
+      MixedWord word{words_[w].start, words_[w].Length(), outcome.alphabet, {}};
+      Describe(word);
+      if (!word.letters.empty()) found.push_back(std::move(word));
+    }
+  }
+
+ private:
+  struct Outcome {
+    std::optional<Alphabet> alphabet;
+    std::array<bool, kAlphabets> fits{};
+    bool tied = false;       // the alphabet waits for the neighbours
+    bool rewritten = false;  // a rule of context changes a word of one alphabet
+  };
+
+  void Decide(std::size_t w) {
+    const Word& word = words_[w];
+    Outcome& outcome = outcomes_[w];
+    if (!word.Mixed()) {
+      outcome.alphabet = word.Majority();
+      return;
+    }
+    std::size_t fitting = 0;
+    for (const Alphabet alphabet : kAllAlphabets) {
+      const bool fits = word.Has(alphabet) && FitsIn(text_, word, alphabet, canHold_);
+      outcome.fits[IndexOf(alphabet)] = fits;
+      if (fits) {
+        ++fitting;
+        outcome.alphabet = alphabet;
+      }
+    }
+    if (fitting < 2) return;
+    // Look-alikes only: the alphabet most of its letters are in now, if that is one alphabet.
+    std::size_t most = 0;
+    std::size_t withMost = 0;
+    for (const Alphabet alphabet : kAllAlphabets) {
+      if (!outcome.fits[IndexOf(alphabet)]) continue;
+      const std::size_t n = word.letters[IndexOf(alphabet)];
+      if (n > most) {
+        most = n;
+        withMost = 1;
+        outcome.alphabet = alphabet;
+      } else if (n == most) {
+        ++withMost;
+      }
+    }
+    if (withMost > 1) {
+      for (const Alphabet alphabet : kAllAlphabets) {
+        outcome.fits[IndexOf(alphabet)] =
+            outcome.fits[IndexOf(alphabet)] && word.letters[IndexOf(alphabet)] == most;
+      }
+      outcome.tied = true;
+    }
+  }
+
+  // The alphabet of the nearest words that have one, the nearer side first; Cyrillic, the
+  // text's own, when they do not settle it.
+  Alphabet BreakTie(std::size_t w) const {
+    const Outcome& outcome = outcomes_[w];
+    const std::optional<std::size_t> before = NearestWithAlphabet(w, -1);
+    const std::optional<std::size_t> after = NearestWithAlphabet(w, +1);
+    std::optional<Alphabet> nearest;
+    if (before && after) {
+      const std::size_t gapBefore = words_[w].start - words_[*before].end;
+      const std::size_t gapAfter = words_[*after].start - words_[w].end;
+      const std::optional<Alphabet> left = words_[*before].Majority();
+      const std::optional<Alphabet> right = words_[*after].Majority();
+      if (left == right || gapBefore < gapAfter) nearest = left;
+      if (left != right && gapAfter < gapBefore) nearest = right;
+    } else if (before || after) {
+      nearest = words_[before ? *before : *after].Majority();
+    }
+    if (nearest && outcome.fits[IndexOf(*nearest)]) return *nearest;
+    for (const Alphabet alphabet : kAllAlphabets) {
+      if (outcome.fits[IndexOf(alphabet)]) return alphabet;
+    }
+    return Alphabet::Cyrillic;
+  }
+
+  std::optional<std::size_t> NearestWithAlphabet(std::size_t w, int step) const {
+    for (std::size_t i = w + static_cast<std::size_t>(step); i < words_.size();
+         i += static_cast<std::size_t>(step)) {
+      if (!words_[i].Mixed() && words_[i].Majority()) return i;
+    }
+    return std::nullopt;
+  }
+
+  bool IsCyrillic(std::size_t w) const { return outcomes_[w].alphabet == Alphabet::Cyrillic; }
+
+  void ApplyContextRules(std::size_t w) {
+    const Word& word = words_[w];
+    Outcome& outcome = outcomes_[w];
+    if (IsCelsius(text_, word) && Holds(canHold_, u"C")) {
+      outcome.alphabet = Alphabet::Latin;
+      outcome.rewritten = true;
+    } else if (IsLoneLatinDouble(text_, word)) {
+      const bool cyrillicBefore = w == 0 || IsCyrillic(w - 1);
+      const bool cyrillicAfter = w + 1 < words_.size() && IsCyrillic(w + 1);
+      const bool holds = Holds(canHold_, LookalikeIn(Alphabet::Cyrillic, text_[word.start]));
+      if (cyrillicBefore && cyrillicAfter && holds) {
+        outcome.alphabet = Alphabet::Cyrillic;
+        outcome.rewritten = true;
+      }
+    }
+  }
+
+  // The letters the fix rewrites; for a word that cannot be decided, those that are not
+  // Cyrillic.
+  void Describe(MixedWord& word) const {
+    for (std::size_t i = word.start; i < word.start + word.length; ++i) {
+      const std::optional<Alphabet> own = AlphabetOf(text_[i]);
+      if (!own) continue;
+      if (!word.alphabet) {
+        if (*own != Alphabet::Cyrillic) word.letters.push_back({i, {}});
+      } else if (*own != *word.alphabet) {
+        word.letters.push_back({i, std::u16string(LookalikeIn(*word.alphabet, text_[i]))});
+      }
+    }
+  }
+
+  std::u16string_view text_;
+  const CanHold& canHold_;
+  std::vector<Word> words_;
+  std::vector<Outcome> outcomes_;
+};
+
+// Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, or
+// the degree sign of °С. Cyrillic letters, digits and punctuation cannot, and most lines of a
+// Russian text hold nothing else.
+unsigned MayNeedDecision(char16_t unit) {
+  const unsigned c = unit;
+  return static_cast<unsigned>((c | 0x20) - 'a' < 26u) | static_cast<unsigned>(c == 0xAA) |
+         static_cast<unsigned>(c == 0xB0) | static_cast<unsigned>(c == 0xBA) |
+         static_cast<unsigned>(c - 0xC0 < 0x340u) |
+         (static_cast<unsigned>(c >= 0x530) & static_cast<unsigned>(c - 0x2000 >= 0x70u));
+}
+
+// Asked of a block at a time, so that the compiler can look at many units at once.
+bool AnyMayNeedDecision(const char16_t* units, std::size_t count) {
+  unsigned any = 0;
+  for (std::size_t i = 0; i < count; ++i) any |= MayNeedDecision(units[i]);
+  return any != 0;
+}
+
+bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
+
+std::u16string Decoded1251(std::string_view text) {
+  std::u16string units(text.size(), u'\0');
+  std::transform(text.begin(), text.end(), units.begin(),
+                 [](char byte) { return FromWindows1251(static_cast<unsigned char>(byte)); });
+  return units;
+}
+
+}  // namespace
+
+// Only the lines that hold a unit that may need a decision are looked at closely.
+std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold) {
+  constexpr std::size_t kBlock = 64;
+  std::vector<MixedWord> found;
+  Line line(text, canHold);
+  const std::size_t n = text.size();
+  std::size_t lineStart = 0;  // of the first line not yet looked at
+  std::size_t i = 0;
+  while (i < n) {
+    while (i + kBlock <= n && !AnyMayNeedDecision(text.data() + i, kBlock)) i += kBlock;
+    while (i < n && !MayNeedDecision(text[i])) ++i;
+    if (i == n) break;
+    std::size_t begin = i;
+    while (begin > lineStart && !IsLineBreak(text[begin - 1])) --begin;
+    std::size_t end = i;
+    while (end < n && !IsLineBreak(text[end])) ++end;
+    if (line.Decide(begin, end)) line.Report(found);
+    i = lineStart = end + 1;
+  }
+  return found;
+}
+
+std::vector<MixedWord> FindMixedWords(std::string_view text1251) {
+  return FindMixedWords(Decoded1251(text1251),
+                        [](char16_t c) { return ToWindows1251(c).has_value(); });
+}
+
+std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {
+  std::u16string fixed;
+  std::size_t from = word.start;
+  for (const LetterChange& letter : word.letters) {
+    if (letter.replacement.empty()) continue;
+    fixed.append(text.substr(from, letter.position - from));
+    fixed += letter.replacement;
+    from = letter.position + 1;
+  }
+  fixed.append(text.substr(from, word.start + word.length - from));
+  return fixed;
+}
+
+std::u16string FixMixedWords(std::u16string_view text, const CanHold& canHold) {
+  std::u16string fixed;
+  fixed.reserve(text.size());
+  std::size_t from = 0;
+  for (const MixedWord& word : FindMixedWords(text, canHold)) {
+    if (!word.Decided()) continue;
+    fixed.append(text.substr(from, word.start - from));
+    fixed += FixedWord(text, word);
+    from = word.start + word.length;
+  }
+  fixed.append(text.substr(from));
+  return fixed;
+}
+
+std::string FixMixedWords(std::string_view text1251) {
+  std::string fixed(text1251);
+  for (const MixedWord& word : FindMixedWords(text1251)) {
+    for (const LetterChange& letter : word.letters) {
+      if (!letter.replacement.empty()) {
+        fixed[letter.position] = static_cast<char>(*ToWindows1251(letter.replacement[0]));
+      }
+    }
+  }
+  return fixed;
+}
+
+}  // namespace lookalike

@@ -1,0 +1,56 @@
+#pragma once
+
+// Words that mix alphabets: found, decided and fixed each to the alphabet it belongs to.
+//
+// A word is a maximal run of letters and digits; combining marks and format characters inside
+// it belong to it. A word mixes alphabets when it holds Cyrillic letters together with Latin or
+// Greek ones. Positions count code units of the text (UTF-16 units, or bytes of Windows-1251
+// text); a line break (CR, LF, U+2028, U+2029, …) ends the stretch of text that a word's
+// neighbours are looked for in.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lookalike {
+
+enum class Alphabet { Cyrillic, Latin, Greek };
+
+// One letter that the fix rewrites, or, in a word that cannot be decided, one that does not
+// belong among the Cyrillic ones (its replacement then empty).
+struct LetterChange {
+  std::size_t position = 0;
+  std::u16string replacement;
+  bool operator==(const LetterChange&) const = default;
+};
+
+struct MixedWord {
+  std::size_t start = 0;
+  std::size_t length = 0;
+  // The alphabet the word is fixed to; none when it cannot be decided.
+  std::optional<Alphabet> alphabet;
+  std::vector<LetterChange> letters;
+  bool Decided() const { return alphabet.has_value(); }
+};
+
+// The characters a text can hold, where its encoding holds fewer than all: a word is never
+// fixed to an alphabet whose letters it could not be written back with.
+using CanHold = std::function<bool(char16_t)>;
+
+// Every word that FixMixedWords changes or cannot decide, in order.
+std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold = {});
+// The same for Windows-1251 text, in byte positions, the replacements in UTF-16.
+std::vector<MixedWord> FindMixedWords(std::string_view text1251);
+
+// The word as the fix writes it.
+std::u16string FixedWord(std::u16string_view text, const MixedWord& word);
+
+// The text with every word that can be decided written in its own alphabet; everything else,
+// line breaks included, stays as it was.
+std::u16string FixMixedWords(std::u16string_view text, const CanHold& canHold = {});
+std::string FixMixedWords(std::string_view text1251);
+
+}  // namespace lookalike

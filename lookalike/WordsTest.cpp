@@ -1,0 +1,161 @@
+#include "lookalike/Words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lookalike/Alphabets.h"
+
+namespace lookalike {
+namespace {
+
+std::string Utf8(std::u16string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bytes += static_cast<char>(0xC0 | (c >> 6));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      bytes += static_cast<char>(0xE0 | (c >> 12));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | (c >> 18));
+      bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+struct FixCase {
+  const char* name;
+  std::u16string text;
+  std::u16string fixed;
+};
+
+void PrintTo(const FixCase& c, std::ostream* os) { *os << c.name; }
+
+class FixWords : public testing::TestWithParam<FixCase> {};
+
+TEST_P(FixWords, FixesEachWordToItsAlphabetAndNothingElse) {
+  const FixCase& c = GetParam();
+  const std::u16string fixed = FixMixedWords(c.text);
+  EXPECT_EQ(Utf8(fixed), Utf8(c.fixed));
+  EXPECT_EQ(Utf8(FixMixedWords(fixed)), Utf8(fixed)) << "a second fix changes more";
+}
+
+// Cyrillic letters are written as such and Latin ones as such; where a case turns on a letter
+// that looks the same in both, the comment says which is which.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixWords,
+    testing::Values(
+        FixCase{"empty", u"", u""},
+        FixCase{"latin_o_in_russian_word", u"кoмпании", u"компании"},  // o Latin
+        FixCase{"words_of_lookalikes_go_to_the_majority", u"Р\u0061x Аmericana",
+                u"Pax Americana"},  // Р and А Cyrillic
+        FixCase{"latin_B_p_a_in_russian_name", u"Bаpвapа", u"Варвара"},
+        FixCase{"latin_I_has_no_russian_double", u"Х\u0049Х век", u"XIX век"},  // Х Cyrillic
+        FixCase{"stressed_latin_vowel", u"мóре", u"мо\u0301ре"},
+        FixCase{"undecidable_word_stays", u"Qиwi", u"Qиwi"},
+        FixCase{"english_quote_stays", u"Он сказал: «I love you».", u"Он сказал: «I love you»."},
+        FixCase{"addresses_stay", u"пишите на ivan.petrov@example.com или example.com",
+                u"пишите на ivan.petrov@example.com или example.com"},
+        FixCase{"english_words_stay", u"Windows, Saint Petersburg, Homo sapiens",
+                u"Windows, Saint Petersburg, Homo sapiens"},
+        FixCase{"hyphen_parts_words", u"интернет-мaгазин", u"интернет-магазин"},
+        FixCase{"treebank_tokens", u"подпиcаться вcе Аg2Te", u"подписаться все Ag2Te"},
+        FixCase{"cyrillic_i_and_kha_in_english_word", u"mіхed", u"mixed"},
+        FixCase{"greek_capital_in_russian_word", u"ΑЛЕКСАНДР", u"АЛЕКСАНДР"},
+        FixCase{"fullwidth_latin_in_russian_word", u"кｏшка", u"кошка"},
+        FixCase{"latin_e_with_diaeresis", u"ëлка", u"ёлка"},
+        FixCase{"soft_hyphen_and_stress_stay_inside_the_word", u"кo\u00ADмпа\u0301ния",
+                u"ко\u00ADмпа\u0301ния"},
+        FixCase{"lone_latin_c_between_russian_words", u"в магазин c другом", u"в магазин с другом"},
+        FixCase{"lone_latin_between_russian_words_across_punctuation", u"дом, a потом",
+                u"дом, а потом"},
+        FixCase{"lone_latin_first_on_a_line", u"текст\r\nA потом…", u"текст\r\nА потом…"},
+        FixCase{"lone_latin_among_formulas_stays", u"x = a + b", u"x = a + b"},
+        FixCase{"lone_latin_without_russian_double_stays", u"пункт b закона", u"пункт b закона"},
+        FixCase{"lone_latin_before_a_number_stays", u"в 5 c", u"в 5 c"},
+        FixCase{"language_names_stay", u"C++ и C# — языки", u"C++ и C# — языки"},
+        FixCase{"lone_latin_last_on_a_line_stays", u"дом a\nпотом", u"дом a\nпотом"},
+        FixCase{"lone_latin_beside_a_fixed_word", u"кoмпании c другом", u"компании с другом"},
+        FixCase{"celsius_after_degree_sign", u"было 0,6°С", u"было 0,6°C"},  // С Cyrillic
+        FixCase{"latin_celsius_first_on_a_line_stays", u"°C Холодно", u"°C Холодно"},
+        FixCase{"tie_goes_to_russian_neighbours", u"слово Рa слово", u"слово Ра слово"},  // a Latin
+        FixCase{"tie_goes_to_english_neighbours", u"hello Рa world",
+                u"hello Pa world"},  // Р Cyrillic
+        FixCase{"tie_alone_goes_to_cyrillic", u"Рa", u"Ра"},
+        FixCase{"line_breaks_stay", u"кoт\r\nкoт\rкoт\n", u"кот\r\nкот\rкот\n"},
+        FixCase{"emoji_between_words_stays", u"кoт😀кoт", u"кот😀кот"}),
+    [](const testing::TestParamInfo<FixCase>& row) { return std::string(row.param.name); });
+
+TEST(MixedWords, ReportsWordsWithTheLettersTheFixRewrites) {
+  const std::u16string text = u"Мой кoт и Qиwi.";
+  const std::vector<MixedWord> found = FindMixedWords(text);
+  ASSERT_EQ(found.size(), 2u);
+
+  EXPECT_EQ(found[0].start, 4u);
+  EXPECT_EQ(found[0].length, 3u);
+  EXPECT_EQ(found[0].alphabet, Alphabet::Cyrillic);
+  EXPECT_EQ(found[0].letters, (std::vector<LetterChange>{{5, u"о"}}));
+  EXPECT_EQ(Utf8(FixedWord(text, found[0])), Utf8(u"кот"));
+
+  EXPECT_EQ(found[1].start, 10u);
+  EXPECT_FALSE(found[1].Decided());
+  EXPECT_EQ(found[1].letters, (std::vector<LetterChange>{{10, u""}, {12, u""}, {13, u""}}));
+  EXPECT_EQ(Utf8(FixedWord(text, found[1])), "Qиwi");
+}
+
+TEST(MixedWords, Windows1251TextIsFixedByteForByte) {
+  // "кoмпании, ХIХ век" with Latin o and I
+  const std::string text = "\xEAo\xEC\xEF\xE0\xED\xE8\xE8, \xD5I\xD5 \xE2\xE5\xEA\r\n";
+  EXPECT_EQ(FixMixedWords(text), "\xEA\xEE\xEC\xEF\xE0\xED\xE8\xE8, XIX \xE2\xE5\xEA\r\n");
+  const std::vector<MixedWord> found = FindMixedWords(text);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[1].start, 10u);
+  EXPECT_EQ(found[1].alphabet, Alphabet::Latin);
+}
+
+TEST(MixedWords, Windows1251MapsEveryByteButOneAndBack) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char16_t c = FromWindows1251(static_cast<unsigned char>(byte));
+    if (byte == 0x98) {
+      EXPECT_EQ(c, 0xFFFD);
+      continue;
+    }
+    EXPECT_EQ(ToWindows1251(c), static_cast<unsigned char>(byte)) << byte;
+  }
+  EXPECT_EQ(FromWindows1251(0xE0), u'а');
+  EXPECT_EQ(FromWindows1251(0xB8), u'ё');
+  EXPECT_EQ(FromWindows1251(0xB9), u'№');
+}
+
+TEST(CharClasses, WordCharactersByKind) {
+  EXPECT_EQ(ClassOf(u'ж'), CharClass::Cyrillic);
+  EXPECT_EQ(ClassOf(u'ß'), CharClass::Latin);
+  EXPECT_EQ(ClassOf(u'ｚ'), CharClass::Latin);
+  EXPECT_EQ(ClassOf(u'λ'), CharClass::Greek);
+  EXPECT_EQ(ClassOf(u'א'), CharClass::OtherLetter);
+  EXPECT_EQ(ClassOf(u'7'), CharClass::Digit);
+  EXPECT_EQ(ClassOf(0x0301), CharClass::Joiner);
+  EXPECT_EQ(ClassOf(0x00AD), CharClass::Joiner);
+  EXPECT_EQ(ClassOf(0x200D), CharClass::Joiner);
+  EXPECT_EQ(ClassOf(0x200B), CharClass::Separator);
+  EXPECT_EQ(ClassOf(u'-'), CharClass::Separator);
+  EXPECT_EQ(ClassOf(u'\''), CharClass::Separator);
+  EXPECT_EQ(ClassOf(0x00A0), CharClass::Separator);
+  EXPECT_EQ(ClassOf(0x2029), CharClass::LineBreak);
+  EXPECT_EQ(ClassOf(0xD83D), CharClass::Separator);
+}
+
+}  // namespace
+}  // namespace lookalike
