@@ -37,6 +37,11 @@ struct TSize {
   bool operator==(const TSize&) const = default;
 };
 
+// The frame around the client area that a form description's outer Width and Height include:
+// that of a sizeable window with a caption where the forms were drawn. Each backend sizes its
+// window by the client area, so the frame its toolkit draws never enters.
+constexpr TSize kDescribedFrame{16, 38};
+
 struct TFont {
   String Name = u"MS Sans Serif";
   int Height = -11;  // negative: the character height in pixels at 96 dots per inch

@@ -1,13 +1,11 @@
 // The application's side on Win32: common controls, the message loop, error boxes, resources.
 
-#include "vcl/win32/ErrorBox.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::native {
 namespace {
 
 bool started = false;
-win32::ErrorBoxAnswerer errorBoxAnswerer;
 
 std::string Utf8(const std::wstring& text) {
   const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
@@ -53,10 +51,6 @@ std::string ProgramPath() {
 }
 
 void ShowErrorBox(const String& title, const String& message) {
-  if (errorBoxAnswerer) {
-    errorBoxAnswerer(title, message);
-    return;
-  }
   HWND owner = GetActiveWindow();
   MessageBoxW(owner, win32::ToWide(message).c_str(), win32::ToWide(title).c_str(),
               MB_OK | MB_ICONERROR);
@@ -74,11 +68,3 @@ bool FindResource(const std::string& name, std::string& bytes) {
 }
 
 }  // namespace vcl::native
-
-namespace vcl::win32 {
-
-void SetErrorBoxAnswerer(ErrorBoxAnswerer answerer) {
-  native::errorBoxAnswerer = std::move(answerer);
-}
-
-}  // namespace vcl::win32

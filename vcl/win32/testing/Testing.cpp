@@ -9,7 +9,6 @@
 #include "vcl/PositionMap.h"
 #include "vcl/Text.h"
 #include "vcl/win32/EditorMenu.h"
-#include "vcl/win32/ErrorBox.h"
 #include "vcl/win32/Win32Control.h"
 #include "vcl/win32/testing/Pixels.h"
 
@@ -467,12 +466,5 @@ double LongestStallMs(const std::function<void()>& action) {
   UnhookWindowsHookEx(hook);
   return longestStall;
 }
-
-ErrorBoxes::ErrorBoxes() {
-  win32::SetErrorBoxAnswerer(
-      [this](const String& title, const String& message) { shown_.emplace_back(title, message); });
-}
-
-ErrorBoxes::~ErrorBoxes() { win32::SetErrorBoxAnswerer(nullptr); }
 
 }  // namespace vcl::testing
