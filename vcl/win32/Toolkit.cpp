@@ -1,20 +1,12 @@
 // The application's side on Win32: common controls, the message loop, error boxes, resources.
 
+#include "vcl/Text.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::native {
 namespace {
 
 bool started = false;
-
-std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
-                      nullptr, nullptr);
-  return result;
-}
 
 // Tab and the arrow keys move the focus between the controls of the window that has it.
 bool IsDialogKey(MSG& message) {
@@ -47,7 +39,7 @@ std::string ProgramPath() {
   std::wstring path(MAX_PATH, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
   path.resize(length);
-  return Utf8(path);
+  return ToUtf8(win32::FromWide(path));
 }
 
 void ShowErrorBox(const String& title, const String& message) {
