@@ -15,6 +15,27 @@ constexpr TColor clRed{0x000000FF};
 constexpr TColor clWindowText{0xFF000008};
 constexpr TColor clBtnFace{0xFF00000F};
 
+constexpr bool IsSystemColor(TColor color) {
+  return (static_cast<std::uint32_t>(color) & 0xFF000000) != 0;
+}
+// The system colour's index among the system's colours.
+constexpr int SystemColorIndex(TColor color) {
+  return static_cast<int>(static_cast<std::uint32_t>(color) & 0xFF);
+}
+
+// A plain colour's parts, 0 to 255 each.
+struct TRgb {
+  int Red = 0;
+  int Green = 0;
+  int Blue = 0;
+};
+
+constexpr TRgb RgbOf(TColor color) {
+  const auto value = static_cast<std::uint32_t>(color);
+  return {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+          static_cast<int>((value >> 16) & 0xFF)};
+}
+
 constexpr int DEFAULT_CHARSET = 1;
 constexpr int RUSSIAN_CHARSET = 204;
 

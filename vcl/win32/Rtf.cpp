@@ -59,10 +59,9 @@ std::string Header(const std::string& faceEntry, const RtfFont& font,
   std::string out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc0{\\fonttbl{\\f0\\fcharset" +
                     std::to_string(font.charset) + faceEntry + ";}}{\\colortbl ;";
   for (TColor colour : colours) {
-    const auto value = static_cast<std::uint32_t>(colour);
-    out += "\\red" + std::to_string(value & 0xFF) + "\\green" +
-           std::to_string((value >> 8) & 0xFF) + "\\blue" + std::to_string((value >> 16) & 0xFF) +
-           ';';
+    const TRgb rgb = RgbOf(colour);
+    out += "\\red" + std::to_string(rgb.Red) + "\\green" + std::to_string(rgb.Green) + "\\blue" +
+           std::to_string(rgb.Blue) + ';';
   }
   out += "}\\pard\\plain\\f0\\fs" + std::to_string(font.halfPoints);
   if (font.style.Contains(fsBold)) out += "\\b";

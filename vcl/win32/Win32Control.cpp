@@ -63,9 +63,9 @@ std::wstring ToWide(const String& text) { return {text.begin(), text.end()}; }
 String FromWide(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 COLORREF ToColorRef(TColor color) {
-  const auto value = static_cast<std::uint32_t>(color);
-  if ((value & 0xFF000000) != 0) return GetSysColor(static_cast<int>(value & 0xFF));
-  return value;
+  if (IsSystemColor(color)) return GetSysColor(SystemColorIndex(color));
+  const TRgb rgb = RgbOf(color);
+  return RGB(rgb.Red, rgb.Green, rgb.Blue);
 }
 
 // A window that has not said its DPI (the parking place) has the one the system gives it.
