@@ -6,8 +6,8 @@
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
 #include "vcl/fake/Fake.h"
-#include "vcl/testdata/TestForm.h"
 #include "vcl/testing/ErrorBoxes.h"
+#include "vcl/testing/TestForm.h"
 
 namespace vcl {
 namespace {

@@ -7,7 +7,7 @@
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
-#include "vcl/testdata/TestForm.h"
+#include "vcl/testing/TestForm.h"
 #include "vcl/testing/Testing.h"
 
 namespace vcl {

@@ -54,7 +54,7 @@ bool BusyCursorShown();
 // Where each line that the first paragraph is broken into begins, in text positions.
 std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor);
 
-bool RedrawSuspended(const TRichEdit& editor);
+bool IsRedrawSuspended(const TRichEdit& editor);
 bool VerticalScrollBarShown(const TRichEdit& editor);
 // Whether the caret lies inside the visible part of the editor.
 bool CaretInView(const TRichEdit& editor);

@@ -6,7 +6,7 @@
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Text.h"
-#include "vcl/testdata/TestForm.h"
+#include "vcl/testing/TestForm.h"
 #include "vcl/testing/Testing.h"
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/Win32Control.h"

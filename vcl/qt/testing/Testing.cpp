@@ -168,7 +168,7 @@ std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor) {
   return starts;
 }
 
-bool RedrawSuspended(const TRichEdit& editor) { return !EditOf(editor).updatesEnabled(); }
+bool IsRedrawSuspended(const TRichEdit& editor) { return !EditOf(editor).updatesEnabled(); }
 
 bool VerticalScrollBarShown(const TRichEdit& editor) {
   return EditOf(editor).verticalScrollBar()->isVisible();

@@ -264,7 +264,7 @@ std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor) {
   return starts;
 }
 
-bool RedrawSuspended(const TRichEdit& editor) {
+bool IsRedrawSuspended(const TRichEdit& editor) {
   return (GetWindowLongPtrW(HandleOf(editor), GWL_STYLE) & WS_VISIBLE) == 0;
 }
 
