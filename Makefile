@@ -23,11 +23,13 @@ install: all
 package: all
 	cd $(BUILD)/release && cpack -G DEB
 
-# Figures for large texts, measured in Release; see bench/bench.cpp. BENCH_ARGS="--file F".
+# Figures for large texts, measured in Release; see bench/bench.cpp (BENCH_ARGS="--file F") and,
+# for the command line on 100 MB against wc -m, bench/cli.sh.
 bench: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench
+	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench lookalike_app
 	$(BUILD)/bench/bench/lookalike_bench $(BENCH_ARGS)
+	bench/cli.sh $(BUILD)/bench/ui/lookalike
 
 # The pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file F"
 # for both) of BENCH_WINDOWS_CHARS characters, side by side; the Windows program under Wine, in a

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -62,8 +61,6 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string Utf8(std::u16string_view text) { return Encoding::Utf8().Encode(text); }
-
 Request Parsed(const std::vector<std::string>& args) {
   Request request;
   request.command = args[1];
@@ -98,21 +95,27 @@ Request Parsed(const std::vector<std::string>& args) {
 class LineCounter {
  public:
   void StartChunk() { at_ = 0; }
+  // Counts a stretch at a time, so that the compiler can look at many units at once.
   void AdvanceTo(std::u16string_view text, std::size_t position) {
-    for (; at_ < position; ++at_) {
-      const char16_t c = text[at_];
-      if (c == u'\n' && afterCr_) {
-        afterCr_ = false;
-        continue;
-      }
-      afterCr_ = c == u'\r';
-      if (c == u'\n' || c == u'\r') {
-        ++line_;
-        column_ = 1;
-      } else if (c < 0xDC00 || c > 0xDFFF) {
-        ++column_;
-      }
+    std::size_t breaks = 0;
+    char16_t before = at_ > 0 ? text[at_ - 1] : previous_;
+    for (std::size_t i = at_; i < position; ++i) {
+      const char16_t c = text[i];
+      breaks += static_cast<std::size_t>((c == u'\r') | ((c == u'\n') & (before != u'\r')));
+      before = c;
     }
+    std::size_t from = at_;
+    if (breaks > 0) {
+      line_ += breaks;
+      column_ = 1;
+      from = position;
+      while (text[from - 1] != u'\n' && text[from - 1] != u'\r') --from;
+    }
+    for (std::size_t i = from; i < position; ++i) {
+      column_ += static_cast<std::size_t>(static_cast<unsigned>(text[i] - 0xDC00) > 0x3FFu);
+    }
+    if (position > 0) previous_ = text[position - 1];
+    at_ = position;
   }
   std::size_t Line() const { return line_; }
   std::size_t Column() const { return column_; }
@@ -121,7 +124,7 @@ class LineCounter {
   std::size_t at_ = 0;
   std::size_t line_ = 1;
   std::size_t column_ = 1;
-  bool afterCr_ = false;
+  char16_t previous_ = 0;  // the unit before the chunk
 };
 
 const char* LettersOf(Alphabet alphabet) {
@@ -150,30 +153,49 @@ const char* WrittenIn(Alphabet alphabet) {
 
 // «латинские буквы: o, p»: the letters the fix rewrites, or that keep a word from being decided,
 // by the alphabet they are in.
-std::string LetterList(std::u16string_view text, const lookalike::MixedWord& word) {
-  std::map<Alphabet, std::string> byAlphabet;
-  for (const lookalike::LetterChange& letter : word.letters) {
-    const char16_t c = text[letter.position];
-    std::string& list = byAlphabet[*lookalike::AlphabetOf(c)];
-    if (!list.empty()) list += ", ";
-    list += Utf8(std::u16string(1, c));
+void AppendLetterList(std::u16string_view text, const lookalike::MixedWord& word,
+                      std::string& out) {
+  bool firstList = true;
+  for (const Alphabet alphabet : {Alphabet::Cyrillic, Alphabet::Latin, Alphabet::Greek}) {
+    bool first = true;
+    for (const lookalike::LetterChange& letter : word.letters) {
+      const char16_t c = text[letter.position];
+      if (lookalike::AlphabetOf(c) != alphabet) continue;
+      if (first) {
+        out += firstList ? "" : "; ";
+        out += LettersOf(alphabet);
+        out += ": ";
+      } else {
+        out += ", ";
+      }
+      AppendUtf8(std::u16string_view(&text[letter.position], 1), out);
+      first = false;
+      firstList = false;
+    }
   }
-  std::string description;
-  for (const auto& [alphabet, list] : byAlphabet) {
-    if (!description.empty()) description += "; ";
-    description += std::string(LettersOf(alphabet)) + ": " + list;
-  }
-  return description;
 }
 
-std::string Message(std::u16string_view text, const lookalike::MixedWord& word) {
-  const std::string original = Utf8(text.substr(word.start, word.length));
-  if (!word.Decided()) {
-    return "в слове «" + original + "» смешаны алфавиты, и не ясно, каким его писать (" +
-           LetterList(text, word) + ")";
+// One line of check's report: where the word is, and what becomes of it.
+void AppendFinding(const std::string& name, const LineCounter& at, std::u16string_view text,
+                   const lookalike::MixedWord& word, std::string& out) {
+  out += name;
+  out += ':';
+  out += std::to_string(at.Line());
+  out += ':';
+  out += std::to_string(at.Column());
+  out += word.Decided() ? ": слово «" : ": в слове «";
+  AppendUtf8(text.substr(word.start, word.length), out);
+  if (word.Decided()) {
+    out += "» пишется ";
+    out += WrittenIn(*word.alphabet);
+    out += ": «";
+    AppendUtf8(lookalike::FixedWord(text, word), out);
+    out += "» (";
+  } else {
+    out += "» смешаны алфавиты, и не ясно, каким его писать (";
   }
-  return "слово «" + original + "» пишется " + WrittenIn(*word.alphabet) + ": «" +
-         Utf8(lookalike::FixedWord(text, word)) + "» (" + LetterList(text, word) + ")";
+  AppendLetterList(text, word, out);
+  out += ")\n";
 }
 
 // One unit of text that a command puts in place of another.
@@ -256,9 +278,7 @@ std::function<void()> WholeFileCheck(const std::string& name, const Encoding& en
   if (name == "-") return {};
   return [name, encoding] {
     const FileHandle file = Open(name);
-    TextReader reader(file.get(), name, encoding);
-    while (reader.Next()) {
-    }
+    TextReader(file.get(), name, encoding).CheckRest();
   };
 }
 
@@ -323,14 +343,16 @@ class Commands {
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); },
                    WholeFileCheck(name, request_.encoding));
     LineCounter counter;
+    std::string finding;
     while (reader.Next()) {
       const std::u16string_view text = reader.Text();
       counter.StartChunk();
       for (const lookalike::MixedWord& word :
            lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()))) {
         counter.AdvanceTo(text, word.start);
-        out.Write(name + ":" + std::to_string(counter.Line()) + ":" +
-                  std::to_string(counter.Column()) + ": " + Message(text, word) + "\n");
+        finding.clear();
+        AppendFinding(name, counter, text, word, finding);
+        out.Write(finding);
         found_ = true;
       }
       counter.AdvanceTo(text, text.size());

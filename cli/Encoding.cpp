@@ -78,33 +78,77 @@ Utf8Lead LeadOf(unsigned char byte) {
   return {0, 0, 0};
 }
 
-// Runs over every byte of a file: ASCII eight bytes at a time, and the two-byte sequences of
-// Cyrillic without a table.
-std::size_t DecodeUtf8(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
-                       std::size_t& length) {
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// How many of eight bytes, read from a character's start, are ASCII and whole two-byte
+// sequences: 8, 7 when the last one starts a sequence, else 0 (a longer sequence, an overlong
+// one, or a stray continuation byte). Each byte's top bits are tested at once, as in "Bit
+// Twiddling Hacks": a lead byte is 11xxxxxx, a continuation 10xxxxxx.
+std::size_t WholeTwoByteText(std::uint64_t eight) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t bit7 = eight & kHighBits;
+  const std::uint64_t bit6 = (eight << 1) & kHighBits;
+  const std::uint64_t bit5 = (eight << 2) & kHighBits;
+  const std::uint64_t lead = bit7 & bit6;
+  const std::uint64_t continuation = bit7 & ~bit6;
+  if ((lead & bit5) != 0) return 0;  // a lead byte of three or four
+  if (continuation != (lead << 8)) return 0;
+  const std::uint64_t overlong = (eight & 0xFEFEFEFEFEFEFEFEu) ^ 0xC0C0C0C0C0C0C0C0u;
+  if (((overlong - kOnes) & ~overlong & kHighBits) != 0) return 0;  // C0 or C1
+  return (lead >> 63) != 0 ? 7 : 8;
+}
+
+// Decodes bytes that WholeTwoByteText passed without a branch on each: a byte gives a unit
+// unless it continues a sequence, and that unit is the byte itself or the pair it leads.
+char16_t* DecodeTwoByteText(const unsigned char* b, std::size_t count, char16_t* out) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const unsigned byte = b[k];
+    const unsigned next = k + 1 < count ? b[k + 1] : 0;
+    const bool lead = byte >= 0xC0;
+    const bool continuation = (byte & 0xC0) == 0x80;
+    *out = static_cast<char16_t>(lead ? ((byte & 0x1Fu) << 6) | (next & 0x3Fu) : byte);
+    out += continuation ? 0 : 1;
+  }
+  return out;
+}
+
+// Runs over every byte of a file, eight bytes at a time where they are ASCII and the two-byte
+// sequences of Cyrillic, Greek and Latin-1. Without Write, it only checks the bytes.
+template <bool Write>
+std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, char16_t*& out) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  char16_t* out = text + length;
   std::size_t i = 0;
+  const auto put = [&out](char32_t c) {
+    if constexpr (Write) *out++ = static_cast<char16_t>(c);
+  };
   const auto invalid = [&] { return DecodeError(offset + i, "неверная последовательность UTF-8"); };
   while (i < n) {
     if (i + 8 <= n) {
       std::uint64_t eight;
       std::memcpy(&eight, b + i, 8);
-      if ((eight & 0x8080808080808080u) == 0) {
-        for (std::size_t k = 0; k < 8; ++k) *out++ = b[i + k];
+      if ((eight & kHighBits) == 0) {
+        if constexpr (Write) {
+          for (std::size_t k = 0; k < 8; ++k) out[k] = b[i + k];
+          out += 8;
+        }
         i += 8;
+        continue;
+      }
+      if (const std::size_t whole = WholeTwoByteText(eight)) {
+        if constexpr (Write) out = DecodeTwoByteText(b + i, whole, out);
+        i += whole;
         continue;
       }
     }
     const unsigned char lead = b[i];
     if (lead < 0x80) {
-      *out++ = lead;
+      put(lead);
       ++i;
       continue;
     }
     if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
-      *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (b[i + 1] & 0x3F));
+      put(((lead & 0x1Fu) << 6) | (b[i + 1] & 0x3Fu));
       i += 2;
       continue;
     }
@@ -128,14 +172,13 @@ std::size_t DecodeUtf8(std::string_view bytes, bool atEnd, std::size_t offset, c
       c = (c << 6) | (b[i + k] & 0x3F);
     }
     if (c >= 0x10000) {
-      *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      *out++ = static_cast<char16_t>(c);
+      put(c);
     }
     i += seq.length;
   }
-  length = static_cast<std::size_t>(out - text);
   return i;
 }
 
@@ -203,8 +246,12 @@ char16_t Encoding::ByteOrUnitAt(std::string_view bytes, std::size_t i) const {
 std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
                              std::size_t& length) const {
   switch (kind_) {
-    case Kind::Utf8:
-      return DecodeUtf8(bytes, atEnd, offset, text, length);
+    case Kind::Utf8: {
+      char16_t* out = text + length;
+      const std::size_t read = ReadUtf8<true>(bytes, atEnd, offset, out);
+      length = static_cast<std::size_t>(out - text);
+      return read;
+    }
     case Kind::SingleByte:
       for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -241,6 +288,16 @@ std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t off
   return i;
 }
 
+std::size_t Encoding::Validate(std::string_view bytes, bool atEnd, std::size_t offset) const {
+  if (kind_ == Kind::Utf8) {
+    char16_t* nowhere = nullptr;
+    return ReadUtf8<false>(bytes, atEnd, offset, nowhere);
+  }
+  std::u16string scratch(bytes.size(), u'\0');
+  std::size_t length = 0;
+  return Decode(bytes, atEnd, offset, scratch.data(), length);
+}
+
 std::size_t Encoding::ByteOfUnit(std::string_view bytes, std::size_t byte, std::size_t fromUnit,
                                  std::size_t unit) const {
   switch (kind_) {
@@ -268,16 +325,13 @@ bool Encoding::CanHold(char16_t c) const {
 
 std::string Encoding::Encode(std::u16string_view text) const {
   std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
+  if (kind_ == Kind::Utf8) {
+    AppendUtf8(text, bytes);
+    return bytes;
+  }
+  for (const char16_t unit : text) {
     switch (kind_) {
       case Kind::Utf8:
-        if (IsHighSurrogate(unit) && i + 1 < text.size()) {
-          AppendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00),
-                     bytes);
-        } else {
-          AppendUtf8(unit, bytes);
-        }
         break;
       case Kind::Utf16LE:
         bytes += static_cast<char>(unit & 0xFF);
@@ -321,6 +375,18 @@ std::size_t Encoding::AfterLastSpace(std::string_view bytes) const {
     if (ByteOrUnitAt(bytes, i - unit) == u' ') return i;
   }
   return 0;
+}
+
+void AppendUtf8(std::u16string_view text, std::string& bytes) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      AppendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00),
+                 bytes);
+    } else {
+      AppendUtf8(unit, bytes);
+    }
+  }
 }
 
 }  // namespace cli

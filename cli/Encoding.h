@@ -41,6 +41,8 @@ class Encoding {
   // file, for the error.
   std::size_t Decode(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
                      std::size_t& length) const;
+  // Reads bytes as Decode does, only for what it cannot read.
+  std::size_t Validate(std::string_view bytes, bool atEnd, std::size_t offset) const;
   // Where in bytes the character that starts unit `unit` of their text begins, going on from a
   // byte and unit known to start one.
   std::size_t ByteOfUnit(std::string_view bytes, std::size_t byte, std::size_t fromUnit,
@@ -63,5 +65,8 @@ class Encoding {
   Kind kind_;
   const char16_t* high_;  // the characters of bytes 0x80-0xFF of a single-byte encoding
 };
+
+// Appends text, UTF-16, to bytes as UTF-8.
+void AppendUtf8(std::u16string_view text, std::string& bytes);
 
 }  // namespace cli

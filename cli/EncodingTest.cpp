@@ -19,13 +19,22 @@ std::u16string Decoded(const Encoding& encoding, std::string_view bytes, bool at
   return text;
 }
 
+// Where reading the bytes fails, the same for a read that decodes and one that only checks.
 std::size_t ErrorOffset(const Encoding& encoding, std::string_view bytes) {
+  std::size_t checked = 0;
+  try {
+    encoding.Validate(bytes, true, 100);
+    ADD_FAILURE() << "no error when checked";
+  } catch (const DecodeError& error) {
+    checked = error.Offset();
+  }
   try {
     Decoded(encoding, bytes);
   } catch (const DecodeError& error) {
+    EXPECT_EQ(error.Offset(), checked);
     return error.Offset();
   }
-  ADD_FAILURE() << "no error";
+  ADD_FAILURE() << "no error when decoded";
   return 0;
 }
 
@@ -37,6 +46,7 @@ TEST(Encoding, EachEncodingReadsAndWritesBackTheSameBytes) {
   };
   const Case cases[] = {
       {"utf-8", "\xD0\x96 a\xE2\x82\xAC\xF0\x9F\x98\x80", u"Ж a€😀"},
+      {"utf-8", "Жил-был кот, ёж и Qиwi: 5 € — «ok»", u"Жил-был кот, ёж и Qиwi: 5 € — «ok»"},
       {"cp1251", "\xC6\xE8\xE2\xB8\xB9", u"Живё№"},
       {"koi8-r", "\xF6\xC9\xD7\xA3", u"Живё"},
       {"cp866", "\x86\xA8\xA2\xF1\xFC", u"Живё№"},
@@ -71,12 +81,17 @@ TEST(Encoding, BadBytesAreReportedAtTheirOffset) {
     std::size_t offset;
   };
   const Case cases[] = {
-      {"utf-8", "ab\xFF", 102},                     // never a UTF-8 byte
-      {"utf-8", "a\xC0\xAF", 101},                  // overlong
-      {"utf-8", "\xED\xA0\x80", 100},               // a surrogate
-      {"utf-8", "\xF4\x90\x80\x80", 100},           // past U+10FFFF
-      {"utf-8", "ab\xD0", 102},                     // cut at the end
-      {"utf-8", "\xD0z", 100},                      // a lead byte without its tail
+      {"utf-8", "ab\xFF", 102},            // never a UTF-8 byte
+      {"utf-8", "a\xC0\xAF", 101},         // overlong
+      {"utf-8", "\xED\xA0\x80", 100},      // a surrogate
+      {"utf-8", "\xF4\x90\x80\x80", 100},  // past U+10FFFF
+      {"utf-8", "ab\xD0", 102},            // cut at the end
+      {"utf-8", "\xD0z", 100},             // a lead byte without its tail
+      // The same within text read eight bytes at a time: «ЖЖЖЖ» then the bad bytes.
+      {"utf-8", "\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xC0\xAF\xD0\x96", 108},
+      {"utf-8", "\xD0\x96\xD0\x96\xD0\x96\x96\xD0\x96\xD0\x96", 106},
+      {"utf-8", "\xD0\x96\xD0\x96\xD0\x96\xD0z\xD0\x96", 106},
+      {"utf-8", "\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0", 108},
       {"cp1251", "ab\x98", 102},                    // the one byte Windows-1251 leaves unmapped
       {"utf-16", std::string("\x00\xDC", 2), 100},  // a lone low surrogate
       {"utf-16",

@@ -9,8 +9,8 @@
 namespace cli {
 namespace {
 
-constexpr std::size_t kReadSize = 1 << 20;
-constexpr std::size_t kLongestLine = 8 << 20;
+constexpr std::size_t kReadSize = 256 << 10;
+constexpr std::size_t kLongestLine = 768 << 10;
 constexpr std::size_t kCapacity = kLongestLine + kReadSize;
 
 }  // namespace
@@ -43,6 +43,19 @@ void TextReader::Fill() {
       throw FileError(name_ + ": не удаётся прочитать: " + std::strerror(errno));
     }
     atEnd_ = true;
+  }
+}
+
+void TextReader::CheckRest() {
+  start_ += chunkLength_;
+  offset_ += chunkLength_;
+  chunkLength_ = 0;
+  while (true) {
+    const std::size_t read = encoding_.Validate(Pending(), atEnd_, offset_);
+    start_ += read;
+    offset_ += read;
+    if (atEnd_) return;
+    Fill();
   }
 }
 

@@ -24,6 +24,8 @@ class TextReader {
 
   // The next chunk; false at the end of the file. Throws DecodeError, or FileError.
   bool Next();
+  // Reads the rest of the file only for what its encoding cannot read: throws as Next does.
+  void CheckRest();
   std::string_view Bytes() const { return {bytes_.get() + start_, chunkLength_}; }
   std::u16string_view Text() const { return {text_.get(), textLength_}; }
 

@@ -55,7 +55,20 @@ void CheckProperties(const std::u16string& text) {
     }
   }
 
+  // Every unit outside the letters the words name stays as it was.
+  std::u16string expected;
+  std::size_t next = 0;
+  for (const lookalike::MixedWord& word : found) {
+    for (const lookalike::LetterChange& letter : word.letters) {
+      if (letter.replacement.empty()) continue;
+      expected.append(text, next, letter.position - next);
+      expected += letter.replacement;
+      next = letter.position + 1;
+    }
+  }
+  expected.append(text, next);
   const std::u16string fixed = lookalike::FixMixedWords(text);
+  CHECK(fixed == expected);
   CHECK(fixed.size() == text.size() + grown);
   CHECK(lookalike::FixMixedWords(fixed) == fixed);
   for (const lookalike::MixedWord& word : lookalike::FindMixedWords(fixed)) CHECK(!word.Decided());

@@ -115,6 +115,12 @@ expect_file out '10\n'
 run 0 count clean.txt mixed.txt
 expect_file out '10 clean.txt\n15 mixed.txt\n'
 
+# A line longer than the tool reads at once is cut between words, not inside one.
+awk 'BEGIN { for (i = 0; i < 300000; ++i) printf "кoт "; print "" }' >long.txt
+run 0 fix long.txt
+sed 's/o/о/g' long.txt >expected
+cmp -s out expected || fail "a long line is not fixed whole"
+
 # Bad input: a message naming the file, exit 2, nothing written.
 printf 'кoт\n\xD0z\n' >bad.txt
 run 2 fix bad.txt
