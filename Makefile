@@ -47,7 +47,7 @@ bench-windows: deps
 	  $(BUILD)/windows-bench/bench/lookalike_bench.exe $(BUILD)/windows-bench/wineprefix \
 	  $(BENCH_WINDOWS_CHARS) --runs $(BENCH_WINDOWS_RUNS) $(BENCH_ARGS)
 
-# Each libFuzzer target for FUZZ_SECONDS, side by side, from the seed corpora in fuzz/corpus;
+# Each libFuzzer target for FUZZ_SECONDS, all side by side, from the seed corpora in fuzz/corpus;
 # what they find new is kept in $(BUILD)/fuzz/corpus, never in the repository.
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS = letters words editor
@@ -55,7 +55,7 @@ fuzz: deps
 	CC=clang CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLOOKALIKE_SANITIZE=ON -DLOOKALIKE_FUZZ=ON
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
-	$(MAKE) -j $(JOBS) $(FUZZ_TARGETS:%=fuzz-%)
+	$(MAKE) -j $(words $(FUZZ_TARGETS)) $(FUZZ_TARGETS:%=fuzz-%)
 
 # One target, its log in $(BUILD)/fuzz/TARGET.log: shown in part when it fails.
 fuzz-%:
