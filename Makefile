@@ -92,7 +92,8 @@ test-package: build-test
 	cd $(BUILD)/test && cpack -G DEB
 	packaging/test-package.sh $$(ls $(BUILD)/test/lookalike_*.deb | head -n1)
 
-# Checks too slow for `make test`, in both of its builds: see bench/StressTest.cpp.
+# The 50 MB paste in process, in both of the tests' builds: minutes under the sanitizers, too
+# slow for `make test`; see bench/StressTest.cpp.
 stress: deps build-test build-sanitize
 	$(BUILD)/test/bench/lookalike_stress
 	$(BUILD)/sanitize/bench/lookalike_stress
