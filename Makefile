@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize test-windows windows screenshot format clean
+.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize test-windows windows windows-package screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -47,7 +47,7 @@ bench-windows: deps
 	  $(BUILD)/windows-bench/bench/lookalike_bench.exe $(BUILD)/windows-bench/wineprefix \
 	  $(BENCH_WINDOWS_CHARS) --runs $(BENCH_WINDOWS_RUNS) $(BENCH_ARGS)
 
-# Each libFuzzer target for FUZZ_SECONDS, side by side, from the seed corpora in fuzz/corpus;
+# Each libFuzzer target for FUZZ_SECONDS, all side by side, from the seed corpora in fuzz/corpus;
 # what they find new is kept in $(BUILD)/fuzz/corpus, never in the repository.
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS = letters words editor
@@ -55,7 +55,7 @@ fuzz: deps
 	CC=clang CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLOOKALIKE_SANITIZE=ON -DLOOKALIKE_FUZZ=ON
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
-	$(MAKE) -j $(JOBS) $(FUZZ_TARGETS:%=fuzz-%)
+	$(MAKE) -j $(words $(FUZZ_TARGETS)) $(FUZZ_TARGETS:%=fuzz-%)
 
 # One target, its log in $(BUILD)/fuzz/TARGET.log: shown in part when it fails.
 fuzz-%:
@@ -92,7 +92,8 @@ test-package: build-test
 	cd $(BUILD)/test && cpack -G DEB
 	packaging/test-package.sh $$(ls $(BUILD)/test/lookalike_*.deb | head -n1)
 
-# Checks too slow for `make test`, in both of its builds: see bench/StressTest.cpp.
+# The 50 MB paste in process, in both of the tests' builds: minutes under the sanitizers, too
+# slow for `make test`; see bench/StressTest.cpp.
 stress: deps build-test build-sanitize
 	$(BUILD)/test/bench/lookalike_stress
 	$(BUILD)/sanitize/bench/lookalike_stress
@@ -103,6 +104,11 @@ windows: deps
 	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
 	cmake --build $(BUILD)/windows -j $(JOBS) --target lookalike_app
 	@echo "built $(BUILD)/windows/ui/lookalike.exe"
+
+# The Windows release: a portable .zip and a per-user MSI installer (packaging/windows/).
+windows-package: deps
+	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
+	cmake --build $(BUILD)/windows -j $(JOBS) --target windows_package
 
 # The Windows tests run under Wine, each program on an X server of its own (scripts/run-wine).
 test-windows:

@@ -1,4 +1,6 @@
-// Checks too slow for the unit suite, run by `make stress`: the window with a whole library in it.
+// Checks too slow for the unit suite, run by `make stress` in both test builds: the window with a
+// whole library in it. `make test` pastes 50 MB too, into the real program (ui/e2e), but only in
+// its Release build, and checks that the window answers and the count follows, not the count.
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// Measures the tool on large texts against the toolkit's own floor. Prints a table, then one
-// "name: value" line per figure.
+// Measures the tool on large texts, beside what the toolkit takes for the least of the same work.
+// Prints a table, then one "name: value" line per figure.
 // Usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--one-row CHARACTERS [--runs N]]
 // --one-row measures one row of the table alone, on a text of that many characters, each
 // figure the median of N runs (3 unless said).
@@ -127,19 +127,26 @@ int ReplacesTakenBack(vcl::TRichEdit& editor) {
   return taken;
 }
 
+// What each command takes, and beside it the least the same work can take:
+// - colourAllMs: one colour over the whole text in one call to the toolkit, against which a pass
+//   sets a colour stretch by stretch;
+// - writeAndColourAllMs: the editor's own write of a changed text, then one colour over all of
+//   it, against which a replace writes its text and colours it letter by letter. The write is
+//   the editor's, history and all: a bound for the colouring, not for the write.
 struct Sizes {
-  double passMs, passFloorMs, replaceMs, replaceFloorMs, keystrokeMs, readMs;
+  double passMs, colourAllMs, replaceMs, writeAndColourAllMs, keystrokeMs, readMs;
 };
 
-// The floor of a replace: one write and one colour over the whole text, the toolkit's cheapest.
-double WriteAndColourMs(vcl::TRichEdit& editor, const String& text) {
-  return Milliseconds([&] {
-    editor.SetText(text);
-    user::FinishLayout(editor);
-    user::ColourWholeText(editor, vcl::clRed);
-    user::FinishLayout(editor);
-  });
+void WriteAndColourAll(vcl::TRichEdit& editor, const String& text) {
+  editor.SetText(text);
+  user::FinishLayout(editor);
+  user::ColourWholeText(editor, vcl::clRed);
+  user::FinishLayout(editor);
 }
+
+// Another text than the one loaded, made before the clock starts: writing the text the editor
+// holds already would change nothing.
+String Changed(const String& text) { return text + u"!"; }
 
 // A paste through the editor's own paste path, until it is whole and shown: its time and the
 // longest time the event loop went without turning meanwhile.
@@ -195,12 +202,13 @@ Sizes MeasureWindow(const String& text, int runs) {
       user::FinishLayout(editor);
     };
   };
+  const String changed = Changed(text);
   Sizes sizes{};
   sizes.passMs = Median(runs, reload, laidOut([&] { user::Click(*form.butHighlight); }));
-  sizes.passFloorMs =
+  sizes.colourAllMs =
       Median(runs, reload, laidOut([&] { user::ColourWholeText(editor, vcl::clRed); }));
   sizes.replaceMs = Median(runs, reload, laidOut([&] { user::Click(*form.butReplaceRusTuLan); }));
-  sizes.replaceFloorMs = Median(runs, reload, [&] { WriteAndColourMs(editor, text + u"!"); });
+  sizes.writeAndColourAllMs = Median(runs, reload, [&] { WriteAndColourAll(editor, changed); });
   reload();
   user::PressKeys(editor, "Ctrl+End");
   sizes.keystrokeMs = Median(
@@ -311,13 +319,13 @@ Options ReadOptions(int argc, char** argv) {
 }
 
 void PrintTableHead() {
-  std::printf("%-12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "floor ms", "replace ms",
-              "floor ms", "key ms", "read ms");
+  std::printf("%-12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "colour-all",
+              "replace ms", "write+colour", "key ms", "read ms");
 }
 
 void PrintRow(const char* name, const Sizes& s) {
-  std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f\n", name, s.passMs, s.passFloorMs,
-              s.replaceMs, s.replaceFloorMs, s.keystrokeMs, s.readMs);
+  std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f\n", name, s.passMs, s.colourAllMs,
+              s.replaceMs, s.writeAndColourAllMs, s.keystrokeMs, s.readMs);
 }
 
 }  // namespace
@@ -375,7 +383,8 @@ int main(int argc, char** argv) {
     }
     replacesGrowth = ResidentMegabytes() - beforeReplaces;
     replacesTakenBack = ReplacesTakenBack(*form.reMain);
-    novel.replaceFloorMs = WriteAndColourMs(*form.reMain, text + u"!");
+    const String changed = Changed(text);
+    novel.writeAndColourAllMs = Milliseconds([&] { WriteAndColourAll(*form.reMain, changed); });
   }
   const String fiftyMegabytes = textOf(50'000'000);
   const Paste paste50 =
@@ -392,7 +401,10 @@ int main(int argc, char** argv) {
   for (const auto& [name, s] : {std::pair{"100 KB", small}, {"1 MB", large}, {"3 MB", novel}}) {
     PrintRow(name, s);
   }
-  std::printf("(the 3 MB row is one run each; of its floors only the replace's is measured)\n");
+  std::printf(
+      "(colour-all: one colour over the whole text in one toolkit call; write+colour: the\n"
+      " editor's write of a changed text, then colour-all; the 3 MB row is one run each, without\n"
+      " colour-all)\n");
   std::printf(
       "resident memory on 3 MB: %+.1f MB after 5 more passes, %+.1f MB after 5 more pairs "
       "of replaces (undo history)\n\n",
@@ -403,9 +415,13 @@ int main(int argc, char** argv) {
               spans.longestStallMs);
   std::printf("1 MB with nowhere to break a line, until shown: %.0f ms\n\n", unbreakableMs);
 
-  std::printf("pass_vs_floor_1mb: %.2f\n", large.passMs / large.passFloorMs);
-  std::printf("replace_vs_floor_1mb: %.2f\n", large.replaceMs / large.replaceFloorMs);
-  std::printf("keystroke_vs_read_1mb: %.2f\n", large.keystrokeMs / large.readMs);
+  std::printf("pass_vs_colour_all_1mb: %.2f\n", large.passMs / large.colourAllMs);
+  std::printf("ms_pass_1mb: %.0f\n", large.passMs);
+  std::printf("ms_colour_all_1mb: %.0f\n", large.colourAllMs);
+  std::printf("ms_replace_1mb: %.0f\n", large.replaceMs);
+  std::printf("ms_write_and_colour_all_1mb: %.0f\n", large.writeAndColourAllMs);
+  std::printf("ms_keystroke_1mb: %.2f\n", large.keystrokeMs);
+  std::printf("ms_read_1mb: %.2f\n", large.readMs);
   std::printf("exchange_vs_memcpy_100mib: %.2f\n", exchange8);
   std::printf("exchange_vs_memcpy_100mib_u16: %.2f\n", exchange16);
   std::printf("count_vs_memcpy_100mib: %.2f\n", count8);
@@ -417,7 +433,7 @@ int main(int argc, char** argv) {
   std::printf("ms_keystroke_3mb: %.2f\n", novel.keystrokeMs);
   std::printf("ms_pass_3mb: %.0f\n", novel.passMs);
   std::printf("ms_replace_3mb: %.0f\n", novel.replaceMs);
-  std::printf("replace_vs_floor_3mb: %.2f\n", novel.replaceMs / novel.replaceFloorMs);
+  std::printf("ms_write_and_colour_all_3mb: %.0f\n", novel.writeAndColourAllMs);
   std::printf("ms_keystroke_after_replace_3mb: %.2f\n", keystrokeAfterReplaceMs);
   std::printf("ms_paste_50mb: %.0f\n", paste50.ms);
   std::printf("ms_paste_50mb_longest_stall: %.0f\n", paste50.longestStallMs);

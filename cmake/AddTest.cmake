@@ -14,9 +14,11 @@ else()
 endif()
 
 # WINDOWS_SKIP names tests that cannot run on the Windows backend, with the reason beside them
-# in the caller.
+# in the caller. TIMING is a GoogleTest filter of the tests that expect something within a time:
+# they are labelled "timing", and every test under Wine "slow", so that
+# `ctest -LE "slow|timing"` runs the quick and steady ones alone.
 function(lookalike_add_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;ENVIRONMENT;WINDOWS_SKIP" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TIMING" "SOURCES;LIBS;ENVIRONMENT;WINDOWS_SKIP" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest)
   if(WIN32)
@@ -27,9 +29,20 @@ function(lookalike_add_test)
     endif()
     add_test(NAME ${ARG_NAME}
       COMMAND ${LOOKALIKE_WINE_RUNNER} ${LOOKALIKE_WINEPREFIX} $<TARGET_FILE:${ARG_NAME}> ${filter})
-    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 300)
+    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 300
+      LABELS slow)
   else()
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    set(properties)
+    if(ARG_ENVIRONMENT)
+      set(properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+    set(discovery ${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    if(ARG_TIMING)
+      gtest_discover_tests(${discovery} TEST_FILTER -${ARG_TIMING} PROPERTIES ${properties})
+      gtest_discover_tests(${discovery} TEST_FILTER ${ARG_TIMING}
+        PROPERTIES ${properties} LABELS timing)
+    else()
+      gtest_discover_tests(${discovery} PROPERTIES ${properties})
+    endif()
   endif()
 endfunction()

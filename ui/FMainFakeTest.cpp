@@ -5,6 +5,7 @@
 
 #include "ui/FMain.h"
 #include "vcl/fake/Fake.h"
+#include "vcl/testing/ErrorBoxes.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ class MainWindowLogic : public ::testing::Test {
  protected:
   MainWindowLogic() {
     fake::AddResourceFile("TFRMMAIN", MAIN_FORM_PATH);
-    fake::ErrorBoxes().clear();
     fake::SetWorkArea({0, 0, 1024, 768});
     vcl::Application->Initialize();
     form = vcl::LoadForm<TfrmMain>();
@@ -27,6 +27,7 @@ class MainWindowLogic : public ::testing::Test {
   fake::FakeEditor& Editor() { return fake::Of(*form->reMain); }
   void Click(vcl::TButton& button) { fake::Of(button).events.Clicked(); }
 
+  vcl::testing::ErrorBoxes boxes;
   std::unique_ptr<TfrmMain> form;
 };
 
@@ -36,15 +37,15 @@ TEST_F(MainWindowLogic, AFailureInThePassIsShownAndLeavesTheWindowUsable) {
   Editor().Type(u"abc где");
   Editor().failColoursWith = "out of memory";
   Click(*form->butHighlight);
-  ASSERT_EQ(fake::ErrorBoxes().size(), 1u);
-  EXPECT_EQ(fake::ErrorBoxes()[0].first, vcl::Application->Title());
-  EXPECT_EQ(fake::ErrorBoxes()[0].second, u"out of memory");
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].first, vcl::Application->Title());
+  EXPECT_EQ(boxes.Shown()[0].second, u"out of memory");
   EXPECT_TRUE(Editor().redraw);
 
   Editor().Type(u"x");
   EXPECT_EQ(form->labLatCount->Caption(), kCountCaption + u"4");
   Click(*form->butHighlight);
-  EXPECT_EQ(fake::ErrorBoxes().size(), 1u);
+  EXPECT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(Editor().colours[0], vcl::clRed);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "vcl/ErrorBox.h"
 #include "vcl/Forms.h"
 #include "vcl/Native.h"
 #include "vcl/Text.h"
@@ -10,6 +11,7 @@ namespace vcl {
 namespace {
 
 TApplication theApplication;
+ErrorBoxAnswerer errorBoxAnswerer;
 
 // What is still there at static destruction, when the toolkit's own globals may be gone
 // already, is left to the system, reachable.
@@ -82,8 +84,14 @@ void TApplication::HandleException(TObject*) {
     std::fprintf(stderr, "%s\n", ToUtf8(message).c_str());
     return;
   }
+  if (errorBoxAnswerer) {
+    errorBoxAnswerer(title_, message);
+    return;
+  }
   native::ShowErrorBox(title_, message);
 }
+
+void SetErrorBoxAnswerer(ErrorBoxAnswerer answerer) { errorBoxAnswerer = std::move(answerer); }
 
 void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
   if (!handler) return;
@@ -98,12 +106,9 @@ void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
   }
 }
 
-namespace native {
-
 void CannotStart(const std::string& programName, const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", programName.c_str(), reason.c_str());
   std::_Exit(EXIT_FAILURE);
 }
 
-}  // namespace native
 }  // namespace vcl

@@ -51,7 +51,7 @@ TEST(EditorText, KeptInStepEqualsTheContentReadWhole) {
     content.replace(static_cast<std::size_t>(position), static_cast<std::size_t>(removed),
                     inserted);
     kept.Edit(content, position, removed, static_cast<int>(inserted.size()));
-    ExpectInStep(kept, content, edit);
+    ASSERT_NO_FATAL_FAILURE(ExpectInStep(kept, content, edit));
   }
 }
 

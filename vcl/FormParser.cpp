@@ -134,22 +134,10 @@ class Parser {
   }
 
   char32_t Utf8CodePoint() {
-    const auto lead = static_cast<unsigned char>(text_[pos_++]);
-    if (lead < 0x80) return lead;
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || lead > 0xF4) Fail("the text is not UTF-8");
-    char32_t code = lead & (0x3Fu >> extra);
-    for (int i = 0; i < extra; ++i) {
-      if (AtEnd() || (static_cast<unsigned char>(text_[pos_]) & 0xC0) != 0x80) {
-        Fail("the text is not UTF-8");
-      }
-      code = (code << 6) | (static_cast<unsigned char>(text_[pos_++]) & 0x3Fu);
-    }
-    const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      Fail("the text is not UTF-8");
-    }
-    return code;
+    const auto decoded = DecodeUtf8At(text_, pos_);
+    if (!decoded) Fail("the text is not UTF-8");
+    pos_ += decoded->second;
+    return decoded->first;
   }
 
   long long Integer() {

@@ -30,19 +30,16 @@ void TForm::SetCaption(const String& caption) {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  const TSize frame = Window().FrameSize();
-  SetBounds(Left(), Top(), width + frame.Width, height + frame.Height);
+  SetBounds(Left(), Top(), width + kDescribedFrame.Width, height + kDescribedFrame.Height);
 }
 
 TBounds TForm::ClientRectFor(const TBounds& bounds) const {
-  const TSize frame = Window().FrameSize();
-  return {0, 0, bounds.Width - frame.Width, bounds.Height - frame.Height};
+  return {0, 0, bounds.Width - kDescribedFrame.Width, bounds.Height - kDescribedFrame.Height};
 }
 
 void TForm::ClientResized(int width, int height) {
   if (width == ClientWidth() && height == ClientHeight()) return;
-  const TSize frame = Window().FrameSize();
-  Place({Left(), Top(), width + frame.Width, height + frame.Height});
+  Place({Left(), Top(), width + kDescribedFrame.Width, height + kDescribedFrame.Height});
 }
 
 // The handler may have given the labels their captions, and so their widths.

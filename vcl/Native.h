@@ -53,8 +53,6 @@ class Control {
 
 class Window : public Control {
  public:
-  // The width and height of the frame around the client area.
-  virtual TSize FrameSize() const = 0;
   // The part of the screen that windows may cover, in screen coordinates.
   virtual TBounds WorkArea() const = 0;
   virtual void SetShowHints(bool show) = 0;
@@ -117,8 +115,12 @@ void ShowErrorBox(const String& title, const String& message);
 // The bytes of the resource compiled in under that name; false when there is none.
 bool FindResource(const std::string& name, std::string& bytes);
 
-// For a backend whose toolkit cannot start: says so on one line under the program's name and
-// ends the program with exit code 1.
+}  // namespace vcl::native
+
+namespace vcl {
+
+// What the neutral layer gives every backend. For a toolkit that cannot start: says so on one
+// line under the program's name and ends the program with exit code 1.
 [[noreturn]] void CannotStart(const std::string& programName, const std::string& reason);
 
-}  // namespace vcl::native
+}  // namespace vcl

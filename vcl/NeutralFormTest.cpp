@@ -6,7 +6,8 @@
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
 #include "vcl/fake/Fake.h"
-#include "vcl/testdata/TestForm.h"
+#include "vcl/testing/ErrorBoxes.h"
+#include "vcl/testing/TestForm.h"
 
 namespace vcl {
 namespace {
@@ -18,11 +19,11 @@ class NeutralForm : public ::testing::Test {
   NeutralForm() {
     fake::AddResourceFile("TFRMTEST", TEST_FORM_PATH);
     fake::SetWorkArea({0, 0, 1024, 768});
-    fake::ErrorBoxes().clear();
     Application->Initialize();
     form = LoadForm<TfrmTest>();
   }
 
+  testing::ErrorBoxes boxes;
   std::unique_ptr<TfrmTest> form;
 };
 
@@ -106,9 +107,9 @@ TEST_F(NeutralForm, LabelSizesItselfToItsCaptionInItsFont) {
 TEST_F(NeutralForm, AnExceptionInAHandlerGoesToAnErrorBoxAndTheNextEventIsHandled) {
   fake::Of(*form->second).events.Clicked();
   fake::Of(*form->first).events.Clicked();
-  ASSERT_EQ(fake::ErrorBoxes().size(), 1u);
-  EXPECT_EQ(fake::ErrorBoxes()[0].first, Application->Title());
-  EXPECT_EQ(fake::ErrorBoxes()[0].second, u"second failed");
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].first, Application->Title());
+  EXPECT_EQ(boxes.Shown()[0].second, u"second failed");
   EXPECT_EQ(form->firstClicks, 1);
 }
 

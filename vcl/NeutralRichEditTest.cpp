@@ -6,6 +6,7 @@
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/fake/Fake.h"
+#include "vcl/testing/ErrorBoxes.h"
 
 namespace vcl {
 namespace {
@@ -15,7 +16,6 @@ using native::ColourRun;
 class NeutralRichEdit : public ::testing::Test {
  protected:
   NeutralRichEdit() {
-    fake::ErrorBoxes().clear();
     Application->Initialize();
     editor->SetParent(&form);
     editor->OnChange = [this](TObject*) { changes.push_back(editor->Text()); };
@@ -40,6 +40,7 @@ class NeutralRichEdit : public ::testing::Test {
     editor->Lines().EndUpdate();
   }
 
+  testing::ErrorBoxes boxes;
   TForm form{nullptr};
   TRichEdit* editor = new TRichEdit(&form);
   std::vector<String> changes;
@@ -132,8 +133,8 @@ TEST_F(NeutralRichEdit, AFailureAtTheEndOfAnUpdateRestoresRedrawingAndIsShown) {
   editor->Lines().EndUpdate();
   EXPECT_TRUE(Native().redraw);
   EXPECT_FALSE(editor->Lines().Updating());
-  ASSERT_EQ(fake::ErrorBoxes().size(), 1u);
-  EXPECT_EQ(fake::ErrorBoxes()[0].second, u"out of memory");
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].second, u"out of memory");
 }
 
 }  // namespace

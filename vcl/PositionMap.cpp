@@ -74,11 +74,12 @@ int PositionMap::InOrder::ToContent(int textPosition) {
   return map_.ContentIn(paragraph_, position);
 }
 
+// The first paragraph starts at 0 and the position is at least 0, so the paragraph that holds it
+// is never before the first: each break before it adds one text position.
 int PositionMap::ToText(int contentPosition) const {
   const int position = std::clamp(contentPosition, 0, contentLength_);
   const auto after = std::upper_bound(paragraphStarts_.begin(), paragraphStarts_.end(), position);
-  const auto paragraph = static_cast<int>(after - paragraphStarts_.begin()) - 1;
-  return position + std::max(paragraph, 0);
+  return position + static_cast<int>(after - paragraphStarts_.begin()) - 1;
 }
 
 }  // namespace vcl

@@ -12,24 +12,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
 
-// The code point that starts at text[i], and how many bytes it takes; a byte that starts no
-// well-formed sequence is one U+FFFD.
-std::pair<char32_t, std::size_t> DecodeAt(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) return {lead, 1};
-  const std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (extra == 0 || lead > 0xF4 || i + extra >= text.size()) return {kReplacement, 1};
-  char32_t code = lead & (0x3Fu >> extra);
-  for (std::size_t k = 1; k <= extra; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return {kReplacement, 1};
-    code = (code << 6) | (next & 0x3Fu);
-  }
-  const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-  if (code < smallest[extra] || code > 0x10FFFF || IsSurrogate(code)) return {kReplacement, 1};
-  return {code, extra + 1};
-}
-
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -42,6 +24,23 @@ void AppendUtf8(std::string& out, char32_t code) {
 }
 
 }  // namespace
+
+std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8At(std::string_view text,
+                                                             std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return std::pair<char32_t, std::size_t>{lead, 1};
+  const std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (extra == 0 || lead > 0xF4 || at + extra >= text.size()) return std::nullopt;
+  char32_t code = lead & (0x3Fu >> extra);
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (next & 0x3Fu);
+  }
+  const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+  if (code < smallest[extra] || code > 0x10FFFF || IsSurrogate(code)) return std::nullopt;
+  return std::pair{code, extra + 1};
+}
 
 void AppendCodePoint(String& out, char32_t code) {
   if (code < 0x10000) {
@@ -57,7 +56,7 @@ String FromUtf8(std::string_view text) {
   String result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto [code, length] = DecodeAt(text, i);
+    const auto [code, length] = DecodeUtf8At(text, i).value_or(std::pair{kReplacement, 1});
     AppendCodePoint(result, code);
     i += length;
   }

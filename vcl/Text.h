@@ -2,14 +2,19 @@
 
 // Conversions of text that every part of the layer, its backends and their tests share.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "vcl/System.h"
 
 namespace vcl {
 
 void AppendCodePoint(String& out, char32_t code);
+// The code point that starts at text[at], and how many bytes it takes; none where no
+// well-formed sequence starts.
+std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8At(std::string_view text, std::size_t at);
 // Bytes that are not UTF-8 become U+FFFD, as do lone surrogates on the way back.
 String FromUtf8(std::string_view text);
 std::string ToUtf8(const String& text);

@@ -18,13 +18,13 @@ expect_one_line_failure() {
   [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || fail "$what: said more than one line: $output"
   [[ "$output" == *"$pattern"* ]] || fail "$what: said '$output'"
 }
-# The two arguments a command is expected to know, and no window for anything else.
+# Arguments are for the command line, and no window opens for them.
 [ "$("$program" --version)" = "lookalike 1.0.0" ] || fail "--version says '$("$program" --version)'"
-"$program" --help | grep -q "^Usage: lookalike" || fail "--help gives no usage line"
+"$program" --help | grep -q "^Использование: lookalike" || fail "--help gives no usage line"
 status=0
 usage="$(env -u DISPLAY "$program" --frobnicate 2>&1 >/dev/null)" || status=$?
 [ "$status" -eq 2 ] || fail "an unknown argument gives exit code $status, not 2"
-[[ "$usage" == "Usage: lookalike"* ]] || fail "an unknown argument gives '$usage'"
+[[ "$usage" == "lookalike: "* ]] || fail "an unknown argument gives '$usage'"
 
 expect_one_line_failure "no display" "no display to open a window on" \
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program"

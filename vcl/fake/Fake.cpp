@@ -1,6 +1,7 @@
 #include "vcl/fake/Fake.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -140,11 +141,6 @@ void AddResourceFile(const std::string& name, const std::string& path) {
   Resources()[name] = std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-std::vector<std::pair<String, String>>& ErrorBoxes() {
-  static std::vector<std::pair<String, String>> boxes;
-  return boxes;
-}
-
 }  // namespace vcl::fake
 
 namespace vcl::native {
@@ -167,8 +163,9 @@ void StopToolkit() { fake::started = false; }
 bool ToolkitStarted() { return fake::started; }
 std::string ProgramPath() { return "/opt/fake/VCL.Fake.exe"; }
 
+// There is no screen: a box that no test answers is written where a developer sees it.
 void ShowErrorBox(const String& title, const String& message) {
-  fake::ErrorBoxes().emplace_back(title, message);
+  std::fprintf(stderr, "%s: %s\n", ToUtf8(title).c_str(), ToUtf8(message).c_str());
 }
 
 bool FindResource(const std::string& name, std::string& bytes) {

@@ -56,7 +56,6 @@ class Fake : public Interface, public FakeControl {
 class FakeWindow : public Fake<native::Window> {
  public:
   using Fake::Fake;
-  TSize FrameSize() const override { return {16, 38}; }
   TBounds WorkArea() const override;
   void SetShowHints(bool show) override { showHints = show; }
   void SetTabChain(const std::vector<native::Control*>& chain) override;
@@ -114,7 +113,5 @@ FakeEditor& Of(const TRichEdit& editor);
 void SetWorkArea(const TBounds& area);
 // The file's bytes become the resource of that name; a file that cannot be read throws.
 void AddResourceFile(const std::string& name, const std::string& path);
-// Error boxes are never shown: each is answered at once and kept here as (title, message).
-std::vector<std::pair<String, String>>& ErrorBoxes();
 
 }  // namespace vcl::fake

@@ -26,11 +26,10 @@ String FromQString(const QString& text) {
 }
 
 QColor ToQColor(TColor color) {
-  const auto value = static_cast<std::uint32_t>(color);
   if (color == clWindowText) return QApplication::palette().color(QPalette::WindowText);
   if (color == clBtnFace) return QApplication::palette().color(QPalette::Window);
-  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                static_cast<int>((value >> 16) & 0xFF));
+  const TRgb rgb = RgbOf(color);
+  return QColor(rgb.Red, rgb.Green, rgb.Blue);
 }
 
 QFont ToQFont(const TFont& font) {

@@ -13,7 +13,7 @@
 
 #include "vcl/Native.h"
 #include "vcl/Widgets.h"
-#include "vcl/testdata/TestForm.h"
+#include "vcl/testing/TestForm.h"
 #include "vcl/testing/Testing.h"
 
 namespace vcl {

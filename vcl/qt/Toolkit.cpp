@@ -10,7 +10,6 @@
 #include <QTranslator>
 #include <filesystem>
 
-#include "vcl/qt/ErrorBox.h"
 #include "vcl/qt/QtControl.h"
 
 namespace vcl::native {
@@ -28,7 +27,6 @@ struct Toolkit {
 // Stopped by StopToolkit; what is still there at static destruction is left to the system.
 Toolkit* toolkit = nullptr;
 std::string startingProgram;
-qt::ErrorBoxAnswerer errorBoxAnswerer;
 
 bool HasDisplay() {
   return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
@@ -88,10 +86,6 @@ std::string ProgramPath() {
 }
 
 void ShowErrorBox(const String& title, const String& message) {
-  if (errorBoxAnswerer) {
-    errorBoxAnswerer(title, message);
-    return;
-  }
   QMessageBox box(QMessageBox::Critical, qt::ToQString(title), qt::ToQString(message),
                   QMessageBox::Ok);
   box.exec();
@@ -105,11 +99,3 @@ bool FindResource(const std::string& name, std::string& bytes) {
 }
 
 }  // namespace vcl::native
-
-namespace vcl::qt {
-
-void SetErrorBoxAnswerer(ErrorBoxAnswerer answerer) {
-  native::errorBoxAnswerer = std::move(answerer);
-}
-
-}  // namespace vcl::qt

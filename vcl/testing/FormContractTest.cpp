@@ -7,7 +7,7 @@
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
-#include "vcl/testdata/TestForm.h"
+#include "vcl/testing/TestForm.h"
 #include "vcl/testing/Testing.h"
 
 namespace vcl {
@@ -31,6 +31,16 @@ TEST_F(FormTest, ReadsTheDescriptionFromItsResource) {
   EXPECT_EQ(form->label->Font().Height, -13);
   EXPECT_TRUE(form->label->Font().Style.Contains(fsBold));
   EXPECT_EQ(form->first->Font().Height, -12);  // the form's, through the panel
+}
+
+// The hint goes with its control to another parent, and a later hint replaces it there.
+TEST_F(FormTest, AHintFollowsItsControlToAnotherParent) {
+  form->first->SetParent(form.get());
+  EXPECT_EQ(testing::ToolTip(*form->first), u"The first button");
+  form->first->SetHint(u"Кнопка");
+  EXPECT_EQ(testing::ToolTip(*form->first), u"Кнопка");
+  form->first->SetParent(form->strip);
+  EXPECT_EQ(testing::ToolTip(*form->first), u"Кнопка");
 }
 
 TEST_F(FormTest, ShowRaisesOnShowOnce) {

@@ -159,13 +159,13 @@ TEST_F(RichEditTest, UpdateSuspendsRedrawingAndEndRaisesOnChangeOnce) {
   changes.clear();
   editor->Lines().BeginUpdate();
   editor->Lines().BeginUpdate();
-  EXPECT_TRUE(testing::RedrawSuspended(*editor));
+  EXPECT_TRUE(testing::IsRedrawSuspended(*editor));
   Colour(1, 1, clRed);
   editor->Lines().EndUpdate();
-  EXPECT_TRUE(testing::RedrawSuspended(*editor));
+  EXPECT_TRUE(testing::IsRedrawSuspended(*editor));
   EXPECT_TRUE(changes.empty());
   editor->Lines().EndUpdate();
-  EXPECT_FALSE(testing::RedrawSuspended(*editor));
+  EXPECT_FALSE(testing::IsRedrawSuspended(*editor));
   EXPECT_EQ(changes, std::vector<String>{u"abc"});
   EXPECT_EQ(ColourMap(*editor), ".r.");
 }

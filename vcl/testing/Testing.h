@@ -14,6 +14,7 @@
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
+#include "vcl/testing/ErrorBoxes.h"
 #include "vcl/testing/Expected.h"
 
 namespace vcl::testing {
@@ -53,7 +54,7 @@ bool BusyCursorShown();
 // Where each line that the first paragraph is broken into begins, in text positions.
 std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor);
 
-bool RedrawSuspended(const TRichEdit& editor);
+bool IsRedrawSuspended(const TRichEdit& editor);
 bool VerticalScrollBarShown(const TRichEdit& editor);
 // Whether the caret lies inside the visible part of the editor.
 bool CaretInView(const TRichEdit& editor);
@@ -90,19 +91,5 @@ double MillisecondsUntilClicked(TButton& button);
 // The longest time in milliseconds that the event loop went without turning while the action
 // ran; the action runs the loop itself, as a paste that waits until it is whole does.
 double LongestStallMs(const std::function<void()>& action);
-
-// Answers every error box at once while it lives, and remembers (title, text) of each.
-class ErrorBoxes {
- public:
-  ErrorBoxes();
-  ErrorBoxes(const ErrorBoxes&) = delete;
-  ErrorBoxes& operator=(const ErrorBoxes&) = delete;
-  ~ErrorBoxes();
-
-  const std::vector<std::pair<String, String>>& Shown() const { return shown_; }
-
- private:
-  std::vector<std::pair<String, String>> shown_;
-};
 
 }  // namespace vcl::testing

@@ -198,10 +198,23 @@ class Win32Editor : public Win32Control<Editor> {
   }
 
   // The whole content replaced by plain text in the editor's font with these colours, as one
-  // undo step, with the caret at the start.
+  // undo step, with the caret at the start; in steps of their own when rich text cannot name
+  // the font.
   void Write(const String& content, const std::vector<ColourRun>& colours) {
-    StreamOver(0, -1, win32::RtfOf(content, EditorFont(), colours));
+    if (const std::optional<std::string> rtf = win32::RtfOf(content, EditorFont(), colours)) {
+      StreamOver(0, -1, *rtf);
+    } else {
+      WritePlain(content);
+      RecolourStretchByStretch(colours);
+    }
     Select(0, 0);
+  }
+
+  void WritePlain(const String& content) {
+    const win32::ScopedFlag own(ownEdit_);
+    const std::wstring text = win32::ToWide(content);
+    SETTEXTEX how{ST_KEEPUNDO | ST_UNICODE, 1200};
+    Send(EM_SETTEXTEX, &how, text.c_str());
   }
 
   void WritePending() {
@@ -227,7 +240,9 @@ class Win32Editor : public Win32Control<Editor> {
       run.start -= start;
       run.end -= start;
     }
-    StreamOver(start, end, win32::RtfOf(content, FontOf(format), all));
+    const std::optional<std::string> rtf = win32::RtfOf(content, FontOf(format), all);
+    if (!rtf) return false;
+    StreamOver(start, end, *rtf);
     return true;
   }
 

@@ -28,8 +28,9 @@ bool Enabled(HWND editor, EditorCommand command) {
     case kCopy:
     case kDelete:
       return selected;
-    case kPaste:
-      return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
+    case kPaste:  // the editor pastes rich text first, plain text otherwise
+      return IsClipboardFormatAvailable(RegisterClipboardFormatW(CF_RTF)) != 0 ||
+             IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
     case kSelectAll:
       return GetWindowTextLengthW(editor) > 0;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
 namespace vcl::win32 {
@@ -12,6 +13,19 @@ constexpr int kRussianCharset = RUSSIAN_CHARSET;
 // Cyrillic А..я as the bytes of code page 1251: a quarter of the size of \u escapes, which
 // the reader parses in a quarter of the time.
 bool InCodePage1251Block(char16_t c) { return c >= u'\u0410' && c <= u'\u044F'; }
+
+// The face as the font table names it. The reader ends a name at ';' even when escaped, and
+// reads any other byte than ASCII in a code page of the system's (the ANSI one under Wine, the
+// font's charset on Windows): such a face cannot be named.
+std::optional<std::string> FaceEntry(const String& face) {
+  std::string out = " ";
+  for (char16_t c : face) {
+    if (c < 0x20 || c >= 0x7F || c == u';') return std::nullopt;
+    if (c == u'\\' || c == u'{' || c == u'}') out += '\\';
+    out += static_cast<char>(c);
+  }
+  return out;
+}
 
 void AppendCharacter(std::string& out, char16_t c, bool cyrillicAsBytes) {
   if (c == u'\r') {
@@ -40,15 +54,14 @@ std::vector<TColor> ColourTable(const std::vector<native::ColourRun>& runs) {
   return table;
 }
 
-std::string Header(const RtfFont& font, const std::vector<TColor>& colours) {
-  std::string face(font.face.begin(), font.face.end());
+std::string Header(const std::string& faceEntry, const RtfFont& font,
+                   const std::vector<TColor>& colours) {
   std::string out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc0{\\fonttbl{\\f0\\fcharset" +
-                    std::to_string(font.charset) + ' ' + face + ";}}{\\colortbl ;";
+                    std::to_string(font.charset) + faceEntry + ";}}{\\colortbl ;";
   for (TColor colour : colours) {
-    const auto value = static_cast<std::uint32_t>(colour);
-    out += "\\red" + std::to_string(value & 0xFF) + "\\green" +
-           std::to_string((value >> 8) & 0xFF) + "\\blue" + std::to_string((value >> 16) & 0xFF) +
-           ';';
+    const TRgb rgb = RgbOf(colour);
+    out += "\\red" + std::to_string(rgb.Red) + "\\green" + std::to_string(rgb.Green) + "\\blue" +
+           std::to_string(rgb.Blue) + ';';
   }
   out += "}\\pard\\plain\\f0\\fs" + std::to_string(font.halfPoints);
   if (font.style.Contains(fsBold)) out += "\\b";
@@ -104,10 +117,12 @@ std::string WithoutPictures(const std::string& rtf) {
   return result;
 }
 
-std::string RtfOf(const String& content, const RtfFont& font,
-                  const std::vector<native::ColourRun>& runs) {
+std::optional<std::string> RtfOf(const String& content, const RtfFont& font,
+                                 const std::vector<native::ColourRun>& runs) {
+  const std::optional<std::string> faceEntry = FaceEntry(font.face);
+  if (!faceEntry) return std::nullopt;
   const std::vector<TColor> colours = ColourTable(runs);
-  std::string out = Header(font, colours);
+  std::string out = Header(*faceEntry, font, colours);
   out.reserve(out.size() + content.size() * 2);
   const bool cyrillicAsBytes = font.charset == kRussianCharset;
   for (const native::ColourRun& run : runs) {

@@ -4,6 +4,7 @@
 // Streaming it in over a selection is one undo step, where setting the colours of a long text
 // stretch by stretch would be one step per stretch, and far slower.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ struct RtfFont {
 
 // The content (paragraph breaks as CR) in the font; each run gives its stretch a colour,
 // clWindowText the automatic one. Runs are sorted, disjoint, and cover the whole content, in
-// positions counted from its start.
-std::string RtfOf(const String& content, const RtfFont& font,
-                  const std::vector<native::ColourRun>& runs);
+// positions counted from its start. None when rich text cannot name the font's face: one with
+// a ';' or a character beyond ASCII.
+std::optional<std::string> RtfOf(const String& content, const RtfFont& font,
+                                 const std::vector<native::ColourRun>& runs);
 
 // The rich text without its pictures and embedded objects, which would each take a position in
 // the editor that the text does not have.

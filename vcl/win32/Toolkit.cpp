@@ -1,22 +1,12 @@
 // The application's side on Win32: common controls, the message loop, error boxes, resources.
 
-#include "vcl/win32/ErrorBox.h"
+#include "vcl/Text.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::native {
 namespace {
 
 bool started = false;
-win32::ErrorBoxAnswerer errorBoxAnswerer;
-
-std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
-                      nullptr, nullptr);
-  return result;
-}
 
 // Tab and the arrow keys move the focus between the controls of the window that has it.
 bool IsDialogKey(MSG& message) {
@@ -49,14 +39,10 @@ std::string ProgramPath() {
   std::wstring path(MAX_PATH, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
   path.resize(length);
-  return Utf8(path);
+  return ToUtf8(win32::FromWide(path));
 }
 
 void ShowErrorBox(const String& title, const String& message) {
-  if (errorBoxAnswerer) {
-    errorBoxAnswerer(title, message);
-    return;
-  }
   HWND owner = GetActiveWindow();
   MessageBoxW(owner, win32::ToWide(message).c_str(), win32::ToWide(title).c_str(),
               MB_OK | MB_ICONERROR);
@@ -74,11 +60,3 @@ bool FindResource(const std::string& name, std::string& bytes) {
 }
 
 }  // namespace vcl::native
-
-namespace vcl::win32 {
-
-void SetErrorBoxAnswerer(ErrorBoxAnswerer answerer) {
-  native::errorBoxAnswerer = std::move(answerer);
-}
-
-}  // namespace vcl::win32

@@ -33,6 +33,20 @@ HFONT MakeFont(const TFont& font, int dpi) {
   return CreateFontIndirectW(&description);
 }
 
+// Pixels that a hint's last letters may reach past the width measured for the text: the
+// tooltip measures and draws in its small font a few pixels apart under Wine.
+constexpr int kHintInkRoom = 3;
+
+// The tooltip asks its owner how to draw: its text is drawn unclipped, so that no letter at its
+// end is cut off.
+bool HintDrawn(LPARAM lParam, LRESULT& result) {
+  auto* draw = reinterpret_cast<NMTTCUSTOMDRAW*>(lParam);
+  if (draw->nmcd.hdr.code != NM_CUSTOMDRAW || draw->nmcd.hdr.hwndFrom != ToolTips()) return false;
+  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) draw->uDrawFlags |= DT_NOCLIP;
+  result = CDRF_DODEFAULT;
+  return true;
+}
+
 LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   WindowHolder* self = HolderOf(window);
@@ -49,9 +63,9 @@ std::wstring ToWide(const String& text) { return {text.begin(), text.end()}; }
 String FromWide(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 COLORREF ToColorRef(TColor color) {
-  const auto value = static_cast<std::uint32_t>(color);
-  if ((value & 0xFF000000) != 0) return GetSysColor(static_cast<int>(value & 0xFF));
-  return value;
+  if (IsSystemColor(color)) return GetSysColor(SystemColorIndex(color));
+  const TRgb rgb = RgbOf(color);
+  return RGB(rgb.Red, rgb.Green, rgb.Blue);
 }
 
 // A window that has not said its DPI (the parking place) has the one the system gives it.
@@ -115,10 +129,17 @@ HWND ParkingWindow() {
   return parking;
 }
 
+// Owned by the parking place, which asks it to draw its text unclipped (see HintDrawn), with a
+// margin of room for that.
 HWND ToolTips() {
-  static const HWND tips =
-      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  static const HWND tips = [] {
+    HWND window =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0,
+                        0, ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    RECT room{0, 0, kHintInkRoom, 0};
+    SendMessageW(window, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&room));
+    return window;
+  }();
   return tips;
 }
 
@@ -163,6 +184,8 @@ bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lPar
           reinterpret_cast<LRESULT>(brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
       return true;
     }
+    case WM_NOTIFY:
+      return HintDrawn(lParam, result);
     case WM_ERASEBKGND: {
       const WindowHolder* self = HolderOf(container);
       if (self == nullptr || self->background == nullptr) return false;
@@ -190,6 +213,7 @@ template <class Interface>
 Win32Control<Interface>::~Win32Control() {
   Handles().erase(&events_);
   if (Handle() != nullptr && IsWindow(Handle())) {
+    RemoveHintTool();
     RemovePropW(Handle(), kHolderProperty);
     DestroyWindow(Handle());
   }
@@ -200,7 +224,9 @@ Win32Control<Interface>::~Win32Control() {
 template <class Interface>
 void Win32Control<Interface>::SetParent(native::Control* parent) {
   auto* holder = dynamic_cast<WindowHolder*>(parent);
+  RemoveHintTool();
   ::SetParent(Handle(), holder != nullptr ? holder->Handle() : ParkingWindow());
+  AddHintTool();
   // Last among its siblings, so that Tab visits controls in the order they were put there, until
   // the form sets its tab order.
   SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -251,17 +277,34 @@ void Win32Control<Interface>::SetColor(TColor color) {
 
 template <class Interface>
 void Win32Control<Interface>::SetHint(const String& hint) {
-  HWND tips = ToolTips();
-  std::wstring text = ToWide(hint);
+  RemoveHintTool();
+  hint_ = ToWide(hint);
+  AddHintTool();
+}
+
+template <class Interface>
+TOOLINFOW Win32Control<Interface>::HintTool() {
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = GetParent(Handle());
   tool.uId = reinterpret_cast<UINT_PTR>(Handle());
-  SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  if (text.empty()) return;
-  tool.lpszText = text.data();
-  SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = hint_.data();
+  return tool;
+}
+
+template <class Interface>
+void Win32Control<Interface>::AddHintTool() {
+  if (hint_.empty()) return;
+  TOOLINFOW tool = HintTool();
+  SendMessageW(ToolTips(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+template <class Interface>
+void Win32Control<Interface>::RemoveHintTool() {
+  if (hint_.empty()) return;
+  TOOLINFOW tool = HintTool();
+  SendMessageW(ToolTips(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 template <class Interface>

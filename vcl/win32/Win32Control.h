@@ -100,11 +100,16 @@ class Win32Control : public Interface, public WindowHolder {
  private:
   void MakeOwnFont();
   bool IsChildWindow() const;
+  // The hint's tool in the tooltip window, known by the control and the parent it has now.
+  TOOLINFOW HintTool();
+  void AddHintTool();
+  void RemoveHintTool();
 
   // What the layer asked for, at 96 dots per inch, and the DPI it is shown at.
   TBounds bounds_{};
   std::optional<TFont> font_;
   int dpi_;
+  std::wstring hint_;
 };
 
 // The parking place of controls that have no parent yet: child windows need one.

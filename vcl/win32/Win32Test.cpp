@@ -6,9 +6,11 @@
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Text.h"
-#include "vcl/testdata/TestForm.h"
+#include "vcl/testing/TestForm.h"
 #include "vcl/testing/Testing.h"
+#include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/Win32Control.h"
+#include "vcl/win32/testing/Pixels.h"
 
 namespace vcl {
 namespace {
@@ -26,12 +28,18 @@ class Win32Editor : public ::testing::Test {
 
   // Rich text and its plain text on the clipboard, as a word processor copies them, then Ctrl+V.
   void PasteRichText(const std::string& rtf, const std::wstring& plain) {
+    PutOnClipboard(rtf, plain);
+    testing::PressKeys(*editor, "Ctrl+V");
+  }
+
+  // Each of the two only when it is not empty.
+  void PutOnClipboard(const std::string& rtf, const std::wstring& plain) {
     OpenClipboard(win32::HandleOf(*editor));
     EmptyClipboard();
-    Put(static_cast<UINT>(RegisterClipboardFormatW(CF_RTF)), rtf.c_str(), rtf.size() + 1);
-    Put(CF_UNICODETEXT, plain.c_str(), (plain.size() + 1) * sizeof(wchar_t));
+    if (!rtf.empty())
+      Put(static_cast<UINT>(RegisterClipboardFormatW(CF_RTF)), rtf.c_str(), rtf.size() + 1);
+    if (!plain.empty()) Put(CF_UNICODETEXT, plain.c_str(), (plain.size() + 1) * sizeof(wchar_t));
     CloseClipboard();
-    testing::PressKeys(*editor, "Ctrl+V");
   }
 
   void Highlight() {
@@ -45,6 +53,18 @@ class Win32Editor : public ::testing::Test {
     }
     editor->SetSelLength(0);
     editor->Lines().EndUpdate();
+  }
+
+  // The whole text in the face, as a paste in that font would leave it.
+  void SetFace(const String& face) {
+    HWND handle = win32::HandleOf(*editor);
+    CHARRANGE all{0, -1};
+    SendMessageW(handle, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_FACE;
+    win32::ToWide(face).copy(format.szFaceName, LF_FACESIZE - 1);
+    SendMessageW(handle, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
   }
 
   std::string LettersRed() const {
@@ -82,6 +102,64 @@ TEST_F(Win32Editor, PastedRichTextKeepsItsFormatsAndAPassChangesOnlyColours) {
   EXPECT_EQ(ColourMap(*editor), LettersRed());
   EXPECT_EQ(testing::FormatAt(*editor, 0), bold);
   EXPECT_EQ(testing::FormatAt(*editor, 5), italic);
+}
+
+TEST_F(Win32Editor, TheFaceOfTheTextIsReadWhateverItsName) {
+  editor->SetText(u"Text");
+  SetFace(u"Курьер Ёё");
+  EXPECT_EQ(testing::FormatAt(*editor, 0).family, "Курьер Ёё");
+}
+
+// A pass writes the text again in its font: the face keeps its name, whatever characters it
+// holds, and the colours are right either way.
+TEST_F(Win32Editor, APassKeepsTheFaceWhateverItsName) {
+  for (const String face : {u"Курьер Ёё", u"A\\B {C}", u"Semi;colon", u"Ünïcode"}) {
+    SCOPED_TRACE(ToUtf8(face));
+    editor->SetText(u"Hi, мир\r\nnext");
+    SetFace(face);
+    Highlight();
+    EXPECT_EQ(editor->Text(), u"Hi, мир\r\nnext");
+    EXPECT_EQ(ColourMap(*editor), LettersRed());
+    EXPECT_EQ(testing::FormatAt(*editor, 0).family, ToUtf8(face));
+    EXPECT_EQ(testing::FormatAt(*editor, 10).family, ToUtf8(face));
+  }
+}
+
+// A replace writes the text in the editor's own font: one that rich text cannot name is kept too.
+TEST_F(Win32Editor, AWriteKeepsTheEditorsFontWhateverItsName) {
+  TFont font = editor->Font();
+  font.Name = u"Курьер;2";
+  editor->SetFont(font);
+  editor->SetText(u"Hi, мир\r\nnext");
+  Highlight();
+  EXPECT_EQ(editor->Text(), u"Hi, мир\r\nnext");
+  EXPECT_EQ(ColourMap(*editor), LettersRed());
+  EXPECT_EQ(testing::FormatAt(*editor, 10).family, "Курьер;2");
+}
+
+// The context menu offers Paste for whatever a paste takes: rich text, or plain text.
+TEST_F(Win32Editor, TheMenuOffersPasteWhenTheClipboardHoldsRichOrPlainText) {
+  struct Case {
+    std::string rtf;
+    std::wstring plain;
+    bool offered;
+    String pasted;
+  };
+  const Case cases[] = {{"{\\rtf1\\ansi rich}", L"", true, u"rich"},
+                        {"", L"plain", true, u"plain"},
+                        {"", L"", false, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.pasted));
+    editor->Clear();
+    PutOnClipboard(c.rtf, c.plain);
+    HWND handle = win32::HandleOf(*editor);
+    HMENU menu = win32::MakeEditorMenu(handle);
+    const UINT state = GetMenuState(menu, win32::kPaste, MF_BYCOMMAND);
+    DestroyMenu(menu);
+    EXPECT_EQ((state & MF_GRAYED) == 0, c.offered);
+    win32::RunEditorCommand(handle, win32::kPaste);
+    EXPECT_EQ(editor->Text(), c.pasted);
+  }
 }
 
 // A picture in the pasted rich text would be one more position than the text has.
@@ -237,6 +315,103 @@ TEST_F(DpiChange, TheEditorKeepsItsFormatsAndUndoHistory) {
   testing::PressKeys(*form->editor, "Ctrl+Z");  // the colour
   testing::PressKeys(*form->editor, "Ctrl+Z");  // the write
   EXPECT_EQ(form->editor->Text(), u"first\r\nsecond");
+}
+
+// The tooltip's tool for a control's hint, as the tooltip lists it: found by the control alone,
+// since a lookup by control and parent would find only a tool that is right already.
+TOOLINFOW HintTool(HWND control, wchar_t (&text)[256]) {
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.lpszText = text;
+  for (UINT i = 0;
+       SendMessageW(win32::ToolTips(), TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool)) != 0;
+       ++i) {
+    if (tool.uId == reinterpret_cast<UINT_PTR>(control)) return tool;
+    tool.lpszText = text;
+  }
+  return {};
+}
+
+// The tool that shows a control's hint belongs to the parent the control has now, which gets
+// the tooltip's notifications about it.
+TEST(Hint, ItsToolMovesWithItsControlToAnotherParent) {
+  const std::unique_ptr<testing::TfrmTest> form = LoadForm<testing::TfrmTest>();
+  HWND button = win32::HandleOf(*form->first);
+  wchar_t text[256] = {};
+  ASSERT_EQ(HintTool(button, text).hwnd, win32::HandleOf(*form->strip));
+  form->first->SetParent(form.get());
+  EXPECT_EQ(HintTool(button, text).hwnd, win32::HandleOf(*form));
+  EXPECT_EQ(win32::FromWide(text), u"The first button");
+}
+
+// The first and last columns of the pixels that are darker than mid-grey: where the ink of a
+// black text on a light ground begins and ends.
+std::pair<int, int> InkColumns(const std::vector<std::uint32_t>& pixels, int width) {
+  std::pair<int, int> ink{width, -1};
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const std::uint32_t p = pixels[i];
+    if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) >= 3 * 128) continue;
+    const int column = static_cast<int>(i % static_cast<std::size_t>(width));
+    ink = {std::min(ink.first, column), std::max(ink.second, column)};
+  }
+  return ink;
+}
+
+// How wide the text's ink is, drawn unclipped in the font.
+int InkWidth(const std::wstring& text, HFONT font) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 1000, 60);
+  const HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
+  const HGDIOBJ previousFont = SelectObject(memory, font);
+  RECT area{0, 0, 1000, 60};
+  FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(memory, RGB(0, 0, 0));
+  SetBkMode(memory, TRANSPARENT);
+  RECT at{10, 10, 1000, 60};
+  DrawTextW(memory, text.c_str(), -1, &at, DT_SINGLELINE | DT_NOCLIP);
+  const std::pair<int, int> ink = InkColumns(win32::PixelsOf(memory, area), 1000);
+  SelectObject(memory, previousFont);
+  SelectObject(memory, previousBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return ink.second - ink.first + 1;
+}
+
+// The tooltip as the mouse resting on the control brings it up.
+HWND ShowTooltipOf(HWND control) {
+  POINT point{4, 4};
+  ClientToScreen(control, &point);
+  SetCursorPos(point.x, point.y);
+  MSG move{control, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4), GetTickCount(), point};
+  SendMessageW(win32::ToolTips(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+  SendMessageW(win32::ToolTips(), TTM_POPUP, 0, 0);
+  for (int wait = 0; wait < 100 && !IsWindowVisible(win32::ToolTips()); ++wait) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(20);
+  }
+  UpdateWindow(win32::ToolTips());
+  return win32::ToolTips();
+}
+
+// The whole hint shows, its last letter too: as wide on screen as the same text drawn unclipped.
+TEST(Hint, TheTooltipShowsTheWholeText) {
+  const std::unique_ptr<testing::TfrmTest> form = LoadForm<testing::TfrmTest>();
+  const std::wstring hint = L"Заменить кириллицу на похожую латиницу";
+  form->first->SetHint(win32::FromWide(hint));
+  testing::Activate(*form);
+  HWND tips = ShowTooltipOf(win32::HandleOf(*form->first));
+  ASSERT_TRUE(IsWindowVisible(tips));
+  RECT shown;
+  GetWindowRect(tips, &shown);
+  HDC screen = GetDC(nullptr);
+  const std::pair<int, int> ink =
+      InkColumns(win32::PixelsOf(screen, shown), shown.right - shown.left);
+  ReleaseDC(nullptr, screen);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(tips, WM_GETFONT, 0, 0));
+  EXPECT_EQ(ink.second - ink.first + 1, InkWidth(hint, font));
 }
 
 TEST(Application, TitleIsTheProgramsNameUpToItsFirstDot) {

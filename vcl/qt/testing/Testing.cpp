@@ -22,7 +22,6 @@
 #include <stdexcept>
 
 #include "vcl/Text.h"
-#include "vcl/qt/ErrorBox.h"
 #include "vcl/qt/QtControl.h"
 #include "vcl/qt/RichTextEdit.h"
 
@@ -169,7 +168,7 @@ std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor) {
   return starts;
 }
 
-bool RedrawSuspended(const TRichEdit& editor) { return !EditOf(editor).updatesEnabled(); }
+bool IsRedrawSuspended(const TRichEdit& editor) { return !EditOf(editor).updatesEnabled(); }
 
 bool VerticalScrollBarShown(const TRichEdit& editor) {
   return EditOf(editor).verticalScrollBar()->isVisible();
@@ -309,12 +308,5 @@ double LongestStallMs(const std::function<void()>& action) {
   action();
   return std::max(longest, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
 }
-
-ErrorBoxes::ErrorBoxes() {
-  qt::SetErrorBoxAnswerer(
-      [this](const String& title, const String& message) { shown_.emplace_back(title, message); });
-}
-
-ErrorBoxes::~ErrorBoxes() { qt::SetErrorBoxAnswerer(nullptr); }
 
 }  // namespace vcl::testing

@@ -9,7 +9,6 @@
 #include "vcl/PositionMap.h"
 #include "vcl/Text.h"
 #include "vcl/win32/EditorMenu.h"
-#include "vcl/win32/ErrorBox.h"
 #include "vcl/win32/Win32Control.h"
 #include "vcl/win32/testing/Pixels.h"
 
@@ -146,12 +145,6 @@ HFONT FontOf(HWND control) {
   return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
 }
 
-std::string Utf8(const std::wstring& text) {
-  std::string result;
-  for (wchar_t c : text) result += c < 0x80 ? static_cast<char>(c) : '?';
-  return result;
-}
-
 }  // namespace
 
 void Activate(TForm& form) {
@@ -250,7 +243,7 @@ CharFormat FormatAt(TRichEdit& editor, int textPosition) {
   const int position = PositionMap(ContentOf(handle), u'\r').ToContent(textPosition);
   const CHARFORMAT2W format = FormatAtContent(handle, position);
   constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
-  return {Utf8(format.szFaceName), static_cast<int>(format.yHeight) / kTwipsPerPixel,
+  return {ToUtf8(FromWide(format.szFaceName)), static_cast<int>(format.yHeight) / kTwipsPerPixel,
           (format.dwEffects & CFE_BOLD) != 0, (format.dwEffects & CFE_ITALIC) != 0};
 }
 
@@ -271,7 +264,7 @@ std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor) {
   return starts;
 }
 
-bool RedrawSuspended(const TRichEdit& editor) {
+bool IsRedrawSuspended(const TRichEdit& editor) {
   return (GetWindowLongPtrW(HandleOf(editor), GWL_STYLE) & WS_VISIBLE) == 0;
 }
 
@@ -381,7 +374,7 @@ std::string FontFamilyShown(const TControl& control) {
   GetTextFaceW(dc, LF_FACESIZE, face);
   SelectObject(dc, previous);
   ReleaseDC(handle, dc);
-  return Utf8(face);
+  return ToUtf8(FromWide(face));
 }
 
 std::vector<String> ContextMenuItems(TRichEdit& editor) {
@@ -473,12 +466,5 @@ double LongestStallMs(const std::function<void()>& action) {
   UnhookWindowsHookEx(hook);
   return longestStall;
 }
-
-ErrorBoxes::ErrorBoxes() {
-  win32::SetErrorBoxAnswerer(
-      [this](const String& title, const String& message) { shown_.emplace_back(title, message); });
-}
-
-ErrorBoxes::~ErrorBoxes() { win32::SetErrorBoxAnswerer(nullptr); }
 
 }  // namespace vcl::testing

@@ -1,6 +1,6 @@
 #pragma once
 
-// The form that testdata/TestForm.dfm describes, and where its controls belong at a few window
+// The form that vcl/testdata/TestForm.dfm describes, and where its controls belong at a few window
 // sizes: shared by the neutral layer's tests and each backend's.
 
 #include <stdexcept>

@@ -15,9 +15,6 @@ using win32::Win32Control;
 
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
-// The frame that the descriptions' outer sizes include. The system's own frame varies with the
-// version, the theme and the window manager, so the window is sized by its client area.
-constexpr TSize kFrame{16, 38};
 
 HWND MakeChild(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0) {
   return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
@@ -45,7 +42,8 @@ class Win32Window : public Win32Control<Window> {
 
   void SetParent(Control*) override {}
   // The layer's answer to a size that the window already has changes nothing: the window may
-  // have been moved since the layer last placed it.
+  // have been moved since the layer last placed it. The system's own frame varies with the
+  // version, the theme and the window manager, so the window is sized by its client area.
   void SetBounds(const TBounds& bounds) override {
     if (resizing_) return;
     RECT outer;
@@ -56,11 +54,10 @@ class Win32Window : public Win32Control<Window> {
     const int frameHeight = (outer.bottom - outer.top) - client.bottom;
     HWND window = Handle();
     SetWindowPos(window, nullptr, Scaled(window, bounds.Left), Scaled(window, bounds.Top),
-                 Scaled(window, bounds.Width - kFrame.Width) + frameWidth,
-                 Scaled(window, bounds.Height - kFrame.Height) + frameHeight,
+                 Scaled(window, bounds.Width - kDescribedFrame.Width) + frameWidth,
+                 Scaled(window, bounds.Height - kDescribedFrame.Height) + frameHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  TSize FrameSize() const override { return kFrame; }
   TBounds WorkArea() const override {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;

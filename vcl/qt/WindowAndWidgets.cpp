@@ -38,9 +38,6 @@ namespace {
 
 using qt::QtControl;
 
-// The frame of a sizeable window with a caption, which the outer Width and Height include.
-constexpr TSize kFrame{16, 38};
-
 class FormWindow : public QWidget {
  public:
   explicit FormWindow(Events& events) : events_(events) { qApp->installEventFilter(this); }
@@ -73,9 +70,8 @@ class QtWindow : public QtControl<Window> {
   // The toolkit places the window by its frame and sizes it by its client area.
   void SetBounds(const TBounds& bounds) override {
     window_->move(bounds.Left, bounds.Top);
-    window_->resize(bounds.Width - kFrame.Width, bounds.Height - kFrame.Height);
+    window_->resize(bounds.Width - kDescribedFrame.Width, bounds.Height - kDescribedFrame.Height);
   }
-  TSize FrameSize() const override { return kFrame; }
   TBounds WorkArea() const override {
     const QScreen* screen = QGuiApplication::screenAt(window_->pos());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();

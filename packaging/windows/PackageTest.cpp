@@ -1,0 +1,445 @@
+// Installs the release as a user would, silently, over an older one, and checks what Windows then
+// shows: the files, the Start-menu shortcut, the uninstall entry and the program's window; then
+// uninstalls it and checks that nothing is left behind.
+// Usage: package_test NEW.msi OLD.msi FILE... (the files the release installs, the program that
+// the shortcut opens first). Exit code 0 when every check held.
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <msi.h>
+#include <msidefs.h>
+#include <msiquery.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::wstring kProductName = L"Латиница в кириллице";
+const std::wstring kVersion = L"" LOOKALIKE_VERSION;
+const std::wstring kUpgradeCode = L"{" LOOKALIKE_UPGRADE_CODE L"}";
+
+int failures = 0;
+
+std::string Utf8(const std::wstring& text) {
+  std::string bytes(text.size() * 3, '\0');
+  bytes.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
+
+void Check(bool condition, const char* what) {
+  std::printf("%s: %s\n", condition ? "ok" : "FAILED", what);
+  if (!condition) ++failures;
+}
+
+std::wstring Lower(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return text;
+}
+
+fs::path KnownFolder(REFKNOWNFOLDERID id) {
+  PWSTR path = nullptr;
+  SHGetKnownFolderPath(id, 0, nullptr, &path);
+  fs::path folder = path;
+  CoTaskMemFree(path);
+  return folder;
+}
+
+fs::path InstallFolder() { return KnownFolder(FOLDERID_LocalAppData) / L"Programs" / L"Lookalike"; }
+
+fs::path Shortcut() { return KnownFolder(FOLDERID_Programs) / (kProductName + L".lnk"); }
+
+struct Finished {
+  long code = -1;  // when it never ran
+  std::string output;
+};
+
+// Runs a command line to its end, in FOLDER unless empty, catching its standard output and error.
+Finished Run(std::wstring commandLine, const fs::path& folder = {}) {
+  Finished finished;
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  if (!CreatePipe(&read, &write, &inheritable, 0)) return finished;
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write;
+  startup.hStdError = write;
+  PROCESS_INFORMATION process{};
+  const bool started =
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                     folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+  CloseHandle(write);
+  char buffer[256];
+  DWORD length = 0;
+  while (started && ReadFile(read, buffer, sizeof buffer, &length, nullptr) && length > 0) {
+    finished.output.append(buffer, length);
+  }
+  CloseHandle(read);
+  if (!started) return finished;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  finished.code = static_cast<long>(code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return finished;
+}
+
+long Msiexec(const wchar_t* action, const std::wstring& package) {
+  return Run(L"msiexec.exe " + std::wstring(action) + L" \"" + package + L"\" /qn").code;
+}
+
+// The version of every installed release, through the upgrade code they share.
+std::vector<std::wstring> InstalledVersions() {
+  std::vector<std::wstring> versions;
+  wchar_t product[39];
+  for (DWORD i = 0; MsiEnumRelatedProductsW(kUpgradeCode.c_str(), 0, i, product) == ERROR_SUCCESS;
+       ++i) {
+    wchar_t version[64] = {};
+    DWORD size = 64;
+    MsiGetProductInfoW(product, INSTALLPROPERTY_VERSIONSTRING, version, &size);
+    versions.emplace_back(version);
+  }
+  return versions;
+}
+
+std::wstring RegistryString(HKEY key, const wchar_t* name) {
+  wchar_t value[512] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr,
+                   value, &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  return value;
+}
+
+struct UninstallEntry {
+  std::wstring version;
+  std::wstring command;
+};
+
+// Where Settings and the Control Panel list installed programs, for the user and the machine.
+std::vector<UninstallEntry> UninstallEntries() {
+  std::vector<UninstallEntry> entries;
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    HKEY list = nullptr;
+    if (RegOpenKeyExW(root, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0,
+                      KEY_READ | KEY_WOW64_64KEY, &list) != ERROR_SUCCESS) {
+      continue;
+    }
+    wchar_t name[256];
+    for (DWORD i = 0, size = 256;
+         RegEnumKeyExW(list, i, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         ++i, size = 256) {
+      HKEY entry = nullptr;
+      if (RegOpenKeyExW(list, name, 0, KEY_READ, &entry) != ERROR_SUCCESS) continue;
+      if (RegistryString(entry, L"DisplayName") == kProductName) {
+        entries.push_back(
+            {RegistryString(entry, L"DisplayVersion"), RegistryString(entry, L"UninstallString")});
+      }
+      RegCloseKey(entry);
+    }
+    RegCloseKey(list);
+  }
+  return entries;
+}
+
+bool RegistryKeyExists(HKEY root, const wchar_t* path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// What Explorer's Properties shows of a program: its fixed version and its Russian strings.
+struct VersionInfo {
+  std::wstring version;
+  std::wstring productName;
+  std::wstring description;
+  std::wstring copyright;
+};
+
+VersionInfo ReadVersionInfo(const fs::path& file) {
+  VersionInfo result;
+  const DWORD size = GetFileVersionInfoSizeW(file.c_str(), nullptr);
+  std::vector<char> data(size);
+  if (size == 0 || !GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return result;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) {
+    result.version = std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." +
+                     std::to_wstring(LOWORD(fixed->dwFileVersionMS)) + L"." +
+                     std::to_wstring(HIWORD(fixed->dwFileVersionLS));
+  }
+  auto text = [&](const wchar_t* name) {
+    wchar_t* value = nullptr;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041904B0\\") + name;
+    if (!VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)) {
+      return std::wstring();
+    }
+    return std::wstring(value);
+  };
+  result.productName = text(L"ProductName");
+  result.description = text(L"FileDescription");
+  result.copyright = text(L"LegalCopyright");
+  return result;
+}
+
+INT SummaryWordCount(const std::wstring& package) {
+  MSIHANDLE summary = 0;
+  INT words = 0;
+  UINT type = 0;
+  if (MsiGetSummaryInformationW(0, package.c_str(), 0, &summary) == ERROR_SUCCESS) {
+    MsiSummaryInfoGetPropertyW(summary, PID_WORDCOUNT, &type, &words, nullptr, nullptr, nullptr);
+    MsiCloseHandle(summary);
+  }
+  return words;
+}
+
+bool HasProperty(const std::wstring& package, const std::wstring& name) {
+  MSIHANDLE database = 0;
+  if (MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, &database) != ERROR_SUCCESS) {
+    return false;
+  }
+  MSIHANDLE view = 0;
+  MSIHANDLE record = 0;
+  const std::wstring query = L"SELECT `Value` FROM `Property` WHERE `Property`='" + name + L"'";
+  const bool found = MsiDatabaseOpenViewW(database, query.c_str(), &view) == ERROR_SUCCESS &&
+                     MsiViewExecute(view, 0) == ERROR_SUCCESS &&
+                     MsiViewFetch(view, &record) == ERROR_SUCCESS;
+  if (record) MsiCloseHandle(record);
+  if (view) MsiCloseHandle(view);
+  MsiCloseHandle(database);
+  return found;
+}
+
+// The package's own word that it needs no administrator rights, and no machine-wide install.
+bool AsksForNoAdministrator(const std::wstring& package) {
+  constexpr INT kNoElevation = 8;
+  return (SummaryWordCount(package) & kNoElevation) && !HasProperty(package, L"ALLUSERS");
+}
+
+struct LinkTarget {
+  fs::path program;
+  fs::path folder;
+  fs::path icon;
+};
+
+LinkTarget ReadShortcut(const fs::path& link) {
+  LinkTarget target;
+  IShellLinkW* shellLink = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&shellLink)))) {
+    return target;
+  }
+  IPersistFile* file = nullptr;
+  if (SUCCEEDED(shellLink->QueryInterface(IID_PPV_ARGS(&file)))) {
+    if (SUCCEEDED(file->Load(link.c_str(), STGM_READ))) {
+      wchar_t path[MAX_PATH] = {};
+      shellLink->GetPath(path, MAX_PATH, nullptr, 0);
+      target.program = path;
+      shellLink->GetWorkingDirectory(path, MAX_PATH);
+      target.folder = path;
+      int index = 0;
+      shellLink->GetIconLocation(path, MAX_PATH, &index);
+      target.icon = path;
+    }
+    file->Release();
+  }
+  shellLink->Release();
+  return target;
+}
+
+bool SamePath(const fs::path& a, const fs::path& b) {
+  return Lower(a.lexically_normal().wstring()) == Lower(b.lexically_normal().wstring());
+}
+
+struct WindowSearch {
+  DWORD process;
+  HWND found;
+};
+
+HWND VisibleWindowOf(DWORD process) {
+  WindowSearch search{process, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& wanted = *reinterpret_cast<WindowSearch*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != wanted.process || !IsWindowVisible(window)) return TRUE;
+        wanted.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForWindow(DWORD process) {
+  for (int i = 0; i < 300; ++i) {
+    if (HWND window = VisibleWindowOf(process)) return window;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// Starts what the shortcut names, in the folder it names, and closes the window as a user would.
+void CheckStarts(const LinkTarget& link) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + link.program.wstring() + L"\"";
+  const bool started = CreateProcessW(link.program.c_str(), commandLine.data(), nullptr, nullptr,
+                                      FALSE, 0, nullptr, link.folder.c_str(), &startup, &process);
+  Check(started, "the program the shortcut names starts");
+  if (!started) return;
+  CloseHandle(process.hThread);
+
+  HWND window = WaitForWindow(process.dwProcessId);
+  RECT bounds{};
+  Check(window && GetWindowRect(window, &bounds) && bounds.right - bounds.left > 200 &&
+            bounds.bottom - bounds.top > 200,
+        "it shows its window");
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  Check(ended && code == 0, "closing the window ends it cleanly");
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  WaitForSingleObject(process.hProcess, 30000);
+  CloseHandle(process.hProcess);
+}
+
+bool NameIsOurs(const fs::path& path) {
+  const std::wstring name = Lower(path.filename().wstring());
+  return name.find(L"lookalike") != std::wstring::npos ||
+         name.find(Lower(kProductName)) != std::wstring::npos;
+}
+
+// Files or folders named after the program where an install puts them: the user's programs, the
+// Start menu, Windows Installer's own store, and a vendor's folder in the profile. Only these:
+// under Wine some profile folders lead into the Linux home.
+std::vector<fs::path> Traces() {
+  const fs::path local = KnownFolder(FOLDERID_LocalAppData);
+  const fs::path roaming = KnownFolder(FOLDERID_RoamingAppData);
+  std::vector<fs::path> traces;
+  for (const fs::path& folder :
+       {local, roaming, local / L"Programs", KnownFolder(FOLDERID_Programs),
+        roaming / L"Microsoft" / L"Installer"}) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; it != end; it.increment(error)) {
+      if (NameIsOurs(it->path())) traces.push_back(it->path());
+    }
+  }
+  return traces;
+}
+
+bool IsProgram(const fs::path& file) {
+  return file.extension() == L".exe" || file.extension() == L".com";
+}
+
+void CheckFiles(const std::vector<std::wstring>& files) {
+  bool allThere = true;
+  bool versioned = true;
+  bool described = true;
+  for (const auto& file : files) {
+    const fs::path path = InstallFolder() / file;
+    allThere = allThere && fs::is_regular_file(path);
+    if (!IsProgram(path)) continue;
+    const VersionInfo info = ReadVersionInfo(path);
+    versioned = versioned && info.version == kVersion;
+    described = described && info.productName == kProductName && !info.description.empty() &&
+                info.copyright.find(L"©") == 0;
+  }
+  Check(allThere, "every file is in %LOCALAPPDATA%\\Programs\\Lookalike");
+  Check(versioned, "every program carries the release's version");
+  Check(described, "and its name, description and copyright");
+}
+
+// cmd.exe tries .com before .exe: the name alone finds the console program.
+void CheckCommandLine(const std::vector<std::wstring>& files) {
+  bool answers = false;
+  for (const auto& file : files) {
+    const fs::path path(file);
+    if (path.extension() != L".com") continue;
+    answers = Run(L"cmd.exe /c " + path.stem().wstring() + L" --version", InstallFolder())
+                  .output.find("lookalike " LOOKALIKE_VERSION) == 0;
+    if (!answers) break;
+  }
+  Check(answers, "the command line, by its name alone in cmd.exe, answers");
+}
+
+void CheckUninstallEntry() {
+  const std::vector<UninstallEntry> entries = UninstallEntries();
+  for (const auto& entry : entries) {
+    std::printf("  uninstall entry: %s, %s\n", Utf8(entry.version).c_str(),
+                Utf8(entry.command).c_str());
+  }
+  Check(entries.size() == 1 && entries.front().version == kVersion &&
+            !entries.front().command.empty(),
+        "one uninstall entry, of the new version");
+}
+
+void CheckInstalled(const std::vector<std::wstring>& files) {
+  Check(InstalledVersions() == std::vector<std::wstring>{kVersion},
+        "the older release was upgraded in place: only the new one is installed");
+  CheckFiles(files);
+  CheckCommandLine(files);
+  CheckUninstallEntry();
+  const LinkTarget link = ReadShortcut(Shortcut());
+  Check(SamePath(link.program, InstallFolder() / files.front()),
+        "the Start-menu shortcut opens the installed program");
+  Check(!link.icon.empty() && fs::is_regular_file(link.icon), "the shortcut has the icon");
+  CheckStarts(link);
+}
+
+void CheckNothingLeft() {
+  Check(InstalledVersions().empty(), "no release is registered as installed");
+  Check(UninstallEntries().empty(), "no uninstall entry is left");
+  Check(!fs::exists(InstallFolder()), "the install folder is gone");
+  Check(!fs::exists(Shortcut()), "the shortcut is gone");
+  Check(!RegistryKeyExists(HKEY_CURRENT_USER, L"Software\\Lookalike"),
+        "no registry key of the program is left");
+  const std::vector<fs::path> traces = Traces();
+  for (const auto& trace : traces) std::printf("  left: %s\n", Utf8(trace.wstring()).c_str());
+  Check(traces.empty(), "no file or folder named after the program is left");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 4) {
+    std::fputs("usage: package_test NEW.msi OLD.msi FILE...\n", stderr);
+    return 2;
+  }
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::wstring newPackage = fs::absolute(argv[1]).wstring();
+  const std::wstring oldPackage = fs::absolute(argv[2]).wstring();
+  const std::vector<std::wstring> files(argv + 3, argv + argc);
+
+  Check(InstalledVersions().empty(), "nothing is installed before the test");
+  Check(AsksForNoAdministrator(newPackage), "the package installs per user, without elevation");
+
+  Check(Msiexec(L"/i", oldPackage) == 0, "the older release installs silently");
+  Check(InstalledVersions().size() == 1, "the older release is installed");
+  Check(Msiexec(L"/i", newPackage) == 0, "the new release installs silently over it");
+  CheckInstalled(files);
+
+  Check(Msiexec(L"/x", newPackage) == 0, "the new release uninstalls silently");
+  CheckNothingLeft();
+  CoUninitialize();
+  return failures == 0 ? 0 : 1;
+}
