@@ -127,28 +127,19 @@ class LineCounter {
   char16_t previous_ = 0;  // the unit before the chunk
 };
 
-const char* LettersOf(Alphabet alphabet) {
-  switch (alphabet) {
-    case Alphabet::Cyrillic:
-      return "кириллические буквы";
-    case Alphabet::Latin:
-      return "латинские буквы";
-    case Alphabet::Greek:
-      return "греческие буквы";
-  }
-  return "";
-}
+// How the report names each alphabet's letters, and a word written in it.
+struct AlphabetNames {
+  const char* letters;
+  const char* writtenIn;
+};
 
-const char* WrittenIn(Alphabet alphabet) {
-  switch (alphabet) {
-    case Alphabet::Cyrillic:
-      return "кириллицей";
-    case Alphabet::Latin:
-      return "латиницей";
-    case Alphabet::Greek:
-      return "греческими буквами";
-  }
-  return "";
+const AlphabetNames& NamesOf(Alphabet alphabet) {
+  static constexpr AlphabetNames kNames[] = {
+      {"кириллические буквы", "кириллицей"},
+      {"латинские буквы", "латиницей"},
+      {"греческие буквы", "греческими буквами"},
+  };
+  return kNames[static_cast<std::size_t>(alphabet)];
 }
 
 // «латинские буквы: o, p»: the letters the fix rewrites, or that keep a word from being decided,
@@ -163,7 +154,7 @@ void AppendLetterList(std::u16string_view text, const lookalike::MixedWord& word
       if (lookalike::AlphabetOf(c) != alphabet) continue;
       if (first) {
         out += firstList ? "" : "; ";
-        out += LettersOf(alphabet);
+        out += NamesOf(alphabet).letters;
         out += ": ";
       } else {
         out += ", ";
@@ -187,7 +178,7 @@ void AppendFinding(const std::string& name, const LineCounter& at, std::u16strin
   AppendUtf8(text.substr(word.start, word.length), out);
   if (word.Decided()) {
     out += "» пишется ";
-    out += WrittenIn(*word.alphabet);
+    out += NamesOf(*word.alphabet).writtenIn;
     out += ": «";
     AppendUtf8(lookalike::FixedWord(text, word), out);
     out += "» (";

@@ -284,7 +284,7 @@ std::u16string Decoded1251(std::string_view text) {
 
 // Only the lines that hold a unit that may need a decision are looked at closely.
 std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold) {
-  constexpr std::size_t kBlock = 64;
+  constexpr std::size_t kBlock = 16;
   std::vector<MixedWord> found;
   Line line(text, canHold);
   const std::size_t n = text.size();

@@ -9,32 +9,6 @@
 namespace lookalike {
 namespace {
 
-std::string Utf8(std::u16string_view text) {
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      bytes += static_cast<char>(c);
-    } else if (c < 0x800) {
-      bytes += static_cast<char>(0xC0 | (c >> 6));
-      bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      bytes += static_cast<char>(0xE0 | (c >> 12));
-      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      bytes += static_cast<char>(0xF0 | (c >> 18));
-      bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return bytes;
-}
-
 struct FixCase {
   const char* name;
   std::u16string text;
@@ -48,8 +22,8 @@ class FixWords : public testing::TestWithParam<FixCase> {};
 TEST_P(FixWords, FixesEachWordToItsAlphabetAndNothingElse) {
   const FixCase& c = GetParam();
   const std::u16string fixed = FixMixedWords(c.text);
-  EXPECT_EQ(Utf8(fixed), Utf8(c.fixed));
-  EXPECT_EQ(Utf8(FixMixedWords(fixed)), Utf8(fixed)) << "a second fix changes more";
+  EXPECT_EQ(fixed, c.fixed);
+  EXPECT_EQ(FixMixedWords(fixed), fixed) << "a second fix changes more";
 }
 
 // Cyrillic letters are written as such and Latin ones as such; where a case turns on a letter
@@ -107,12 +81,12 @@ TEST(MixedWords, ReportsWordsWithTheLettersTheFixRewrites) {
   EXPECT_EQ(found[0].length, 3u);
   EXPECT_EQ(found[0].alphabet, Alphabet::Cyrillic);
   EXPECT_EQ(found[0].letters, (std::vector<LetterChange>{{5, u"о"}}));
-  EXPECT_EQ(Utf8(FixedWord(text, found[0])), Utf8(u"кот"));
+  EXPECT_EQ(FixedWord(text, found[0]), u"кот");
 
   EXPECT_EQ(found[1].start, 10u);
   EXPECT_FALSE(found[1].Decided());
   EXPECT_EQ(found[1].letters, (std::vector<LetterChange>{{10, u""}, {12, u""}, {13, u""}}));
-  EXPECT_EQ(Utf8(FixedWord(text, found[1])), "Qиwi");
+  EXPECT_EQ(FixedWord(text, found[1]), u"Qиwi");
 }
 
 TEST(MixedWords, Windows1251TextIsFixedByteForByte) {
