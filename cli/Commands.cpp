@@ -227,7 +227,8 @@ Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
 }
 
 // Output held back until the input it comes from is known to be readable whole, so that an
-// error writes nothing; a long file is checked whole first, instead, once the output grows.
+// error writes nothing. Once the output grows long, a file is checked whole first, instead;
+// standard input cannot be read twice, so past that its output goes out as it comes.
 class HeldOutput {
  public:
   using Sink = std::function<void(std::string_view)>;
@@ -236,11 +237,10 @@ class HeldOutput {
 
   void Write(std::string_view bytes) {
     held_.append(bytes);
-    if (held_.size() >= kHoldAtMost && checkWhole_) {
-      checkWhole_();
-      checkWhole_ = nullptr;
-    }
-    if (!checkWhole_) Flush();
+    if (!released_ && held_.size() < kHoldAtMost) return;
+    if (!released_ && checkWhole_) checkWhole_();
+    released_ = true;
+    Flush();
   }
   void Finish() { Flush(); }
 
@@ -253,6 +253,7 @@ class HeldOutput {
 
   Sink sink_;
   std::function<void()> checkWhole_;
+  bool released_ = false;
   std::string held_;
 };
 

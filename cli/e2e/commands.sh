@@ -131,6 +131,8 @@ run 2 fix --in-place edited.txt bad.txt
 expect_file edited.txt '\xEF\xBB\xBFМой кoт и Qиwi.\r\nХIХ век\r0,6°С example.com\n'
 run 2 check bad.txt
 expect_file out ''
+input=bad.txt run 2 fix
+expect_file out ''
 printf '\x98' >unmapped.txt
 run 2 check --encoding=cp1251 unmapped.txt
 grep -q 'unmapped.txt.*0x98.*байт 0' err || fail "unmapped byte: $(cat err)"
