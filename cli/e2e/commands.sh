@@ -131,7 +131,9 @@ run 2 fix --in-place edited.txt bad.txt
 expect_file edited.txt '\xEF\xBB\xBFМой кoт и Qиwi.\r\nХIХ век\r0,6°С example.com\n'
 run 2 check bad.txt
 expect_file out ''
-input=bad.txt run 2 fix
+awk 'BEGIN { for (i = 0; i < 40000; ++i) print "кoт и пёс" }' >bad-late.txt
+printf '\xD0z\n' >>bad-late.txt
+input=bad-late.txt run 2 fix
 expect_file out ''
 printf '\x98' >unmapped.txt
 run 2 check --encoding=cp1251 unmapped.txt
