@@ -92,11 +92,13 @@ test-package: build-test
 	cd $(BUILD)/test && cpack -G DEB
 	packaging/test-package.sh $$(ls $(BUILD)/test/lookalike_*.deb | head -n1)
 
-# The 50 MB paste in process, in both of the tests' builds: minutes under the sanitizers, too
-# slow for `make test`; see bench/StressTest.cpp.
+# 50 MB pastes, too slow for `make test`: in process in both of the tests' builds (minutes
+# under the sanitizers; see bench/StressTest.cpp), and into the real program in Xvfb, whose
+# window must answer the mouse while the paste goes in (ui/e2e/paste-50mb.sh).
 stress: deps build-test build-sanitize
 	$(BUILD)/test/bench/lookalike_stress
 	$(BUILD)/sanitize/bench/lookalike_stress
+	ui/e2e/paste-50mb.sh $(BUILD)/test/ui/lookalike
 
 # The Windows program, cross-built with mingw-w64: one static, stripped .exe.
 WINDOWS_CONFIGURE = $(CMAKE_CONFIGURE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake

@@ -1,6 +1,6 @@
 // Checks too slow for the unit suite, run by `make stress` in both test builds: the window with a
-// whole library in it. `make test` pastes 50 MB too, into the real program (ui/e2e), but only in
-// its Release build, and checks that the window answers and the count follows, not the count.
+// whole library in it. `make stress` also pastes 50 MB into the real program (ui/e2e), in the
+// Release build, and checks that the window answers and the count follows, not the count.
 
 #include <gtest/gtest.h>
 

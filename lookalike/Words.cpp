@@ -46,7 +46,7 @@ struct Word {
   }
 };
 
-// The words of one line, as the first look and the decisions both see them.
+// The words of one line, each with how many letters of each alphabet it holds.
 template <class Visit>
 void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, Visit visit) {
   std::size_t i = begin;
