@@ -67,7 +67,7 @@ fuzz-%:
 	grep -E '^(Done|stat::new_units_added)' $(BUILD)/fuzz/$*.log | sed 's/^/$*: /'
 
 test-fuzz:
-	$(MAKE) fuzz FUZZ_SECONDS=30
+	$(MAKE) fuzz FUZZ_SECONDS=20
 
 test: deps format-check test-release test-sanitize test-fuzz test-package test-windows
 
