@@ -20,7 +20,6 @@ class TextReader {
 
   const Encoding& TextEncoding() const { return encoding_; }
   std::string_view ByteOrderMark() const { return mark_; }
-  const std::string& Name() const { return name_; }
 
   // The next chunk; false at the end of the file. Throws DecodeError, or FileError.
   bool Next();
