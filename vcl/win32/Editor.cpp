@@ -1,19 +1,23 @@
-// The editor on Win32: the Unicode rich edit control, where a paragraph break is CR.
+// The editor on Win32: the Unicode rich edit control, where a paragraph break is CR. Undo
+// follows the layer's rule: each whole write fills a fresh control, which takes over the
+// editor's place, and the control shown until then is kept as a page of the history.
 
+#include <functional>
 #include <optional>
 #include <utility>
 
+#include "vcl/UndoHistory.h"
 #include "vcl/win32/EditorMenu.h"
+#include "vcl/win32/EditorPage.h"
 #include "vcl/win32/Rtf.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::native {
 namespace {
 
+using win32::EditorPage;
 using win32::Win32Control;
 
-constexpr DWORD kEditorStyle =
-    WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
 // Format properties that the colouring by rich text writes for the whole stretch.
 constexpr DWORD kFontProperties =
     CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
@@ -21,11 +25,9 @@ constexpr int kTwipsPerHalfPoint = 10;
 constexpr UINT kWritePending = WM_APP + 1;
 
 HWND MakeRichEdit() {
-  static const HMODULE library = LoadLibraryW(L"msftedit.dll");
-  static_cast<void>(library);
-  return CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"",
-                         WS_CHILD | WS_VISIBLE | kEditorStyle, 0, 0, 0, 0, win32::ParkingWindow(),
-                         nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND control = win32::MakeRichEditControl(win32::ParkingWindow());
+  ShowWindow(control, SW_SHOWNA);
+  return control;
 }
 
 CHARFORMAT2W EmptyFormat() {
@@ -50,13 +52,19 @@ struct Source {
   }
 };
 
-class Win32Editor : public Win32Control<Editor> {
+// Collects what the control writes out.
+struct Sink {
+  static DWORD CALLBACK Write(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* taken) {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
+                                                   static_cast<std::size_t>(count));
+    *taken = count;
+    return 0;
+  }
+};
+
+class Win32Editor : public Win32Control<Editor>, private PagedEditor {
  public:
   explicit Win32Editor(Events& events) : Win32Control(MakeRichEdit(), events) {
-    Send(EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO);
-    Send(EM_SETUNDOLIMIT, 100);
-    Send(EM_SETTARGETDEVICE, 0, 0);  // wrap at the editor's width
-    Send(EM_SETEVENTMASK, 0, ENM_CHANGE);
     fontDpi_ = win32::DpiOf(Handle());
     SetWindowSubclass(Handle(), &EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
@@ -64,11 +72,22 @@ class Win32Editor : public Win32Control<Editor> {
     if (Handle() != nullptr) RemoveWindowSubclass(Handle(), &EditorProc, 0);
   }
 
-  // The layer's own writes report themselves; recolouring changes no content.
+  // The layer's own writes report themselves; recolouring changes no content. An edit of the
+  // user's makes what undo took back unreachable.
   void Notified(WORD code) override {
     if (code != EN_CHANGE) return;
     read_.reset();
-    if (!ownEdit_) events_.ContentChanged();
+    if (ownEdit_) return;
+    if (!stepping_) {
+      history_.Edited();
+      redoSteps_ = 0;
+    }
+    events_.ContentChanged();
+  }
+
+  void SetVisible(bool visible) override {
+    visible_ = visible;
+    Win32Control::SetVisible(visible);
   }
 
   char16_t ParagraphBreak() const override { return u'\r'; }
@@ -81,11 +100,13 @@ class Win32Editor : public Win32Control<Editor> {
     return *read_;
   }
 
-  // The text reaches the control at the latest when anything looks at the control or the loop
-  // runs again; a pass that follows at once writes it together with its colours, as one undo
-  // step, and a long text is written once instead of twice.
+  // A fresh control takes the editor's place at once, so that whoever holds the editor's
+  // window from now on holds the one that shows the text. The text reaches it at the latest
+  // when anything looks at the control or the loop runs again; a pass that follows at once
+  // writes it together with its colours, and a long text is written once instead of twice.
   void ReplaceContent(const String& content) override {
     WritePending();  // each write is an undo step of its own
+    Commit([](HWND) {}, Step::New, sizeof(char16_t) * content.size());
     pending_ = content;
     PostMessageW(Handle(), kWritePending, 0, 0);
     events_.ContentChanged();
@@ -100,6 +121,7 @@ class Win32Editor : public Win32Control<Editor> {
   }
 
   void SetRedraw(bool redraw) override {
+    redraw_ = redraw;
     Send(WM_SETREDRAW, redraw ? TRUE : FALSE);
     if (redraw) InvalidateRect(Handle(), nullptr, TRUE);
   }
@@ -107,22 +129,22 @@ class Win32Editor : public Win32Control<Editor> {
   void ApplyColours(std::vector<ColourRun> runs, bool joinPreviousStep) override {
     if (runs.empty()) return;
     if (joinPreviousStep && pending_) {
-      const String content = *std::exchange(pending_, std::nullopt);
-      Write(content, Covering(runs, 0, Length(content)));
+      WritePending(Covering(runs, 0, Length(*pending_)));
       return;
     }
-    const CHARRANGE selection = Selection();
-    if (!RecolourAsRichText(runs)) RecolourStretchByStretch(runs);
-    Select(selection.cpMin, selection.cpMax);
+    Recolour(runs, joinPreviousStep ? Step::JoinPrevious : Step::New);
   }
 
   void SetVerticalScrollBar(bool asNeeded) override {
+    scrollBarAsNeeded_ = asNeeded;
     Send(EM_SHOWSCROLLBAR, SB_VERT, asNeeded ? TRUE : FALSE);
   }
 
   void ClearUndo() override {
     WritePending();
     Send(EM_EMPTYUNDOBUFFER);
+    history_.Clear();
+    redoSteps_ = 0;
   }
 
   // A font for the control is a change of format over the whole text, an undo step that would
@@ -132,13 +154,21 @@ class Win32Editor : public Win32Control<Editor> {
       const win32::ScopedFlag rescaling(rescaling_);
       Win32Control::Rescale();
     }
-    Send(EM_SETZOOM, win32::DpiOf(Handle()), fontDpi_);
+    Zoom();
   }
 
  private:
+  enum class Step { New, JoinPrevious };
+
   template <class W = int, class L = int>
   LRESULT Send(UINT message, W wParam = 0, L lParam = 0) const {
     return SendMessageW(Handle(), message, (WPARAM)wParam, (LPARAM)lParam);
+  }
+
+  // A message that the control answers itself, past the history's handling of undo and redo.
+  LRESULT ToControl(UINT message) const {
+    const win32::ScopedFlag direct(direct_);
+    return Send(message);
   }
 
   static int Length(const String& text) { return static_cast<int>(text.size()); }
@@ -159,9 +189,10 @@ class Win32Editor : public Win32Control<Editor> {
     return range;
   }
 
-  void Select(int start, int end) const {
-    CHARRANGE range{start, end};
-    Send(EM_EXSETSEL, 0, &range);
+  void Select(int start, int end) const { Select(Handle(), {start, end}); }
+
+  static void Select(HWND control, CHARRANGE range) {
+    SendMessageW(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
   }
 
   CHARFORMAT2W FormatOf(int start, int end) const {
@@ -183,80 +214,198 @@ class Win32Editor : public Win32Control<Editor> {
     return font;
   }
 
-  win32::RtfFont EditorFont() const {
+  static win32::RtfFont DefaultFontOf(HWND control) {
     CHARFORMAT2W format = EmptyFormat();
-    Send(EM_GETCHARFORMAT, SCF_DEFAULT, &format);
+    SendMessageW(control, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
     return FontOf(format);
   }
 
-  void StreamOver(int start, int end, const std::string& rtf) {
-    const win32::ScopedFlag own(ownEdit_);
-    Select(start, end);
+  // Into an empty control, whose undo steps are dropped afterwards; over the selection, so that
+  // a last paragraph break of the text stays.
+  static void StreamInto(HWND control, const std::string& rtf, UINT how = SF_RTF | SFF_SELECTION) {
     Source source{rtf};
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &Source::Read};
-    Send(EM_STREAMIN, SF_RTF | SFF_SELECTION, &stream);
+    SendMessageW(control, EM_STREAMIN, how, reinterpret_cast<LPARAM>(&stream));
   }
 
-  // The whole content replaced by plain text in the editor's font with these colours, as one
-  // undo step, with the caret at the start; in steps of their own when rich text cannot name
-  // the font.
-  void Write(const String& content, const std::vector<ColourRun>& colours) {
-    if (const std::optional<std::string> rtf = win32::RtfOf(content, EditorFont(), colours)) {
-      StreamOver(0, -1, *rtf);
-    } else {
-      WritePlain(content);
-      RecolourStretchByStretch(colours);
+  std::string StreamOut() const {
+    std::string rtf;
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, &Sink::Write};
+    Send(EM_STREAMOUT, SF_RTF, &stream);
+    return rtf;
+  }
+
+  // The one way the layer changes the editor, as one undo step: fill gives a fresh control its
+  // content, and the control takes the editor's place; the one shown until now becomes a page
+  // of the history, or, when the change joins the step before, is dropped.
+  void Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes) {
+    HWND page = win32::MakeRichEditControl(GetParent(Handle()));
+    RECT bounds = BoundsInParent();
+    SetWindowPos(page, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(page, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontShown(Handle())), FALSE);
+    fill(page);
+    SendMessageW(page, EM_EMPTYUNDOBUFFER, 0, 0);
+    const int oldFontDpi = std::exchange(fontDpi_, win32::DpiOf(Handle()));
+    HWND old = TakeOver(page);
+    redoSteps_ = 0;
+    if (step == Step::JoinPrevious) {
+      win32::ForgetHolder(old);
+      DestroyWindow(old);
+      return;
     }
-    Select(0, 0);
+    history_.Written(std::make_unique<EditorPage>(old, oldFontDpi, 0), textBytes);
   }
 
-  void WritePlain(const String& content) {
+  RECT BoundsInParent() const {
+    RECT bounds;
+    GetWindowRect(Handle(), &bounds);
+    MapWindowPoints(nullptr, GetParent(Handle()), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+  }
+
+  // The control takes the place of the one shown, in the tab order too, with the keyboard if
+  // that had it; the one shown until now is handed back.
+  HWND TakeOver(HWND next) {
     const win32::ScopedFlag own(ownEdit_);
-    const std::wstring text = win32::ToWide(content);
-    SETTEXTEX how{ST_KEEPUNDO | ST_UNICODE, 1200};
-    Send(EM_SETTEXTEX, &how, text.c_str());
+    HWND old = Handle();
+    const RECT bounds = BoundsInParent();
+    const bool focused = GetFocus() == old;
+    RemoveWindowSubclass(old, &EditorProc, 0);
+    if (GetParent(next) != GetParent(old)) ::SetParent(next, GetParent(old));
+    SetWindowPos(next, old, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOACTIVATE);
+    Reattach(next);
+    SetWindowSubclass(next, &EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    if (scrollBarAsNeeded_) Send(EM_SHOWSCROLLBAR, SB_VERT, *scrollBarAsNeeded_ ? TRUE : FALSE);
+    if (visible_) ShowWindow(next, SW_SHOWNA);
+    if (!redraw_) Send(WM_SETREDRAW, FALSE);
+    if (focused) SetFocus(next);
+    ShowWindow(old, SW_HIDE);
+    read_.reset();
+    Zoom();
+    return old;
   }
 
-  void WritePending() {
+  void Zoom() const { Send(EM_SETZOOM, win32::DpiOf(Handle()), fontDpi_); }
+
+  // The text of the last write, in the editor's font with these colours (all of it automatic
+  // unless said), into the control that shows nothing yet, with the caret at the start.
+  void WritePending(std::vector<ColourRun> colours = {}) {
     if (!pending_) return;
     const String content = *std::exchange(pending_, std::nullopt);
-    Write(content, {{0, Length(content), clWindowText}});
-  }
-
-  // The stretch from the first run to the last, written again with its colours in one step;
-  // only where everything of the format but the colour is the same all along, and the colour
-  // of each gap between runs is one colour.
-  bool RecolourAsRichText(const std::vector<ColourRun>& runs) {
-    const int start = runs.front().start;
-    const int end = runs.back().end;
-    const CHARFORMAT2W format = FormatOf(start, end);
-    if ((format.dwMask & kFontProperties) != kFontProperties) return false;
-    if (format.yHeight % kTwipsPerHalfPoint != 0) return false;
-    std::vector<ColourRun> all;
-    if (!WithGaps(runs, all)) return false;
-    const String content(
-        Content().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-    for (ColourRun& run : all) {
-      run.start -= start;
-      run.end -= start;
+    if (colours.empty()) colours = {{0, Length(content), clWindowText}};
+    const win32::ScopedFlag own(ownEdit_);
+    HWND control = Handle();
+    if (const std::optional<std::string> rtf =
+            win32::RtfOf(content, DefaultFontOf(control), colours)) {
+      StreamInto(control, *rtf);
+    } else {
+      const std::wstring text = win32::ToWide(content);
+      SETTEXTEX how{ST_DEFAULT | ST_UNICODE, 1200};
+      Send(EM_SETTEXTEX, &how, text.c_str());
+      ColourStretchByStretch(control, colours);
     }
-    const std::optional<std::string> rtf = win32::RtfOf(content, FontOf(format), all);
-    if (!rtf) return false;
-    StreamOver(start, end, *rtf);
-    return true;
+    Select(0, 0);
+    Send(EM_EMPTYUNDOBUFFER);
+    read_.reset();
   }
 
-  // The runs, and between them runs for the gaps in the colour the gap has now.
-  bool WithGaps(const std::vector<ColourRun>& runs, std::vector<ColourRun>& all) const {
-    for (const ColourRun& run : runs) {
-      if (!all.empty() && all.back().end < run.start) {
-        const std::optional<TColor> gap = ColourOf(all.back().end, run.start);
-        if (!gap) return false;
-        all.push_back({all.back().end, run.start, *gap});
+  // The content again with the runs' colours, keeping its other formats, the selection and
+  // what is scrolled into view: from rich text of its own where the text has one format but
+  // its colour, or else copied and coloured stretch by stretch.
+  void Recolour(const std::vector<ColourRun>& runs, Step step) {
+    const CHARRANGE selection = Selection();
+    POINT scrolled{};
+    Send(EM_GETSCROLLPOS, 0, &scrolled);
+    const std::optional<std::string> rtf = RecolouredAsRichText(runs);
+    Select(Handle(), selection);
+    Commit(
+        [&](HWND page) {
+          if (rtf) {
+            StreamInto(page, *rtf);
+          } else {
+            CopyInto(page);
+            ColourStretchByStretch(page, runs);
+          }
+          Select(page, selection);
+          SendMessageW(page, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
+        },
+        step, sizeof(char16_t) * Content().size());
+  }
+
+  // The whole content with its formats: as rich text, which keeps paragraphs and colours, then
+  // each stretch of one font again in its exact format, which rich text can only approach (a
+  // size between half points, a face that it cannot name).
+  void CopyInto(HWND page) const {
+    StreamInto(page, StreamOut(), SF_RTF);
+    for (const FontRun& run : FontRuns(static_cast<int>(Content().size()))) {
+      Select(page, CHARRANGE{run.start, run.end});
+      SendMessageW(page, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run.format));
+    }
+  }
+
+  struct FontRun {
+    int start;
+    int end;
+    CHARFORMAT2W format;  // without its colour
+  };
+
+  // The stretches of one format but the colour, each found by doubling its length until the
+  // format differs, then halving the difference: a few questions per stretch.
+  std::vector<FontRun> FontRuns(int length) const {
+    std::vector<FontRun> runs;
+    for (int start = 0; start < length;) {
+      CHARFORMAT2W format = FormatOf(start, start + 1);
+      format.dwMask &= ~DWORD{CFM_COLOR};
+      const auto oneFont = [&](int end) {
+        return (FormatOf(start, end).dwMask | DWORD{CFM_COLOR}) == (format.dwMask | DWORD{CFM_COLOR});
+      };
+      int same = start + 1;
+      int differs = length + 1;
+      for (int step = 1; same < length; step *= 2) {
+        const int end = std::min(same + step, length);
+        if (!oneFont(end)) {
+          differs = end;
+          break;
+        }
+        same = end;
       }
+      while (differs - same > 1) {
+        const int middle = same + (differs - same) / 2;
+        (oneFont(middle) ? same : differs) = middle;
+      }
+      runs.push_back({start, same, format});
+      start = same;
+    }
+    return runs;
+  }
+
+  // Only where everything of the format but the colour is the same all along, and the colour
+  // of each stretch that no run covers is one colour.
+  std::optional<std::string> RecolouredAsRichText(const std::vector<ColourRun>& runs) const {
+    const String content(Content());
+    const CHARFORMAT2W format = FormatOf(0, Length(content));
+    if ((format.dwMask & kFontProperties) != kFontProperties) return std::nullopt;
+    if (format.yHeight % kTwipsPerHalfPoint != 0) return std::nullopt;
+    std::vector<ColourRun> all;
+    if (!WithGaps(runs, Length(content), all)) return std::nullopt;
+    return win32::RtfOf(content, FontOf(format), all);
+  }
+
+  // The runs, and runs for the gaps before, between and after them in the colour each has now.
+  bool WithGaps(const std::vector<ColourRun>& runs, int length, std::vector<ColourRun>& all) const {
+    const auto addGap = [&](int start, int end) {
+      if (start >= end) return true;
+      const std::optional<TColor> gap = ColourOf(start, end);
+      if (gap) all.push_back({start, end, *gap});
+      return gap.has_value();
+    };
+    for (const ColourRun& run : runs) {
+      if (!addGap(all.empty() ? 0 : all.back().end, run.start)) return false;
       all.push_back(run);
     }
-    return true;
+    return addGap(all.back().end, length);
   }
 
   std::optional<TColor> ColourOf(int start, int end) const {
@@ -278,20 +427,51 @@ class Win32Editor : public Win32Control<Editor> {
     return all;
   }
 
-  // Text of mixed fonts keeps them: each stretch is coloured on its own, one undo step each.
-  void RecolourStretchByStretch(const std::vector<ColourRun>& runs) {
+  // Text of mixed fonts keeps them: each stretch is coloured on its own.
+  static void ColourStretchByStretch(HWND control, const std::vector<ColourRun>& runs) {
     for (const ColourRun& run : runs) {
-      Select(run.start, run.end);
-      SetSelectionColour(run.color);
+      Select(control, {run.start, run.end});
+      CHARFORMAT2W format = EmptyFormat();
+      format.dwMask = CFM_COLOR;
+      format.dwEffects = run.color == clWindowText ? CFE_AUTOCOLOR : 0;
+      format.crTextColor = win32::ToColorRef(run.color);
+      SendMessageW(control, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     }
   }
 
-  void SetSelectionColour(TColor color) const {
-    CHARFORMAT2W format = EmptyFormat();
-    format.dwMask = CFM_COLOR;
-    format.dwEffects = color == clWindowText ? CFE_AUTOCOLOR : 0;
-    format.crTextColor = win32::ToColorRef(color);
-    Send(EM_SETCHARFORMAT, SCF_SELECTION, &format);
+  void Undo() {
+    WritePending();
+    const win32::ScopedFlag stepping(stepping_);
+    history_.Undo(*this);
+  }
+
+  void Redo() {
+    WritePending();
+    const win32::ScopedFlag stepping(stepping_);
+    history_.Redo(*this);
+  }
+
+  bool CanUndoInPage() const override { return ToControl(EM_CANUNDO) != 0; }
+  bool CanRedoInPage() const override { return redoSteps_ > 0 && ToControl(EM_CANREDO) != 0; }
+
+  void UndoInPage() override {
+    ToControl(EM_UNDO);
+    ++redoSteps_;
+  }
+
+  void RedoInPage() override {
+    ToControl(EM_REDO);
+    --redoSteps_;
+  }
+
+  // Shows the page as it was set aside, caret, scroll position and steps included.
+  std::unique_ptr<UndoPage> ShowPage(std::unique_ptr<UndoPage> page) override {
+    auto& shown = static_cast<EditorPage&>(*page);
+    const int fontDpi = std::exchange(fontDpi_, shown.FontDpi());
+    const int redoSteps = std::exchange(redoSteps_, shown.RedoSteps());
+    HWND old = TakeOver(shown.Release());
+    events_.ContentChanged();
+    return std::make_unique<EditorPage>(old, fontDpi, redoSteps);
   }
 
   // Typed text takes the automatic colour, whatever colour its neighbour has.
@@ -349,17 +529,21 @@ class Win32Editor : public Win32Control<Editor> {
     win32::RunEditorCommand(editor, command);
   }
 
-  // Redo on Ctrl+Y and Ctrl+Shift+Z; Shift+Enter makes a line break as Enter does, not a
-  // break inside the paragraph. True when the key is done with.
-  static bool EditingKey(HWND editor, WPARAM key) {
+  // Undo on Ctrl+Z, redo on Ctrl+Y and Ctrl+Shift+Z, both by the history; Shift+Enter makes a
+  // line break as Enter does, not a break inside the paragraph. True when the key is done with.
+  bool EditingKey(HWND editor, WPARAM key) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if ((control && key == 'V') || (shift && key == VK_INSERT)) {
       Paste(editor);
       return true;
     }
+    if (control && key == 'Z' && !shift) {
+      Undo();
+      return true;
+    }
     if (control && (key == 'Y' || (key == 'Z' && shift))) {
-      SendMessageW(editor, EM_REDO, 0, 0);
+      Redo();
       return true;
     }
     if (key == VK_RETURN && shift && !control) {
@@ -386,7 +570,28 @@ class Win32Editor : public Win32Control<Editor> {
       self.fontDpi_ = win32::DpiOf(editor);
       SendMessageW(editor, EM_SETZOOM, 0, 0);
     }
-    if (message == WM_KEYDOWN && EditingKey(editor, wParam)) return 0;
+    if (message == WM_KEYDOWN && self.EditingKey(editor, wParam)) return 0;
+    if (message == WM_SYSKEYDOWN && wParam == VK_BACK) {  // Alt+Backspace, the old undo key
+      self.Undo();
+      return 0;
+    }
+    if (!self.direct_) {
+      switch (message) {
+        case EM_UNDO:
+        case WM_UNDO:
+          self.Undo();
+          return TRUE;
+        case EM_REDO:
+          self.Redo();
+          return TRUE;
+        case EM_CANUNDO:
+          return self.history_.CanUndo(self) ? TRUE : FALSE;
+        case EM_CANREDO:
+          return self.history_.CanRedo(self) ? TRUE : FALSE;
+        default:
+          break;
+      }
+    }
     if (message == WM_PASTE) {
       Paste(editor);
       return 0;
@@ -412,6 +617,16 @@ class Win32Editor : public Win32Control<Editor> {
   // The scale that the control's font was made at.
   int fontDpi_;
   bool rescaling_ = false;
+  UndoHistory history_;
+  // How many of the control's own steps undo took back, which redo may bring again.
+  int redoSteps_ = 0;
+  // Set while the history steps, so that its changes are not taken for the user's.
+  bool stepping_ = false;
+  mutable bool direct_ = false;
+  // What the layer asked of the control, for each control that takes its place.
+  bool visible_ = true;
+  bool redraw_ = true;
+  std::optional<bool> scrollBarAsNeeded_;
 };
 
 }  // namespace

@@ -99,6 +99,13 @@ WindowHolder* HolderOf(HWND handle) {
   return static_cast<WindowHolder*>(GetPropW(handle, kHolderProperty));
 }
 
+HWND CurrentWindow(HWND window) {
+  const WindowHolder* holder = HolderOf(window);
+  return holder != nullptr && holder->Handle() != nullptr ? holder->Handle() : window;
+}
+
+void ForgetHolder(HWND handle) { RemovePropW(handle, kHolderProperty); }
+
 HFONT FontShown(HWND control) {
   for (HWND window = control; window != nullptr; window = GetParent(window)) {
     const WindowHolder* holder = HolderOf(window);
@@ -219,6 +226,14 @@ Win32Control<Interface>::~Win32Control() {
   }
   if (ownFont != nullptr) DeleteObject(ownFont);
   if (background != nullptr) DeleteObject(background);
+}
+
+template <class Interface>
+void Win32Control<Interface>::Reattach(HWND handle) {
+  RemoveHintTool();
+  Attach(handle);
+  Handles()[&events_] = handle;
+  AddHintTool();
 }
 
 template <class Interface>

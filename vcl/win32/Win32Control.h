@@ -73,6 +73,11 @@ class WindowHolder {
 };
 
 WindowHolder* HolderOf(HWND handle);
+// A window that handed its control's role on to another (an editor's page set aside) still
+// names the control, whose window now is this one; any other window is itself.
+HWND CurrentWindow(HWND window);
+// The window no longer names a control.
+void ForgetHolder(HWND handle);
 
 // One window, and the neutral control its events go to; Interface is the kind of native
 // control it is.
@@ -95,6 +100,10 @@ class Win32Control : public Interface, public WindowHolder {
   void Rescale() override;
 
  protected:
+  // Another window takes over the control's role: its events, hint and handle. The window
+  // before keeps naming the control (see CurrentWindow).
+  void Reattach(HWND handle);
+
   native::Events& events_;
 
  private:

@@ -126,7 +126,7 @@ class Win32Window : public Win32Control<Window> {
       return false;
     }
     HWND next = focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_)
-                    ? focusBeforeDeactivation_
+                    ? win32::CurrentWindow(focusBeforeDeactivation_)
                     : GetNextDlgTabItem(Handle(), nullptr, FALSE);
     if (next == nullptr) return false;
     SetFocus(next);
@@ -270,7 +270,7 @@ class Win32Button : public Win32Control<Control> {
     if (code != BN_CLICKED) return;
     HWND focusBefore = std::exchange(focusBeforeClick_, nullptr);
     events_.Clicked();
-    if (focusBefore != nullptr && IsWindow(focusBefore)) SetFocus(focusBefore);
+    if (focusBefore != nullptr && IsWindow(focusBefore)) SetFocus(win32::CurrentWindow(focusBefore));
   }
 
  private:

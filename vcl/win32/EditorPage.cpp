@@ -1,0 +1,50 @@
+#include "vcl/win32/EditorPage.h"
+
+#include <utility>
+
+namespace vcl::win32 {
+namespace {
+
+constexpr DWORD kEditorStyle =
+    WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+// The control's own steps inside one page: typing and pasting.
+constexpr int kUndoLimit = 10'000;
+
+// Measured under Wine: a control alone, and its text with the runs of a highlighted text.
+constexpr std::size_t kBytesPerControl = 64 * 1024;
+constexpr std::size_t kBytesPerCharacter = 40;
+
+}  // namespace
+
+HWND MakeRichEditControl(HWND parent) {
+  static const HMODULE library = LoadLibraryW(L"msftedit.dll");
+  static_cast<void>(library);
+  HWND control =
+      CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"", WS_CHILD | kEditorStyle, 0, 0, 0, 0,
+                      parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(control, EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO, 0);
+  SendMessageW(control, EM_SETUNDOLIMIT, kUndoLimit, 0);
+  SendMessageW(control, EM_SETTARGETDEVICE, 0, 0);  // wrap at the editor's width
+  SendMessageW(control, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  return control;
+}
+
+EditorPage::EditorPage(HWND control, int fontDpi, int redoSteps)
+    : control_(control), fontDpi_(fontDpi), redoSteps_(redoSteps) {
+  GETTEXTLENGTHEX length{GTL_NUMCHARS, 1200};
+  const auto characters = static_cast<std::size_t>(
+      SendMessageW(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+  bytes_ = kBytesPerControl + kBytesPerCharacter * characters;
+  ShowWindow(control, SW_HIDE);
+  ::SetParent(control, ParkingWindow());
+}
+
+EditorPage::~EditorPage() {
+  if (control_ == nullptr) return;
+  ForgetHolder(control_);
+  DestroyWindow(control_);
+}
+
+HWND EditorPage::Release() { return std::exchange(control_, nullptr); }
+
+}  // namespace vcl::win32

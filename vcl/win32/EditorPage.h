@@ -1,0 +1,41 @@
+#pragma once
+
+// A page of the editor's undo history: a rich edit control of its own, hidden and parked, with
+// its content, formats, caret, scroll position and the control's own undo steps, as the editor
+// showed it before a whole write. A write goes into a fresh control instead of over the old
+// text: the control takes time that grows much faster than the text to remove a long text with
+// many colour runs, while filling an empty control and destroying one grow with the text.
+
+#include <cstddef>
+
+#include "vcl/UndoHistory.h"
+#include "vcl/win32/Win32Control.h"
+
+namespace vcl::win32 {
+
+// An empty rich edit control, hidden, inside parent, set up as the editor's controls are.
+HWND MakeRichEditControl(HWND parent);
+
+class EditorPage : public UndoPage {
+ public:
+  // Owns the control, which it hides and parks. fontDpi is the scale its font was made at;
+  // redoSteps how many of its own steps it can bring again.
+  EditorPage(HWND control, int fontDpi, int redoSteps);
+  ~EditorPage() override;
+  EditorPage(const EditorPage&) = delete;
+  EditorPage& operator=(const EditorPage&) = delete;
+
+  // Hands the control back, to be shown.
+  HWND Release();
+  int FontDpi() const { return fontDpi_; }
+  int RedoSteps() const { return redoSteps_; }
+  std::size_t Bytes() const override { return bytes_; }
+
+ private:
+  HWND control_;
+  int fontDpi_;
+  int redoSteps_;
+  std::size_t bytes_;
+};
+
+}  // namespace vcl::win32
