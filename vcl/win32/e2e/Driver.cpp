@@ -126,36 +126,38 @@ void Drive(HWND window) {
   Check(toLatin != nullptr && toCyrillic != nullptr && highlight != nullptr,
         "the three buttons are there with their captions");
   if (failures != 0) return;
+  // Each command shows its result in a fresh control that takes the editor's place.
+  const auto editor = [&] { return FindControls(window).editor; };
   Check(TextOf(controls.label) == Count(0), "the count starts at 0");
   Check(TextOf(window) == L"frmMain", "the window's caption");
 
   // Cyrillic but for one Latin o.
-  Paste(controls.editor,
+  Paste(editor(),
         L"\u0421\u0430\u0439\u0442 \u043D\u0430\u0448\u0435\u0439 "
         L"\u043Ao\u043C\u043F\u0430\u043D\u0438\u0438");
   Check(TextOf(controls.label) == Count(1), "a paste is counted");
-  Check(RedPixels(controls.editor) == 0, "nothing is red before a command");
+  Check(RedPixels(editor()) == 0, "nothing is red before a command");
 
   SendMessageW(toLatin, BM_CLICK, 0, 0);
   // Latin C, a, e, o in place of their Cyrillic look-alikes.
-  CheckText(TextOf(controls.editor),
+  CheckText(TextOf(editor()),
             L"Ca\u0439\u0442 \u043Da\u0448e\u0439 \u043Ao\u043C\u043Fa\u043D\u0438\u0438",
             "Cyrillic look-alikes became Latin");
   Check(TextOf(controls.label) == Count(6), "the count follows the replace");
-  Check(RedPixels(controls.editor) > 50, "the Latin letters show red");
+  Check(RedPixels(editor()) > 50, "the Latin letters show red");
 
   SendMessageW(toCyrillic, BM_CLICK, 0, 0);
-  CheckText(TextOf(controls.editor),
+  CheckText(TextOf(editor()),
             L"\u0421\u0430\u0439\u0442 \u043D\u0430\u0448\u0435\u0439 "
             L"\u043A\u043E\u043C\u043F\u0430\u043D\u0438\u0438",
             "Latin look-alikes became Cyrillic");
   Check(TextOf(controls.label) == Count(0), "the count is 0 again");
-  Check(RedPixels(controls.editor) == 0, "no red is left");
+  Check(RedPixels(editor()) == 0, "no red is left");
 
-  Paste(controls.editor, L" world");
+  Paste(editor(), L" world");
   SendMessageW(highlight, BM_CLICK, 0, 0);
   Check(TextOf(controls.label) == Count(5), "highlight leaves the count");
-  Check(RedPixels(controls.editor) > 30, "highlight shows the Latin word red");
+  Check(RedPixels(editor()) > 30, "highlight shows the Latin word red");
 }
 
 }  // namespace
