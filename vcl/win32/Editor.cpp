@@ -23,6 +23,25 @@ constexpr DWORD kFontProperties =
     CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
 constexpr int kTwipsPerHalfPoint = 10;
 constexpr UINT kWritePending = WM_APP + 1;
+// Writing this many characters takes a third of a second or more under Wine: the user sees a
+// busy cursor meanwhile.
+constexpr std::size_t kBusyCharacters = 100'000;
+
+class BusyCursor {
+ public:
+  explicit BusyCursor(std::size_t characters)
+      : busy_(characters >= kBusyCharacters),
+        previous_(busy_ ? SetCursor(LoadCursorW(nullptr, IDC_WAIT)) : nullptr) {}
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+  ~BusyCursor() {
+    if (busy_) SetCursor(previous_);
+  }
+
+ private:
+  bool busy_;
+  HCURSOR previous_;
+};
 
 HWND MakeRichEdit() {
   HWND control = win32::MakeRichEditControl(win32::ParkingWindow());
@@ -129,7 +148,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   void ApplyColours(std::vector<ColourRun> runs, bool joinPreviousStep) override {
     if (runs.empty()) return;
     if (joinPreviousStep && pending_) {
-      WritePending(Covering(runs, 0, Length(*pending_)));
+      WritePendingIn(std::move(runs));
       return;
     }
     Recolour(runs, joinPreviousStep ? Step::JoinPrevious : Step::New);
@@ -239,6 +258,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   // content, and the control takes the editor's place; the one shown until now becomes a page
   // of the history, or, when the change joins the step before, is dropped.
   void Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes) {
+    const BusyCursor busy(textBytes / sizeof(char16_t));
     HWND page = win32::MakeRichEditControl(GetParent(Handle()));
     RECT bounds = BoundsInParent();
     SetWindowPos(page, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
@@ -287,28 +307,57 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     return old;
   }
 
-  void Zoom() const { Send(EM_SETZOOM, win32::DpiOf(Handle()), fontDpi_); }
+  // The text shown at the window's scale, though its font was made at another. Setting a zoom
+  // lays the whole text out again: a fresh control at its font's scale is left as it is.
+  void Zoom() const {
+    const int dpi = win32::DpiOf(Handle());
+    int numerator = 0;
+    int denominator = 0;
+    Send(EM_GETZOOM, &numerator, &denominator);
+    const bool unzoomed = numerator == denominator;
+    if (dpi == fontDpi_) {
+      if (!unzoomed) Send(EM_SETZOOM, 0, 0);
+    } else if (unzoomed || numerator * fontDpi_ != denominator * dpi) {
+      Send(EM_SETZOOM, dpi, fontDpi_);
+    }
+  }
 
-  // The text of the last write, in the editor's font with these colours (all of it automatic
-  // unless said), into the control that shows nothing yet, with the caret at the start.
-  void WritePending(std::vector<ColourRun> colours = {}) {
+  // The text of the last write, in the editor's font and the automatic colour, into the control
+  // that shows nothing yet.
+  void WritePending() {
     if (!pending_) return;
     const String content = *std::exchange(pending_, std::nullopt);
-    if (colours.empty()) colours = {{0, Length(content), clWindowText}};
+    const BusyCursor busy(content.size());
     const win32::ScopedFlag own(ownEdit_);
-    HWND control = Handle();
+    Fill(Handle(), content, {{0, Length(content), clWindowText}});
+    Send(EM_EMPTYUNDOBUFFER);
+    read_.reset();
+  }
+
+  // The text of the last write with the colours of the pass that follows it, as part of its
+  // step: into a fresh control, which the control takes far less time to fill with many
+  // colours than the one shown.
+  void WritePendingIn(std::vector<ColourRun> colours) {
+    const String content = *std::exchange(pending_, std::nullopt);
+    colours = Covering(colours, 0, Length(content));
+    Commit([&](HWND page) { Fill(page, content, colours); }, Step::JoinPrevious,
+           sizeof(char16_t) * content.size());
+  }
+
+  // Plain text in the editor's font with these colours, into an empty control, with the caret
+  // at the start.
+  static void Fill(HWND control, const String& content, const std::vector<ColourRun>& colours) {
     if (const std::optional<std::string> rtf =
             win32::RtfOf(content, DefaultFontOf(control), colours)) {
       StreamInto(control, *rtf);
     } else {
       const std::wstring text = win32::ToWide(content);
       SETTEXTEX how{ST_DEFAULT | ST_UNICODE, 1200};
-      Send(EM_SETTEXTEX, &how, text.c_str());
+      SendMessageW(control, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how),
+                   reinterpret_cast<LPARAM>(text.c_str()));
       ColourStretchByStretch(control, colours);
     }
-    Select(0, 0);
-    Send(EM_EMPTYUNDOBUFFER);
-    read_.reset();
+    Select(control, {0, 0});
   }
 
   // The content again with the runs' colours, keeping its other formats, the selection and
