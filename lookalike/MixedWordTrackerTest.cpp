@@ -21,7 +21,7 @@ void ExpectSameWords(const std::vector<MixedWord>& followed, const std::vector<M
 // Edits anywhere, line breaks of every kind among them, and whole new texts: the words followed
 // are always those found in the whole text.
 TEST(MixedWordTracker, FollowsEditsAsIfItFoundTheWordsAgain) {
-  const std::u16string pieces[] = {u"кoт", u"Qиwi", u" ", u"\r\n", u"\n", u"\r", u"мóре",
+  const std::u16string pieces[] = {u"кoт", u"Qиwi", u" ", u"\r\n", u"\n", u"\r",           u"мóре",
                                    u"a",   u"с",    u"и", u"°С",   u"",   u"Рax Аmericana"};
   std::mt19937 random(17);
   const auto pick = [&](std::size_t n) {
