@@ -19,9 +19,8 @@ constexpr std::size_t kBytesPerCharacter = 40;
 HWND MakeRichEditControl(HWND parent) {
   static const HMODULE library = LoadLibraryW(L"msftedit.dll");
   static_cast<void>(library);
-  HWND control =
-      CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"", WS_CHILD | kEditorStyle, 0, 0, 0, 0,
-                      parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND control = CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"", WS_CHILD | kEditorStyle, 0,
+                                 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO, 0);
   SendMessageW(control, EM_SETUNDOLIMIT, kUndoLimit, 0);
   SendMessageW(control, EM_SETTARGETDEVICE, 0, 0);  // wrap at the editor's width

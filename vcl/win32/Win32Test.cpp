@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -155,12 +156,13 @@ TEST_F(Win32Editor, TheMenuOffersPasteWhenTheClipboardHoldsRichOrPlainText) {
     SCOPED_TRACE(ToUtf8(c.pasted));
     editor->Clear();
     PutOnClipboard(c.rtf, c.plain);
-    HWND handle = win32::HandleOf(*editor);
-    HMENU menu = win32::MakeEditorMenu(handle);
-    const UINT state = GetMenuState(menu, win32::kPaste, MF_BYCOMMAND);
-    DestroyMenu(menu);
-    EXPECT_EQ((state & MF_GRAYED) == 0, c.offered);
-    win32::RunEditorCommand(handle, win32::kPaste);
+    const std::vector<testing::MenuItem> items = testing::ContextMenuItems(*editor);
+    const auto paste = std::find_if(items.begin(), items.end(), [](const testing::MenuItem& i) {
+      return i.caption == u"Вставить";
+    });
+    ASSERT_NE(paste, items.end());
+    EXPECT_EQ(paste->enabled, c.offered);
+    win32::RunEditorCommand(win32::HandleOf(*editor), win32::kPaste);
     EXPECT_EQ(editor->Text(), c.pasted);
   }
 }
@@ -290,23 +292,24 @@ TEST_F(Win32Editor, TypingAndPastingUndoInTheirOwnStepsAroundACommand) {
 // The context menu's Undo and Redo, and whether it offers them, follow the same history.
 TEST_F(Win32Editor, TheMenusUndoAndRedoFollowTheHistory) {
   HWND handle = win32::HandleOf(*editor);
-  const auto offered = [&](win32::EditorCommand command) {
-    HMENU menu = win32::MakeEditorMenu(win32::HandleOf(*editor));
-    const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
-    DestroyMenu(menu);
-    return (state & MF_GRAYED) == 0;
+  const auto offered = [&](const String& caption) {
+    for (const testing::MenuItem& item : testing::ContextMenuItems(*editor)) {
+      if (item.caption == caption) return item.enabled;
+    }
+    ADD_FAILURE() << "no menu item " << ToUtf8(caption);
+    return false;
   };
   editor->ClearUndo();
-  EXPECT_FALSE(offered(win32::kUndo));
+  EXPECT_FALSE(offered(u"Отменить"));
   editor->SetText(u"Hello");
   Highlight();
-  EXPECT_TRUE(offered(win32::kUndo));
-  EXPECT_FALSE(offered(win32::kRedo));
+  EXPECT_TRUE(offered(u"Отменить"));
+  EXPECT_FALSE(offered(u"Повторить"));
   testing::UndoFromContextMenu(*editor);
   EXPECT_EQ(editor->Text(), u"");
-  EXPECT_FALSE(offered(win32::kUndo));
-  EXPECT_TRUE(offered(win32::kRedo));
-  win32::RunEditorCommand(win32::HandleOf(*editor), win32::kRedo);
+  EXPECT_FALSE(offered(u"Отменить"));
+  EXPECT_TRUE(offered(u"Повторить"));
+  testing::ChooseFromContextMenu(*editor, u"Повторить");
   EXPECT_EQ(editor->Text(), u"Hello");
   EXPECT_EQ(ColourMap(*editor), "rrrrr");
   EXPECT_NE(win32::HandleOf(*editor), handle);

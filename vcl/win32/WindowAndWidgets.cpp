@@ -270,7 +270,8 @@ class Win32Button : public Win32Control<Control> {
     if (code != BN_CLICKED) return;
     HWND focusBefore = std::exchange(focusBeforeClick_, nullptr);
     events_.Clicked();
-    if (focusBefore != nullptr && IsWindow(focusBefore)) SetFocus(win32::CurrentWindow(focusBefore));
+    if (focusBefore != nullptr && IsWindow(focusBefore))
+      SetFocus(win32::CurrentWindow(focusBefore));
   }
 
  private:
