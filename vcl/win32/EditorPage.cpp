@@ -10,9 +10,11 @@ constexpr DWORD kEditorStyle =
 // The control's own steps inside one page: typing and pasting.
 constexpr int kUndoLimit = 10'000;
 
-// Measured under Wine: a control alone, and its text with the runs of a highlighted text.
+// Under Wine a control with 500,000 characters of highlighted prose (9,600 colour runs) holds
+// about 49 MB; a control of its own, whatever its text, is taken as 64 KB, which also bounds
+// how many windows the history keeps.
 constexpr std::size_t kBytesPerControl = 64 * 1024;
-constexpr std::size_t kBytesPerCharacter = 40;
+constexpr std::size_t kBytesPerCharacter = 100;
 
 }  // namespace
 

@@ -187,28 +187,29 @@ void Drive(HWND window) {
 
 // The keys of the words that mix alphabets: F3 selects the first, Ctrl+Shift+H colours its
 // letters, Ctrl+Shift+F fixes it in place with the caret left where it was.
-void DriveMixedWords(HWND window, HWND editor) {
+void DriveMixedWords(HWND window) {
+  const auto editor = [&] { return FindControls(window).editor; };
   SetForegroundWindow(window);
-  SendMessageW(editor, EM_SETSEL, 0, -1);
-  SendMessageW(editor, WM_CLEAR, 0, 0);
+  SendMessageW(editor(), EM_SETSEL, 0, -1);
+  SendMessageW(editor(), WM_CLEAR, 0, 0);
   // «кoмпании» with a Latin o; «Qиwi» cannot be decided.
   const std::wstring text =
       L"\u0421\u0430\u0439\u0442 \u043D\u0430\u0448\u0435\u0439 "
       L"\u043Ao\u043C\u043F\u0430\u043D\u0438\u0438 \u0438 Q\u0438wi";
-  Paste(editor, text);
-  Check(RedPixels(editor) == 0, "nothing is red before the mixed-word highlight");
+  Paste(editor(), text);
+  Check(RedPixels(editor()) == 0, "nothing is red before the mixed-word highlight");
   PressKeys({VK_CONTROL, VK_HOME});
   PressKeys({VK_F3});
-  Check(SelectionOf(editor) == std::pair{11, 19}, "F3 selects the mixed word");
+  Check(SelectionOf(editor()) == std::pair{11, 19}, "F3 selects the mixed word");
   PressKeys({VK_CONTROL, VK_HOME});
   PressKeys({VK_CONTROL, VK_SHIFT, 'H'});
-  Check(RedPixels(editor) > 20, "Ctrl+Shift+H shows the letters of mixed words red");
+  Check(RedPixels(editor()) > 20, "Ctrl+Shift+H shows the letters of mixed words red");
   PressKeys({VK_CONTROL, VK_SHIFT, 'F'});
   std::wstring fixed = text;
   fixed[12] = L'\u043E';
-  CheckText(TextOf(editor), fixed, "Ctrl+Shift+F fixes the decidable word");
-  Check(SelectionOf(editor) == std::pair{0, 0}, "the fix leaves the caret where it was");
-  Check(RedPixels(editor) > 20, "the fix leaves the red");
+  CheckText(TextOf(editor()), fixed, "Ctrl+Shift+F fixes the decidable word");
+  Check(SelectionOf(editor()) == std::pair{0, 0}, "the fix leaves the caret where it was");
+  Check(RedPixels(editor()) > 20, "the fix leaves the red");
 }
 
 }  // namespace
@@ -236,7 +237,7 @@ int wmain(int argc, wchar_t** argv) {
         "the window opens with its controls");
   if (window != nullptr) {
     Drive(window);
-    if (failures == 0) DriveMixedWords(window, FindControls(window).editor);
+    if (failures == 0) DriveMixedWords(window);
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
   DWORD exitCode = 1;
