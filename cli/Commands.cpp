@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -90,29 +91,58 @@ Request Parsed(const std::vector<std::string>& args) {
   return request;
 }
 
-// The line and column, from 1, of positions in the text as the chunks go by. A line ends at
-// LF, CR LF or a lone CR; a column is a character.
+// Whether a unit starts a character: a byte of UTF-8 that continues one, or the second half of
+// a UTF-16 surrogate pair, does not.
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u; }
+bool StartsCharacter(char16_t unit) { return static_cast<unsigned>(unit - 0xDC00) > 0x3FFu; }
+
+// Whether a unit closes a line: a CR, or an LF but for the one of a CR LF.
+template <class Unit>
+bool EndsLine(Unit unit, Unit before) {
+  return (unit == '\r') | ((unit == '\n') & (before != '\r'));
+}
+
+// How many units from begin to end close a line; the one before begin must be there. Counted
+// in blocks, each with a count a byte wide, so that the compiler looks at many units at once.
+template <class Unit>
+std::size_t CountLineEnds(std::basic_string_view<Unit> text, std::size_t begin, std::size_t end) {
+  constexpr std::size_t kBlock = 255;
+  std::size_t ends = 0;
+  for (std::size_t block = begin; block < end; block += kBlock) {
+    const std::size_t blockEnd = std::min(end, block + kBlock);
+    std::uint8_t inBlock = 0;
+    for (std::size_t i = block; i < blockEnd; ++i) {
+      inBlock = static_cast<std::uint8_t>(inBlock + EndsLine(text[i], text[i - 1]));
+    }
+    ends += inBlock;
+  }
+  return ends;
+}
+
+// The line and column, from 1, of positions in the chunks as they go by, counted in their
+// UTF-8 bytes or in their text. A line ends at LF, CR LF or a lone CR; a column is a character.
+template <class Unit>
 class LineCounter {
  public:
+  using Units = std::basic_string_view<Unit>;
+
   void StartChunk() { at_ = 0; }
   // Counts a stretch at a time, so that the compiler can look at many units at once.
-  void AdvanceTo(std::u16string_view text, std::size_t position) {
+  void AdvanceTo(Units text, std::size_t position) {
     std::size_t breaks = 0;
-    char16_t before = at_ > 0 ? text[at_ - 1] : previous_;
-    for (std::size_t i = at_; i < position; ++i) {
-      const char16_t c = text[i];
-      breaks += static_cast<std::size_t>((c == u'\r') | ((c == u'\n') & (before != u'\r')));
-      before = c;
+    if (at_ < position) {
+      breaks = static_cast<std::size_t>(EndsLine(text[at_], at_ > 0 ? text[at_ - 1] : previous_)) +
+               CountLineEnds(text, at_ + 1, position);
     }
     std::size_t from = at_;
     if (breaks > 0) {
       line_ += breaks;
       column_ = 1;
       from = position;
-      while (text[from - 1] != u'\n' && text[from - 1] != u'\r') --from;
+      while (text[from - 1] != '\n' && text[from - 1] != '\r') --from;
     }
     for (std::size_t i = from; i < position; ++i) {
-      column_ += static_cast<std::size_t>(static_cast<unsigned>(text[i] - 0xDC00) > 0x3FFu);
+      column_ += static_cast<std::size_t>(StartsCharacter(text[i]));
     }
     if (position > 0) previous_ = text[position - 1];
     at_ = position;
@@ -124,7 +154,7 @@ class LineCounter {
   std::size_t at_ = 0;
   std::size_t line_ = 1;
   std::size_t column_ = 1;
-  char16_t previous_ = 0;  // the unit before the chunk
+  Unit previous_ = 0;  // the unit before the chunk
 };
 
 // How the report names each alphabet's letters, and a word written in it.
@@ -167,7 +197,8 @@ void AppendLetterList(std::u16string_view text, const lookalike::MixedWord& word
 }
 
 // One line of check's report: where the word is, and what becomes of it.
-void AppendFinding(const std::string& name, const LineCounter& at, std::u16string_view text,
+template <class Unit>
+void AppendFinding(const std::string& name, const LineCounter<Unit>& at, std::u16string_view text,
                    const lookalike::MixedWord& word, std::string& out) {
   out += name;
   out += ':';
@@ -195,10 +226,25 @@ struct Edit {
   std::u16string replacement;
 };
 
-using Editor = std::function<std::vector<Edit>(std::u16string_view, const Encoding&)>;
+using Write = std::function<void(std::string_view)>;
+
+// Writes a chunk of the reader's with its edits made; returns how many it made.
+using Editor = std::function<std::size_t(TextReader&, const Write&)>;
 
 lookalike::CanHold HeldBy(const Encoding& encoding) {
+  if (encoding.HoldsEveryCharacter()) return {};
   return [&encoding](char16_t c) { return encoding.CanHold(c); };
+}
+
+// The lines of UTF-8 text that may hold a word that mixes alphabets, one after another.
+template <class Visit>
+void ForEachLineThatMayMix(std::string_view utf8, Visit visit) {
+  std::size_t from = 0;
+  while (const std::optional<lookalike::ByteSpan> line =
+             lookalike::NextLineThatMayMix(utf8, from)) {
+    visit(*line);
+    from = line->end;
+  }
 }
 
 std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encoding) {
@@ -212,18 +258,58 @@ std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encod
   return edits;
 }
 
+// Writes bytes with the edits of their text made, each in the text's own encoding.
+std::size_t WriteEdited(std::string_view bytes, const Encoding& encoding,
+                        const std::vector<Edit>& edits, const Write& write) {
+  std::size_t byte = 0;
+  std::size_t unit = 0;
+  std::size_t copiedTo = 0;
+  for (const Edit& edit : edits) {
+    byte = encoding.ByteOfUnit(bytes, byte, unit, edit.position);
+    write(bytes.substr(copiedTo, byte - copiedTo));
+    write(encoding.Encode(edit.replacement));
+    unit = edit.position + 1;
+    byte = encoding.ByteOfUnit(bytes, byte, edit.position, unit);
+    copiedTo = byte;
+  }
+  write(bytes.substr(copiedTo));
+  return edits.size();
+}
+
 // The exchange of the sixteen look-alike pairs, as the window's buttons make it.
 Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
   return [find = std::u16string(find), replacement = std::u16string(replacement)](
-             std::u16string_view text, const Encoding&) {
+             TextReader& reader, const Write& write) {
+    const std::u16string_view text = reader.Decoded();
     std::u16string exchanged(text);
     lookalike::ReplaceSimilar(exchanged, find, replacement);
     std::vector<Edit> edits;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (exchanged[i] != text[i]) edits.push_back({i, std::u16string(1, exchanged[i])});
     }
-    return edits;
+    return WriteEdited(reader.Bytes(), reader.TextEncoding(), edits, write);
   };
+}
+
+// Fixes the words that mix alphabets; of UTF-8 text only the lines that may hold one are
+// decoded, and the rest is copied as it is.
+std::size_t FixMixedWords(TextReader& reader, const Write& write) {
+  const Encoding& encoding = reader.TextEncoding();
+  const std::string_view bytes = reader.Bytes();
+  if (!encoding.IsUtf8()) {
+    return WriteEdited(bytes, encoding, MixedWordFixes(reader.Decoded(), encoding), write);
+  }
+  std::size_t edited = 0;
+  std::size_t copiedTo = 0;
+  ForEachLineThatMayMix(bytes, [&](lookalike::ByteSpan line) {
+    const std::vector<Edit> edits = MixedWordFixes(reader.Decoded(line.begin, line.end), encoding);
+    if (edits.empty()) return;
+    write(bytes.substr(copiedTo, line.begin - copiedTo));
+    edited += WriteEdited(bytes.substr(line.begin, line.end - line.begin), encoding, edits, write);
+    copiedTo = line.end;
+  });
+  write(bytes.substr(copiedTo));
+  return edited;
 }
 
 // Output held back until the input it comes from is known to be readable whole, so that an
@@ -274,26 +360,6 @@ std::function<void()> WholeFileCheck(const std::string& name, const Encoding& en
   };
 }
 
-// Writes the chunk's bytes with the edits made, each in the text's own encoding.
-std::size_t WriteEdited(const TextReader& reader, const std::vector<Edit>& edits,
-                        const std::function<void(std::string_view)>& write) {
-  const std::string_view bytes = reader.Bytes();
-  const Encoding& encoding = reader.TextEncoding();
-  std::size_t byte = 0;
-  std::size_t unit = 0;
-  std::size_t copiedTo = 0;
-  for (const Edit& edit : edits) {
-    byte = encoding.ByteOfUnit(bytes, byte, unit, edit.position);
-    write(bytes.substr(copiedTo, byte - copiedTo));
-    write(encoding.Encode(edit.replacement));
-    unit = edit.position + 1;
-    byte = encoding.ByteOfUnit(bytes, byte, edit.position, unit);
-    copiedTo = byte;
-  }
-  write(bytes.substr(copiedTo));
-  return edits.size();
-}
-
 class Commands {
  public:
   explicit Commands(Request request) : request_(std::move(request)) {}
@@ -301,7 +367,7 @@ class Commands {
   int Run() {
     if (request_.command == "check") return Each(&Commands::Check);
     if (request_.command == "count") return Each(&Commands::Count);
-    if (request_.command == "fix") return EditAll(&MixedWordFixes);
+    if (request_.command == "fix") return EditAll(&FixMixedWords);
     if (request_.command == "to-latin") {
       return EditAll(Exchange(lookalike::kRusSimilar, lookalike::kLatSimilar));
     }
@@ -334,22 +400,58 @@ class Commands {
     TextReader reader(file.get(), name, request_.encoding);
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); },
                    WholeFileCheck(name, request_.encoding));
-    LineCounter counter;
-    std::string finding;
+    if (reader.TextEncoding().IsUtf8()) {
+      CheckUtf8(name, reader, out);
+    } else {
+      CheckDecoded(name, reader, out);
+    }
+    out.Finish();
+  }
+
+  // Only the lines that may hold a word that mixes alphabets are decoded; lines and columns are
+  // counted in the bytes.
+  void CheckUtf8(const std::string& name, TextReader& reader, HeldOutput& out) {
+    const Encoding& encoding = reader.TextEncoding();
+    LineCounter<char> counter;
     while (reader.Next()) {
-      const std::u16string_view text = reader.Text();
+      const std::string_view bytes = reader.Bytes();
+      counter.StartChunk();
+      ForEachLineThatMayMix(bytes, [&](lookalike::ByteSpan line) {
+        const std::u16string_view text = reader.Decoded(line.begin, line.end);
+        std::size_t byte = line.begin;
+        std::size_t unit = 0;
+        for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text)) {
+          byte = encoding.ByteOfUnit(bytes, byte, unit, word.start);
+          unit = word.start;
+          counter.AdvanceTo(bytes, byte);
+          ReportFinding(name, counter, text, word, out);
+        }
+      });
+      counter.AdvanceTo(bytes, bytes.size());
+    }
+  }
+
+  void CheckDecoded(const std::string& name, TextReader& reader, HeldOutput& out) {
+    LineCounter<char16_t> counter;
+    while (reader.Next()) {
+      const std::u16string_view text = reader.Decoded();
       counter.StartChunk();
       for (const lookalike::MixedWord& word :
            lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()))) {
         counter.AdvanceTo(text, word.start);
-        finding.clear();
-        AppendFinding(name, counter, text, word, finding);
-        out.Write(finding);
-        found_ = true;
+        ReportFinding(name, counter, text, word, out);
       }
       counter.AdvanceTo(text, text.size());
     }
-    out.Finish();
+  }
+
+  template <class Unit>
+  void ReportFinding(const std::string& name, const LineCounter<Unit>& at, std::u16string_view text,
+                     const lookalike::MixedWord& word, HeldOutput& out) {
+    finding_.clear();
+    AppendFinding(name, at, text, word, finding_);
+    out.Write(finding_);
+    found_ = true;
   }
 
   void Count(const std::string& name) {
@@ -357,7 +459,7 @@ class Commands {
     TextReader reader(file.get(), name, request_.encoding);
     const std::u16string letters(lookalike::kLatLetters);
     std::size_t count = 0;
-    while (reader.Next()) count += lookalike::CountLat(std::u16string(reader.Text()), letters);
+    while (reader.Next()) count += lookalike::CountLat(std::u16string(reader.Decoded()), letters);
     std::string line = std::to_string(count);
     if (request_.files.size() > 1) line += " " + name;
     WriteText(stdout, line + "\n");
@@ -397,10 +499,8 @@ class Commands {
                    std::move(checkWhole));
     out.Write(reader.ByteOrderMark());
     std::size_t edited = 0;
-    while (reader.Next()) {
-      edited += WriteEdited(reader, editor(reader.Text(), reader.TextEncoding()),
-                            [&](std::string_view bytes) { out.Write(bytes); });
-    }
+    const Write write = [&out](std::string_view bytes) { out.Write(bytes); };
+    while (reader.Next()) edited += editor(reader, write);
     out.Finish();
     if (std::ferror(to)) throw FileError(name + ": не удаётся записать");
     return edited;
@@ -415,6 +515,7 @@ class Commands {
   Request request_;
   bool found_ = false;
   std::string current_;
+  std::string finding_;
 };
 
 }  // namespace

@@ -320,7 +320,7 @@ std::size_t Encoding::ByteOfUnit(std::string_view bytes, std::size_t byte, std::
 }
 
 bool Encoding::CanHold(char16_t c) const {
-  return kind_ != Kind::SingleByte || c < 0x80 || std::find(high_, high_ + 128, c) != high_ + 128;
+  return HoldsEveryCharacter() || c < 0x80 || std::find(high_, high_ + 128, c) != high_ + 128;
 }
 
 std::string Encoding::Encode(std::u16string_view text) const {

@@ -76,10 +76,15 @@ bool TextReader::Next() {
   }
   if (atEnd_ && end == 0) end = end_ - start_;
   if (end == 0) return false;
-  textLength_ = 0;
-  chunkLength_ = encoding_.Decode(Pending().substr(0, end), atEnd_ && end == end_ - start_, offset_,
-                                  text_.get(), textLength_);
+  chunkLength_ =
+      encoding_.Validate(Pending().substr(0, end), atEnd_ && end == end_ - start_, offset_);
   return true;
+}
+
+std::u16string_view TextReader::Decoded(std::size_t begin, std::size_t end) {
+  std::size_t length = 0;
+  encoding_.Decode(Bytes().substr(begin, end - begin), true, offset_ + begin, text_.get(), length);
+  return {text_.get(), length};
 }
 
 }  // namespace cli

@@ -21,12 +21,16 @@ class TextReader {
   const Encoding& TextEncoding() const { return encoding_; }
   std::string_view ByteOrderMark() const { return mark_; }
 
-  // The next chunk; false at the end of the file. Throws DecodeError, or FileError.
+  // The next chunk, checked for what its encoding cannot read but not yet decoded; false at the
+  // end of the file. Throws DecodeError, or FileError.
   bool Next();
   // Reads the rest of the file only for what its encoding cannot read: throws as Next does.
   void CheckRest();
   std::string_view Bytes() const { return {bytes_.get() + start_, chunkLength_}; }
-  std::u16string_view Text() const { return {text_.get(), textLength_}; }
+  // The text of the chunk's bytes from begin to end, which start and end characters; valid
+  // until the next call.
+  std::u16string_view Decoded(std::size_t begin, std::size_t end);
+  std::u16string_view Decoded() { return Decoded(0, chunkLength_); }
 
  private:
   std::string_view Pending() const { return {bytes_.get() + start_, end_ - start_}; }
@@ -45,7 +49,6 @@ class TextReader {
   std::size_t offset_ = 0;  // in the file, of start_
   bool atEnd_ = false;
   std::unique_ptr<char16_t[]> text_;
-  std::size_t textLength_ = 0;
 };
 
 }  // namespace cli

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "lookalike/Alphabets.h"
 
@@ -273,6 +275,53 @@ bool AnyMayNeedDecision(const char16_t* units, std::size_t count) {
 
 bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
 
+// Whether a byte of UTF-8 may start a character that MayNeedDecision holds: an ASCII letter or
+// the lead byte of a character outside Cyrillic (D0, D1), but for the quotes, no-break space
+// and dashes of Russian prose, which the byte after the lead tells. In bytes throughout, so
+// that the compiler looks at sixteen at once.
+std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next) {
+  const auto is = [](bool condition) { return static_cast<std::uint8_t>(condition); };
+  const std::uint8_t letter = is(static_cast<std::uint8_t>((byte | 0x20) - 'a') < 26);
+  const std::uint8_t lead = is(byte >= 0xC2) & is((byte & 0xFE) != 0xD0);
+  const std::uint8_t quoteOrSpace =
+      is(byte == 0xC2) & (is(next == 0xAB) | is(next == 0xBB) | is(next == 0xA0));
+  const std::uint8_t punctuation = is(byte == 0xE2) & is(next == 0x80);
+  return letter | (lead & ~(quoteOrSpace | punctuation));
+}
+
+// Asked of a block at a time, as AnyMayNeedDecision; reads one byte past the block.
+bool AnyMayStartCharToDecide(const std::uint8_t* bytes, std::size_t count) {
+  std::uint8_t any = 0;
+  for (std::size_t i = 0; i < count; ++i) any |= MayStartCharToDecide(bytes[i], bytes[i + 1]);
+  return any != 0;
+}
+
+// Whether the character that starts at byte i of valid UTF-8 may make its word need a
+// decision; false for a byte that continues a character.
+bool StartsCharToDecide(const std::uint8_t* bytes, std::size_t i) {
+  const unsigned lead = bytes[i];
+  if (lead < 0x80) return MayNeedDecision(static_cast<char16_t>(lead)) != 0;
+  if (lead < 0xC0) return false;
+  if (lead >= 0xF0) return true;  // outside the Basic Multilingual Plane: surrogates in UTF-16
+  char32_t c = lead & (lead >= 0xE0 ? 0x0Fu : 0x1Fu);
+  for (std::size_t k = 1; k < (lead >= 0xE0 ? 3u : 2u); ++k) c = (c << 6) | (bytes[i + k] & 0x3Fu);
+  return MayNeedDecision(static_cast<char16_t>(c)) != 0;
+}
+
+bool IsLineBreakByte(std::uint8_t byte) { return byte == '\n' || byte == '\r'; }
+
+// The first LF or CR from `from` on, or the end of the text: the library's search is faster than
+// a loop over bytes.
+std::size_t LineEnd(std::string_view text, std::size_t from) {
+  const auto find = [&text, from](char c, std::size_t end) {
+    const void* found = std::memchr(text.data() + from, c, end - from);
+    return found != nullptr
+               ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+               : end;
+  };
+  return find('\r', find('\n', text.size()));
+}
+
 std::u16string Decoded1251(std::string_view text) {
   std::u16string units(text.size(), u'\0');
   std::transform(text.begin(), text.end(), units.begin(),
@@ -307,6 +356,24 @@ std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& c
 std::vector<MixedWord> FindMixedWords(std::string_view text1251) {
   return FindMixedWords(Decoded1251(text1251),
                         [](char16_t c) { return ToWindows1251(c).has_value(); });
+}
+
+// Skips a block at a time while no byte may start a character to decide, then looks closely.
+std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t from) {
+  constexpr std::size_t kBlock = 16;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const std::size_t n = utf8.size();
+  std::size_t i = from;
+  while (true) {
+    while (i + kBlock < n && !AnyMayStartCharToDecide(bytes + i, kBlock)) i += kBlock;
+    const std::size_t blockEnd = std::min(n, i + kBlock);
+    while (i < blockEnd && !StartsCharToDecide(bytes, i)) ++i;
+    if (i < blockEnd) break;
+    if (i == n) return std::nullopt;
+  }
+  ByteSpan line{i, LineEnd(utf8, i)};
+  while (line.begin > from && !IsLineBreakByte(bytes[line.begin - 1])) --line.begin;
+  return line;
 }
 
 std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {

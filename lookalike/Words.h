@@ -53,4 +53,16 @@ std::u16string FixedWord(std::u16string_view text, const MixedWord& word);
 std::u16string FixMixedWords(std::u16string_view text, const CanHold& canHold = {});
 std::string FixMixedWords(std::string_view text1251);
 
+// A stretch of bytes, from begin up to end.
+struct ByteSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// In valid UTF-8 text, the first line from `from` on that may hold a word FindMixedWords
+// reports, without the LF or CR that ends it; none when no line does. The lines it passes over
+// hold only what cannot make a word need deciding, such as Cyrillic letters, digits and
+// punctuation, so they need not be decoded at all. `from` starts a line or the text.
+std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t from);
+
 }  // namespace lookalike
