@@ -8,7 +8,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
+#include "cli/ChunkText.h"
 #include "cli/Encoding.h"
 #include "cli/Files.h"
 #include "cli/TextReader.h"
@@ -236,17 +238,6 @@ lookalike::CanHold HeldBy(const Encoding& encoding) {
   return [&encoding](char16_t c) { return encoding.CanHold(c); };
 }
 
-// The lines of UTF-8 text that may hold a word that mixes alphabets, one after another.
-template <class Visit>
-void ForEachLineThatMayMix(std::string_view utf8, Visit visit) {
-  std::size_t from = 0;
-  while (const std::optional<lookalike::ByteSpan> line =
-             lookalike::NextLineThatMayMix(utf8, from)) {
-    visit(*line);
-    from = line->end;
-  }
-}
-
 std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encoding) {
   std::vector<Edit> edits;
   for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text, HeldBy(encoding))) {
@@ -258,19 +249,15 @@ std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encod
   return edits;
 }
 
-// Writes bytes with the edits of their text made, each in the text's own encoding.
-std::size_t WriteEdited(std::string_view bytes, const Encoding& encoding,
+// Writes the chunk's bytes with the edits of its text made, each in the text's own encoding.
+std::size_t WriteEdited(ChunkText& chunk, std::string_view bytes, const Encoding& encoding,
                         const std::vector<Edit>& edits, const Write& write) {
-  std::size_t byte = 0;
-  std::size_t unit = 0;
   std::size_t copiedTo = 0;
   for (const Edit& edit : edits) {
-    byte = encoding.ByteOfUnit(bytes, byte, unit, edit.position);
+    const std::size_t byte = chunk.ByteOf(edit.position);
     write(bytes.substr(copiedTo, byte - copiedTo));
     write(encoding.Encode(edit.replacement));
-    unit = edit.position + 1;
-    byte = encoding.ByteOfUnit(bytes, byte, edit.position, unit);
-    copiedTo = byte;
+    copiedTo = chunk.ByteOf(edit.position + 1);
   }
   write(bytes.substr(copiedTo));
   return edits.size();
@@ -278,38 +265,26 @@ std::size_t WriteEdited(std::string_view bytes, const Encoding& encoding,
 
 // The exchange of the sixteen look-alike pairs, as the window's buttons make it.
 Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
-  return [find = std::u16string(find), replacement = std::u16string(replacement)](
-             TextReader& reader, const Write& write) {
-    const std::u16string_view text = reader.Decoded();
+  return [find = std::u16string(find), replacement = std::u16string(replacement),
+          chunk = ChunkText()](TextReader& reader, const Write& write) mutable {
+    chunk.Read(reader, false);
+    const std::u16string_view text = chunk.Text();
     std::u16string exchanged(text);
     lookalike::ReplaceSimilar(exchanged, find, replacement);
     std::vector<Edit> edits;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (exchanged[i] != text[i]) edits.push_back({i, std::u16string(1, exchanged[i])});
     }
-    return WriteEdited(reader.Bytes(), reader.TextEncoding(), edits, write);
+    return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
   };
 }
 
-// Fixes the words that mix alphabets; of UTF-8 text only the lines that may hold one are
-// decoded, and the rest is copied as it is.
-std::size_t FixMixedWords(TextReader& reader, const Write& write) {
-  const Encoding& encoding = reader.TextEncoding();
-  const std::string_view bytes = reader.Bytes();
-  if (!encoding.IsUtf8()) {
-    return WriteEdited(bytes, encoding, MixedWordFixes(reader.Decoded(), encoding), write);
-  }
-  std::size_t edited = 0;
-  std::size_t copiedTo = 0;
-  ForEachLineThatMayMix(bytes, [&](lookalike::ByteSpan line) {
-    const std::vector<Edit> edits = MixedWordFixes(reader.Decoded(line.begin, line.end), encoding);
-    if (edits.empty()) return;
-    write(bytes.substr(copiedTo, line.begin - copiedTo));
-    edited += WriteEdited(bytes.substr(line.begin, line.end - line.begin), encoding, edits, write);
-    copiedTo = line.end;
-  });
-  write(bytes.substr(copiedTo));
-  return edited;
+Editor MixedWordFixer() {
+  return [chunk = ChunkText()](TextReader& reader, const Write& write) mutable {
+    chunk.Read(reader, true);
+    const std::vector<Edit> edits = MixedWordFixes(chunk.Text(), reader.TextEncoding());
+    return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
+  };
 }
 
 // Output held back until the input it comes from is known to be readable whole, so that an
@@ -367,7 +342,7 @@ class Commands {
   int Run() {
     if (request_.command == "check") return Each(&Commands::Check);
     if (request_.command == "count") return Each(&Commands::Count);
-    if (request_.command == "fix") return EditAll(&FixMixedWords);
+    if (request_.command == "fix") return EditAll(MixedWordFixer());
     if (request_.command == "to-latin") {
       return EditAll(Exchange(lookalike::kRusSimilar, lookalike::kLatSimilar));
     }
@@ -401,47 +376,35 @@ class Commands {
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); },
                    WholeFileCheck(name, request_.encoding));
     if (reader.TextEncoding().IsUtf8()) {
-      CheckUtf8(name, reader, out);
+      CheckChunks<char>(name, reader, out);
     } else {
-      CheckDecoded(name, reader, out);
+      CheckChunks<char16_t>(name, reader, out);
     }
     out.Finish();
   }
 
-  // Only the lines that may hold a word that mixes alphabets are decoded; lines and columns are
-  // counted in the bytes.
-  void CheckUtf8(const std::string& name, TextReader& reader, HeldOutput& out) {
-    const Encoding& encoding = reader.TextEncoding();
-    LineCounter<char> counter;
+  // Lines and columns are counted in the bytes of UTF-8, else in the text.
+  template <class Unit>
+  void CheckChunks(const std::string& name, TextReader& reader, HeldOutput& out) {
+    LineCounter<Unit> counter;
+    ChunkText chunk;
     while (reader.Next()) {
-      const std::string_view bytes = reader.Bytes();
-      counter.StartChunk();
-      ForEachLineThatMayMix(bytes, [&](lookalike::ByteSpan line) {
-        const std::u16string_view text = reader.Decoded(line.begin, line.end);
-        std::size_t byte = line.begin;
-        std::size_t unit = 0;
-        for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text)) {
-          byte = encoding.ByteOfUnit(bytes, byte, unit, word.start);
-          unit = word.start;
-          counter.AdvanceTo(bytes, byte);
-          ReportFinding(name, counter, text, word, out);
-        }
-      });
-      counter.AdvanceTo(bytes, bytes.size());
-    }
-  }
-
-  void CheckDecoded(const std::string& name, TextReader& reader, HeldOutput& out) {
-    LineCounter<char16_t> counter;
-    while (reader.Next()) {
-      const std::u16string_view text = reader.Decoded();
+      chunk.Read(reader, true);
+      const std::u16string_view text = chunk.Text();
+      constexpr bool kInBytes = std::is_same_v<Unit, char>;
+      std::basic_string_view<Unit> units;
+      if constexpr (kInBytes) {
+        units = reader.Bytes();
+      } else {
+        units = text;
+      }
       counter.StartChunk();
       for (const lookalike::MixedWord& word :
            lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()))) {
-        counter.AdvanceTo(text, word.start);
+        counter.AdvanceTo(units, kInBytes ? chunk.ByteOf(word.start) : word.start);
         ReportFinding(name, counter, text, word, out);
       }
-      counter.AdvanceTo(text, text.size());
+      counter.AdvanceTo(units, units.size());
     }
   }
 
@@ -459,14 +422,18 @@ class Commands {
     TextReader reader(file.get(), name, request_.encoding);
     const std::u16string letters(lookalike::kLatLetters);
     std::size_t count = 0;
-    while (reader.Next()) count += lookalike::CountLat(std::u16string(reader.Decoded()), letters);
+    ChunkText chunk;
+    while (reader.Next()) {
+      chunk.Read(reader, false);
+      count += lookalike::CountLat(std::u16string(chunk.Text()), letters);
+    }
     std::string line = std::to_string(count);
     if (request_.files.size() > 1) line += " " + name;
     WriteText(stdout, line + "\n");
   }
 
   // Every file is edited before any is replaced, so that an error leaves them all as they were.
-  int EditAll(const Editor& editor) {
+  int EditAll(Editor editor) {
     std::vector<std::unique_ptr<Replacement>> replacements;
     try {
       for (const std::string& name : request_.files) {
@@ -490,7 +457,7 @@ class Commands {
     return 0;
   }
 
-  std::size_t EditFile(const std::string& name, const Editor& editor, std::FILE* to,
+  std::size_t EditFile(const std::string& name, Editor& editor, std::FILE* to,
                        std::function<void()> checkWhole) {
     current_ = name;
     const FileHandle file = Open(name);

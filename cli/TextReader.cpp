@@ -16,11 +16,7 @@ constexpr std::size_t kCapacity = kLongestLine + kReadSize;
 }  // namespace
 
 TextReader::TextReader(std::FILE* file, std::string name, Encoding encoding)
-    : file_(file),
-      name_(std::move(name)),
-      encoding_(encoding),
-      bytes_(new char[kCapacity]),
-      text_(new char16_t[kCapacity]) {
+    : file_(file), name_(std::move(name)), encoding_(encoding), bytes_(new char[kCapacity]) {
   while (end_ < 3 && !atEnd_) Fill();
   std::size_t markLength = 0;
   encoding_ = encoding.AsAnnounced(Pending(), markLength);
@@ -81,10 +77,11 @@ bool TextReader::Next() {
   return true;
 }
 
-std::u16string_view TextReader::Decoded(std::size_t begin, std::size_t end) {
-  std::size_t length = 0;
-  encoding_.Decode(Bytes().substr(begin, end - begin), true, offset_ + begin, text_.get(), length);
-  return {text_.get(), length};
+void TextReader::AppendDecoded(std::size_t begin, std::size_t end, std::u16string& text) const {
+  std::size_t length = text.size();
+  text.resize(length + (end - begin));
+  encoding_.Decode(Bytes().substr(begin, end - begin), true, offset_ + begin, text.data(), length);
+  text.resize(length);
 }
 
 }  // namespace cli

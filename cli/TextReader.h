@@ -27,10 +27,8 @@ class TextReader {
   // Reads the rest of the file only for what its encoding cannot read: throws as Next does.
   void CheckRest();
   std::string_view Bytes() const { return {bytes_.get() + start_, chunkLength_}; }
-  // The text of the chunk's bytes from begin to end, which start and end characters; valid
-  // until the next call.
-  std::u16string_view Decoded(std::size_t begin, std::size_t end);
-  std::u16string_view Decoded() { return Decoded(0, chunkLength_); }
+  // Appends the text of the chunk's bytes from begin to end, which start and end characters.
+  void AppendDecoded(std::size_t begin, std::size_t end, std::u16string& text) const;
 
  private:
   std::string_view Pending() const { return {bytes_.get() + start_, end_ - start_}; }
@@ -48,7 +46,6 @@ class TextReader {
   std::size_t chunkLength_ = 0;
   std::size_t offset_ = 0;  // in the file, of start_
   bool atEnd_ = false;
-  std::unique_ptr<char16_t[]> text_;
 };
 
 }  // namespace cli
