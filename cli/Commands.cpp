@@ -296,9 +296,14 @@ class HeldOutput {
   HeldOutput(Sink sink, std::function<void()> checkWhole)
       : sink_(std::move(sink)), checkWhole_(std::move(checkWhole)) {}
 
+  // Once released, output goes out in batches, and long stretches straight.
   void Write(std::string_view bytes) {
+    if (released_ && held_.empty() && bytes.size() >= kBatch) {
+      sink_(bytes);
+      return;
+    }
     held_.append(bytes);
-    if (!released_ && held_.size() < kHoldAtMost) return;
+    if (held_.size() < (released_ ? kBatch : kHoldAtMost)) return;
     if (!released_ && checkWhole_) checkWhole_();
     released_ = true;
     Flush();
@@ -307,6 +312,7 @@ class HeldOutput {
 
  private:
   static constexpr std::size_t kHoldAtMost = 4 << 20;
+  static constexpr std::size_t kBatch = 64 << 10;
   void Flush() {
     sink_(held_);
     held_.clear();

@@ -112,8 +112,31 @@ char16_t* DecodeTwoByteText(const unsigned char* b, std::size_t count, char16_t*
   return out;
 }
 
-// Runs over every byte of a file, eight bytes at a time where they are ASCII and the two-byte
-// sequences of Cyrillic, Greek and Latin-1. Without Write, it only checks the bytes.
+// Whether a byte cannot stand after the one before it in text of ASCII and two-byte sequences:
+// a lead byte of a longer sequence, of an overlong one (C0, C1), or a continuation byte that
+// does not follow a lead, or a byte that is none where one should. A byte wide throughout, so
+// that the compiler tests sixteen at once.
+std::uint8_t BreaksTwoByteText(std::uint8_t byte, std::uint8_t before) {
+  const auto is = [](bool condition) { return static_cast<std::uint8_t>(condition); };
+  const std::uint8_t continuation = is((byte & 0xC0) == 0x80);
+  const std::uint8_t afterLead = is((before & 0xE0) == 0xC0);
+  return is(byte >= 0xE0) | is((byte & 0xFE) == 0xC0) | (continuation ^ afterLead);
+}
+
+constexpr std::size_t kTwoByteBlock = 32;
+
+// How many bytes from a character's start, a block or one more, are ASCII and whole two-byte
+// sequences, ending at a character's end; 0 when a block and one more bytes are not all such.
+std::size_t WholeTwoByteBlock(const unsigned char* b) {
+  std::uint8_t broken = BreaksTwoByteText(b[0], 0);
+  for (std::size_t k = 1; k <= kTwoByteBlock; ++k) broken |= BreaksTwoByteText(b[k], b[k - 1]);
+  if (broken != 0) return 0;
+  return kTwoByteBlock + static_cast<std::size_t>((b[kTwoByteBlock] & 0xC0) == 0x80);
+}
+
+// Runs over every byte of a file, a block at a time where they are ASCII and the two-byte
+// sequences of Cyrillic, Greek and Latin-1, else eight at a time where they can. Without
+// Write, it only checks the bytes.
 template <bool Write>
 std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, char16_t*& out) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -124,6 +147,13 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
   };
   const auto invalid = [&] { return DecodeError(offset + i, "неверная последовательность UTF-8"); };
   while (i < n) {
+    if (i + kTwoByteBlock < n) {
+      if (const std::size_t whole = WholeTwoByteBlock(b + i)) {
+        if constexpr (Write) out = DecodeTwoByteText(b + i, whole, out);
+        i += whole;
+        continue;
+      }
+    }
     if (i + 8 <= n) {
       std::uint64_t eight;
       std::memcpy(&eight, b + i, 8);

@@ -48,23 +48,26 @@ struct Word {
   }
 };
 
-// The words of one line, each with how many letters of each alphabet it holds.
-template <class Visit>
-void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, Visit visit) {
+// Appends the words of one line, each with how many letters of each alphabet it holds.
+void AppendWords(std::u16string_view text, std::size_t begin, std::size_t end,
+                 std::vector<Word>& words) {
   std::size_t i = begin;
   while (i < end) {
     while (i < end && !StartsWord(ClassOf(text[i]))) ++i;
     if (i == end) break;
-    Word word;
-    word.start = i;
+    const std::size_t start = i;
+    // Counted apart, so that the counts stay in registers.
+    std::size_t cyrillic = 0;
+    std::size_t latin = 0;
+    std::size_t greek = 0;
     for (; i < end; ++i) {
       const CharClass c = ClassOf(text[i]);
       if (!InWord(c)) break;
-      if (const std::optional<Alphabet> alphabet = AlphabetOf(c))
-        ++word.letters[IndexOf(*alphabet)];
+      cyrillic += static_cast<std::size_t>(c == CharClass::Cyrillic);
+      latin += static_cast<std::size_t>(c == CharClass::Latin);
+      greek += static_cast<std::size_t>(c == CharClass::Greek);
     }
-    word.end = i;
-    visit(word);
+    words.push_back({start, i, {cyrillic, latin, greek}});
   }
 }
 
@@ -111,10 +114,9 @@ class Line {
   // decides them when one of them needs it; says whether one did.
   bool Decide(std::size_t begin, std::size_t end) {
     words_.clear();
-    bool needed = false;
-    ForEachWord(text_, begin, end, [&](const Word& word) {
-      words_.push_back(word);
-      needed = needed || NeedsDecision(text_, word);
+    AppendWords(text_, begin, end, words_);
+    const bool needed = std::any_of(words_.begin(), words_.end(), [this](const Word& word) {
+      return NeedsDecision(text_, word);
     });
     if (!needed) return false;
     outcomes_.assign(words_.size(), Outcome());
