@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -198,22 +199,28 @@ void AppendLetterList(std::u16string_view text, const lookalike::MixedWord& word
   }
 }
 
+void AppendNumber(std::size_t number, std::string& out) {
+  char digits[24];
+  out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
+}
+
 // One line of check's report: where the word is, and what becomes of it.
 template <class Unit>
 void AppendFinding(const std::string& name, const LineCounter<Unit>& at, std::u16string_view text,
                    const lookalike::MixedWord& word, std::string& out) {
   out += name;
   out += ':';
-  out += std::to_string(at.Line());
+  AppendNumber(at.Line(), out);
   out += ':';
-  out += std::to_string(at.Column());
+  AppendNumber(at.Column(), out);
   out += word.Decided() ? ": слово «" : ": в слове «";
   AppendUtf8(text.substr(word.start, word.length), out);
   if (word.Decided()) {
     out += "» пишется ";
     out += NamesOf(*word.alphabet).writtenIn;
     out += ": «";
-    AppendUtf8(lookalike::FixedWord(text, word), out);
+    lookalike::ForEachPieceOfFixedWord(
+        text, word, [&out](std::u16string_view piece) { AppendUtf8(piece, out); });
     out += "» (";
   } else {
     out += "» смешаны алфавиты, и не ясно, каким его писать (";

@@ -380,14 +380,7 @@ std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t fr
 
 std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {
   std::u16string fixed;
-  std::size_t from = word.start;
-  for (const LetterChange& letter : word.letters) {
-    if (letter.replacement.empty()) continue;
-    fixed.append(text.substr(from, letter.position - from));
-    fixed += letter.replacement;
-    from = letter.position + 1;
-  }
-  fixed.append(text.substr(from, word.start + word.length - from));
+  ForEachPieceOfFixedWord(text, word, [&fixed](std::u16string_view piece) { fixed += piece; });
   return fixed;
 }
 

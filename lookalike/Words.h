@@ -48,6 +48,20 @@ std::vector<MixedWord> FindMixedWords(std::string_view text1251);
 // The word as the fix writes it.
 std::u16string FixedWord(std::u16string_view text, const MixedWord& word);
 
+// The same, a piece at a time: stretches of the word as it is, and the letters that replace
+// others, each handed to take in order.
+template <class Take>
+void ForEachPieceOfFixedWord(std::u16string_view text, const MixedWord& word, Take take) {
+  std::size_t from = word.start;
+  for (const LetterChange& letter : word.letters) {
+    if (letter.replacement.empty()) continue;
+    take(text.substr(from, letter.position - from));
+    take(std::u16string_view(letter.replacement));
+    from = letter.position + 1;
+  }
+  take(text.substr(from, word.start + word.length - from));
+}
+
 // The text with every word that can be decided written in its own alphabet; everything else,
 // line breaks included, stays as it was.
 std::u16string FixMixedWords(std::u16string_view text, const CanHold& canHold = {});
