@@ -104,10 +104,10 @@ char16_t* DecodeTwoByteText(const unsigned char* b, std::size_t count, char16_t*
   for (std::size_t k = 0; k < count; ++k) {
     const unsigned byte = b[k];
     const unsigned next = k + 1 < count ? b[k + 1] : 0;
-    const bool lead = byte >= 0xC0;
-    const bool continuation = (byte & 0xC0) == 0x80;
-    *out = static_cast<char16_t>(lead ? ((byte & 0x1Fu) << 6) | (next & 0x3Fu) : byte);
-    out += continuation ? 0 : 1;
+    const unsigned leadMask = 0u - static_cast<unsigned>(byte >= 0xC0);
+    const unsigned pair = ((byte & 0x1Fu) << 6) | (next & 0x3Fu);
+    *out = static_cast<char16_t>((pair & leadMask) | (byte & ~leadMask));
+    out += static_cast<std::size_t>((byte & 0xC0) != 0x80);
   }
   return out;
 }
