@@ -232,7 +232,7 @@ void AppendFinding(const std::string& name, const LineCounter<Unit>& at, std::u1
 // One unit of text that a command puts in place of another.
 struct Edit {
   std::size_t position;
-  std::u16string replacement;
+  std::u16string_view replacement;
 };
 
 using Write = std::function<void(std::string_view)>;
@@ -245,9 +245,9 @@ lookalike::CanHold HeldBy(const Encoding& encoding) {
   return [&encoding](char16_t c) { return encoding.CanHold(c); };
 }
 
-std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encoding) {
+std::vector<Edit> MixedWordFixes(const std::vector<lookalike::MixedWord>& words) {
   std::vector<Edit> edits;
-  for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text, HeldBy(encoding))) {
+  for (const lookalike::MixedWord& word : words) {
     if (!word.Decided()) continue;
     for (const lookalike::LetterChange& letter : word.letters) {
       edits.push_back({letter.position, letter.replacement});
@@ -280,16 +280,19 @@ Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
     lookalike::ReplaceSimilar(exchanged, find, replacement);
     std::vector<Edit> edits;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (exchanged[i] != text[i]) edits.push_back({i, std::u16string(1, exchanged[i])});
+      if (exchanged[i] != text[i])
+        edits.push_back({i, std::u16string_view(exchanged).substr(i, 1)});
     }
     return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
   };
 }
 
 Editor MixedWordFixer() {
-  return [chunk = ChunkText()](TextReader& reader, const Write& write) mutable {
+  return [chunk = ChunkText(), words = std::vector<lookalike::MixedWord>()](
+             TextReader& reader, const Write& write) mutable {
     chunk.Read(reader, true);
-    const std::vector<Edit> edits = MixedWordFixes(chunk.Text(), reader.TextEncoding());
+    lookalike::FindMixedWords(chunk.Text(), HeldBy(reader.TextEncoding()), words);
+    const std::vector<Edit> edits = MixedWordFixes(words);
     return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
   };
 }
@@ -401,9 +404,11 @@ class Commands {
   void CheckChunks(const std::string& name, TextReader& reader, HeldOutput& out) {
     LineCounter<Unit> counter;
     ChunkText chunk;
+    std::vector<lookalike::MixedWord> words;
     while (reader.Next()) {
       chunk.Read(reader, true);
       const std::u16string_view text = chunk.Text();
+      lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()), words);
       constexpr bool kInBytes = std::is_same_v<Unit, char>;
       std::basic_string_view<Unit> units;
       if constexpr (kInBytes) {
@@ -412,8 +417,7 @@ class Commands {
         units = text;
       }
       counter.StartChunk();
-      for (const lookalike::MixedWord& word :
-           lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()))) {
+      for (const lookalike::MixedWord& word : words) {
         counter.AdvanceTo(units, kInBytes ? chunk.ByteOf(word.start) : word.start);
         ReportFinding(name, counter, text, word, out);
       }

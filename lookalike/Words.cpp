@@ -31,6 +31,11 @@ struct Word {
   }
   // The alphabet most of its letters are in; none on a tie or without letters.
   std::optional<Alphabet> Majority() const {
+    if (letters[IndexOf(Alphabet::Latin)] == 0 && letters[IndexOf(Alphabet::Greek)] == 0) {
+      // Most words: Cyrillic only, or no letters at all.
+      if (letters[IndexOf(Alphabet::Cyrillic)] == 0) return std::nullopt;
+      return Alphabet::Cyrillic;
+    }
     std::optional<Alphabet> best;
     std::size_t most = 0;
     bool tie = false;
@@ -48,13 +53,16 @@ struct Word {
   }
 };
 
-// Appends the words of one line, each with how many letters of each alphabet it holds.
-void AppendWords(std::u16string_view text, std::size_t begin, std::size_t end,
-                 std::vector<Word>& words) {
+// Appends the words of the line that starts at begin, each with how many letters of each
+// alphabet it holds; returns where the line ends.
+std::size_t AppendWords(std::u16string_view text, std::size_t begin, std::vector<Word>& words) {
+  const std::size_t end = text.size();
   std::size_t i = begin;
-  while (i < end) {
-    while (i < end && !StartsWord(ClassOf(text[i]))) ++i;
-    if (i == end) break;
+  while (true) {
+    for (; i < end && !StartsWord(ClassOf(text[i])); ++i) {
+      if (ClassOf(text[i]) == CharClass::LineBreak) return i;
+    }
+    if (i == end) return end;
     const std::size_t start = i;
     // Counted apart, so that the counts stay in registers.
     std::size_t cyrillic = 0;
@@ -110,11 +118,15 @@ class Line {
  public:
   Line(std::u16string_view text, const CanHold& canHold) : text_(text), canHold_(canHold) {}
 
-  // Reads the words of the line from begin to end, in buffers kept from line to line, and
-  // decides them when one of them needs it; says whether one did.
-  bool Decide(std::size_t begin, std::size_t end) {
+  // Reads the words of the line that starts at begin, in buffers kept from line to line;
+  // returns where it ends.
+  std::size_t Read(std::size_t begin) {
     words_.clear();
-    AppendWords(text_, begin, end, words_);
+    return AppendWords(text_, begin, words_);
+  }
+
+  // Decides the words read when one of them needs it; says whether one did.
+  bool Decide() {
     const bool needed = std::any_of(words_.begin(), words_.end(), [this](const Word& word) {
       return NeedsDecision(text_, word);
     });
@@ -128,13 +140,20 @@ class Line {
     return true;
   }
 
-  void Report(std::vector<MixedWord>& found) const {
+  // Adds the words to report after the first `count` of found, in words that found holds
+  // already where it can, so that their letters' storage serves again.
+  void Report(std::vector<MixedWord>& found, std::size_t& count) const {
     for (std::size_t w = 0; w < words_.size(); ++w) {
       const Outcome& outcome = outcomes_[w];
       if (!outcome.rewritten && !words_[w].Mixed()) continue;
-      MixedWord word{words_[w].start, words_[w].Length(), outcome.alphabet, {}};
+      if (count == found.size()) found.emplace_back();
+      MixedWord& word = found[count];
+      word.start = words_[w].start;
+      word.length = words_[w].Length();
+      word.alphabet = outcome.alphabet;
+      word.letters.clear();
       Describe(word);
-      if (!word.letters.empty()) found.push_back(std::move(word));
+      if (!word.letters.empty()) ++count;
     }
   }
 
@@ -333,10 +352,17 @@ std::u16string Decoded1251(std::string_view text) {
 
 }  // namespace
 
-// Only the lines that hold a unit that may need a decision are looked at closely.
 std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold) {
-  constexpr std::size_t kBlock = 16;
   std::vector<MixedWord> found;
+  FindMixedWords(text, canHold, found);
+  return found;
+}
+
+// Only the lines that hold a unit that may need a decision are looked at closely.
+void FindMixedWords(std::u16string_view text, const CanHold& canHold,
+                    std::vector<MixedWord>& found) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t count = 0;
   Line line(text, canHold);
   const std::size_t n = text.size();
   std::size_t lineStart = 0;  // of the first line not yet looked at
@@ -347,12 +373,11 @@ std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& c
     if (i == n) break;
     std::size_t begin = i;
     while (begin > lineStart && !IsLineBreak(text[begin - 1])) --begin;
-    std::size_t end = i;
-    while (end < n && !IsLineBreak(text[end])) ++end;
-    if (line.Decide(begin, end)) line.Report(found);
+    const std::size_t end = line.Read(begin);
+    if (line.Decide()) line.Report(found, count);
     i = lineStart = end + 1;
   }
-  return found;
+  found.resize(count);
 }
 
 std::vector<MixedWord> FindMixedWords(std::string_view text1251) {

@@ -42,6 +42,9 @@ using CanHold = std::function<bool(char16_t)>;
 
 // Every word that FixMixedWords changes or cannot decide, in order.
 std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold = {});
+// The same into found, whose words' storage serves again: for a caller that looks at many texts.
+void FindMixedWords(std::u16string_view text, const CanHold& canHold,
+                    std::vector<MixedWord>& found);
 // The same for Windows-1251 text, in byte positions, the replacements in UTF-16.
 std::vector<MixedWord> FindMixedWords(std::string_view text1251);
 
