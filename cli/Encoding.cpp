@@ -212,22 +212,25 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
   return i;
 }
 
-void AppendUtf8(char32_t c, std::string& bytes) {
+// Writes a character as UTF-8 at out; returns the end of what it wrote.
+char* PutUtf8(char32_t c, char* out) {
+  const auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
   if (c < 0x80) {
-    bytes += static_cast<char>(c);
+    put(c);
   } else if (c < 0x800) {
-    bytes += static_cast<char>(0xC0 | (c >> 6));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (c >> 12));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
   } else {
-    bytes += static_cast<char>(0xF0 | (c >> 18));
-    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
   }
+  return out;
 }
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -407,16 +410,21 @@ std::size_t Encoding::AfterLastSpace(std::string_view bytes) const {
   return 0;
 }
 
+// Written in place, in room for the longest it can be: three bytes a unit.
 void AppendUtf8(std::u16string_view text, std::string& bytes) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + 3 * text.size());
+  char* out = bytes.data() + start;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      AppendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00),
-                 bytes);
+      out = PutUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00),
+                    out);
     } else {
-      AppendUtf8(unit, bytes);
+      out = PutUtf8(unit, out);
     }
   }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
 }
 
 }  // namespace cli
