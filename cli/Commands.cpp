@@ -341,13 +341,16 @@ FileHandle Open(const std::string& name) {
   return FileHandle(OpenToRead(name), &std::fclose);
 }
 
-// Reads the whole file once, for what the encoding cannot read; standard input cannot be read
-// twice, so its output is held whole instead.
-std::function<void()> WholeFileCheck(const std::string& name, const Encoding& encoding) {
+// Reads the whole file once, for what the encoding cannot read, so that the reader need not
+// check the rest again; standard input cannot be read twice, so its output is held whole
+// instead.
+std::function<void()> WholeFileCheck(const std::string& name, const Encoding& encoding,
+                                     TextReader& reader) {
   if (name == "-") return {};
-  return [name, encoding] {
+  return [name, encoding, &reader] {
     const FileHandle file = Open(name);
     TextReader(file.get(), name, encoding).CheckRest();
+    reader.SkipChecks();
   };
 }
 
@@ -390,7 +393,7 @@ class Commands {
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); },
-                   WholeFileCheck(name, request_.encoding));
+                   WholeFileCheck(name, request_.encoding, reader));
     if (reader.TextEncoding().IsUtf8()) {
       CheckChunks<char>(name, reader, out);
     } else {
@@ -456,11 +459,11 @@ class Commands {
       for (const std::string& name : request_.files) {
         if (request_.inPlace) {
           auto replacement = std::make_unique<Replacement>(name);
-          if (EditFile(name, editor, replacement->Stream(), {}) > 0) {
+          if (EditFile(name, editor, replacement->Stream(), false) > 0) {
             replacements.push_back(std::move(replacement));
           }
         } else {
-          EditFile(name, editor, stdout, WholeFileCheck(name, request_.encoding));
+          EditFile(name, editor, stdout, true);
         }
       }
       for (const auto& replacement : replacements) replacement->Commit();
@@ -474,13 +477,14 @@ class Commands {
     return 0;
   }
 
+  // Output that goes nowhere until committed need not wait for the whole file to be checked.
   std::size_t EditFile(const std::string& name, Editor& editor, std::FILE* to,
-                       std::function<void()> checkWhole) {
+                       bool checkWholeFirst) {
     current_ = name;
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
     HeldOutput out([to](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), to); },
-                   std::move(checkWhole));
+                   checkWholeFirst ? WholeFileCheck(name, request_.encoding, reader) : nullptr);
     out.Write(reader.ByteOrderMark());
     std::size_t edited = 0;
     const Write write = [&out](std::string_view bytes) { out.Write(bytes); };

@@ -72,8 +72,14 @@ bool TextReader::Next() {
   }
   if (atEnd_ && end == 0) end = end_ - start_;
   if (end == 0) return false;
-  chunkLength_ =
-      encoding_.Validate(Pending().substr(0, end), atEnd_ && end == end_ - start_, offset_);
+  // Only a chunk of all the bytes read, short of the end of the file, may end inside a
+  // character; the others end at a line break, a space or the end.
+  const bool allRead = end == end_ - start_;
+  if (checked_ && (atEnd_ || !allRead)) {
+    chunkLength_ = end;
+  } else {
+    chunkLength_ = encoding_.Validate(Pending().substr(0, end), atEnd_ && allRead, offset_);
+  }
   return true;
 }
 

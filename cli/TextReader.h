@@ -26,6 +26,9 @@ class TextReader {
   bool Next();
   // Reads the rest of the file only for what its encoding cannot read: throws as Next does.
   void CheckRest();
+  // From now on, chunks are not checked: the rest of the file is known to be readable, having
+  // been checked whole by another reader.
+  void SkipChecks() { checked_ = true; }
   std::string_view Bytes() const { return {bytes_.get() + start_, chunkLength_}; }
   // Appends the text of the chunk's bytes from begin to end, which start and end characters.
   void AppendDecoded(std::size_t begin, std::size_t end, std::u16string& text) const;
@@ -46,6 +49,7 @@ class TextReader {
   std::size_t chunkLength_ = 0;
   std::size_t offset_ = 0;  // in the file, of start_
   bool atEnd_ = false;
+  bool checked_ = false;
 };
 
 }  // namespace cli
