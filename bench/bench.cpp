@@ -223,6 +223,29 @@ Sizes MeasureWindow(const String& text, int runs) {
   return sizes;
 }
 
+// The commands for words that mix alphabets, from the keys, on the whole text.
+struct Mixed {
+  double nextMs;  // from the end of the text, around to the first mixed word
+  double highlightMs;
+  double fixMs;
+};
+
+Mixed MeasureMixedWords(vcl::TRichEdit& editor) {
+  const auto laidOut = [&](const char* keys) {
+    return Milliseconds([&] {
+      user::PressKeys(editor, keys);
+      user::FinishLayout(editor);
+    });
+  };
+  Mixed mixed{};
+  mixed.nextMs = Median(
+      5, [&] { user::PressKeys(editor, "Ctrl+End"); }, [&] { user::PressKeys(editor, "F3"); });
+  user::PressKeys(editor, "Ctrl+Home");
+  mixed.highlightMs = laidOut("Ctrl+Shift+H");
+  mixed.fixMs = laidOut("Ctrl+Shift+F");
+  return mixed;
+}
+
 // Windows-1251 for the characters the generated prose holds.
 char ToWindows1251(char16_t c) {
   if (c < 0x80) return static_cast<char>(c);
@@ -355,10 +378,13 @@ int main(int argc, char** argv) {
   double keystrokeAfterReplaceMs = 0;
   int replacesTakenBack = 0;
   Sizes novel{};
+  Mixed mixed{};
   {
     const String text = textOf(3'000'000);
     Window window(text);
     TfrmMain& form = *window.form;
+    mixed = MeasureMixedWords(*form.reMain);
+    window.Load(text);
     user::PressKeys(*form.reMain, "Ctrl+End");
     novel.keystrokeMs = MedianKeystroke(*form.reMain);
     novel.passMs = Milliseconds([&] {
@@ -432,6 +458,9 @@ int main(int argc, char** argv) {
   std::printf("rss_growth_mb_5_passes_3mb: %.1f\n", passesGrowth);
   std::printf("ms_keystroke_3mb: %.2f\n", novel.keystrokeMs);
   std::printf("ms_pass_3mb: %.0f\n", novel.passMs);
+  std::printf("ms_next_mixed_3mb: %.1f\n", mixed.nextMs);
+  std::printf("ms_highlight_mixed_3mb: %.0f\n", mixed.highlightMs);
+  std::printf("ms_fix_mixed_3mb: %.0f\n", mixed.fixMs);
   std::printf("ms_replace_3mb: %.0f\n", novel.replaceMs);
   std::printf("ms_write_and_colour_all_3mb: %.0f\n", novel.writeAndColourAllMs);
   std::printf("ms_keystroke_after_replace_3mb: %.2f\n", keystrokeAfterReplaceMs);

@@ -1,8 +1,7 @@
 #include "ui/FMain.h"
 
-#include <string>
-
 #include "lookalike/Lookalike.h"
+#include "vcl/Text.h"
 
 using namespace vcl;
 using lookalike::CountLat;
@@ -43,11 +42,6 @@ void ExchangeLookalikes(TRichEdit& editor, const String& find, const String& rep
   editor.SetText(text);
 }
 
-String NumberText(std::size_t n) {
-  const std::string digits = std::to_string(n);
-  return String(digits.begin(), digits.end());
-}
-
 }  // namespace
 
 TfrmMain::TfrmMain(TComponent* Owner) : TForm(Owner) {}
@@ -75,11 +69,14 @@ void TfrmMain::FormShow(TObject*) {
   sLatSimilar = lookalike::kLatSimilar;
   sLatLetters = lookalike::kLatLetters;
   bCountEnabled = true;
+  if (!mixedWords) mixedWords = std::make_unique<TMixedWords>(*reMain, *labLatCount);
   reMain->Clear();
 }
 
 void TfrmMain::reMainChange(TObject*) {
-  if (bCountEnabled) ShowLatCount();
+  if (!bCountEnabled) return;
+  ShowLatCount();
+  mixedWords->ShowCount();
 }
 
 void TfrmMain::butReplaceRusTuLanClick(TObject*) {
@@ -96,7 +93,8 @@ void TfrmMain::butHighlightClick(TObject*) { HighlightLat(); }
 
 void TfrmMain::ShowLatCount() {
   const std::size_t n = CountLat(reMain->Text(), sLatLetters);
-  labLatCount->SetCaption(u"Количество латинских букв в тексте: " + NumberText(n));
+  labLatCount->SetCaption(u"Количество латинских букв в тексте: " +
+                          IntToStr(static_cast<long long>(n)));
 }
 
 // Every character gets a colour, so red also leaves letters that are no longer Latin. The

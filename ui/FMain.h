@@ -2,6 +2,9 @@
 
 // The tool's one window: the editor, the count of Latin letters, and three commands.
 
+#include <memory>
+
+#include "ui/MixedWords.h"
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
@@ -30,6 +33,7 @@ class TfrmMain : public vcl::TForm {
   vcl::String sLatSimilar;
   vcl::String sRusSimilar;
   bool bCountEnabled = false;  // while false, changes of the editor leave the count alone
+  std::unique_ptr<TMixedWords> mixedWords;  // the editor's commands for words that mix alphabets
 
   void HighlightLat();
   void ShowLatCount();

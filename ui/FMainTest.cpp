@@ -279,12 +279,13 @@ TEST_F(MainWindow, TextTypedAfterARedLetterIsNotRed) {
 }
 
 TEST_F(MainWindow, TheEditorsMenuSpeaksRussian) {
-  const std::vector<String> items = user::ContextMenuItems(*form->reMain);
+  const std::vector<user::MenuItem> items = user::ContextMenuItems(*form->reMain);
   ASSERT_FALSE(items.empty());
-  for (const String& item : items) {
-    EXPECT_TRUE(
-        std::any_of(item.begin(), item.end(), [](char16_t c) { return c >= u'А' && c <= u'я'; }))
-        << "an item that is not Russian: " << vcl::ToUtf8(item);
+  for (const user::MenuItem& item : items) {
+    const String& caption = item.caption;
+    EXPECT_TRUE(std::any_of(caption.begin(), caption.end(),
+                            [](char16_t c) { return c >= u'А' && c <= u'я'; }))
+        << "an item that is not Russian: " << vcl::ToUtf8(caption);
   }
 }
 
@@ -396,6 +397,98 @@ TEST_F(MainWindow, CaptionsFitTheirButtonsAndHintsShowAsTooltips) {
   EXPECT_EQ(user::ToolTip(*form->butLatToRus), u"Заменить латиницу на похожую кириллицу");
   EXPECT_EQ(user::ToolTip(*form->butHighlight), u"");
   EXPECT_LE(form->labLatCount->Left() + form->labLatCount->Width(), form->Panel1->Width());
+}
+
+const String kNextMixed = u"Следующее смешанное слово";
+const String kHighlightMixed = u"Подсветить смешанные слова";
+const String kFixMixed = u"Исправить смешанные слова";
+
+TEST_F(MainWindow, TheMixedWordCommandsAreInTheMenuWithTheirKeysWhenThereIsAMixedWord) {
+  Paste(u"Windows и кошка");
+  const std::pair<String, String> commands[] = {
+      {kNextMixed, u"F3"},
+      {u"Предыдущее смешанное слово", u"Shift+F3"},
+      {kHighlightMixed, u"Ctrl+Shift+H"},
+      {kFixMixed, u"Ctrl+Shift+F"},
+  };
+  for (bool mixed : {false, true}) {
+    if (mixed) Paste(u" и кoт");
+    const std::vector<user::MenuItem> items = user::ContextMenuItems(*form->reMain);
+    for (const auto& [caption, keys] : commands) {
+      const auto item = std::find_if(items.begin(), items.end(),
+                                     [&](const user::MenuItem& i) { return i.caption == caption; });
+      ASSERT_NE(item, items.end()) << vcl::ToUtf8(caption);
+      EXPECT_EQ(item->shortcut, keys);
+      EXPECT_EQ(item->enabled, mixed) << vcl::ToUtf8(caption);
+    }
+  }
+}
+
+// F3 finds the word; the fixed letter keeps its bold 20-point face and its red.
+TEST_F(MainWindow, TheKeysFindHighlightAndFixMixedWords) {
+  user::PasteInBold(*form->reMain, u"кoмпании", 20);
+  Paste(u" и Qиwi");
+  const user::CharFormat boldO = user::FormatAt(*form->reMain, 1);
+  ASSERT_TRUE(boldO.bold);
+  user::PressKeys(*form->reMain, "Ctrl+End");
+  user::PressKeys(*form->reMain, "F3");
+  EXPECT_EQ(form->reMain->SelStart(), 0);
+  EXPECT_EQ(form->reMain->SelLength(), 8);
+
+  user::PressKeys(*form->reMain, "Ctrl+Home");
+  user::PressKeys(*form->reMain, "Ctrl+Shift+H");
+  const std::string highlighted = ".r.........r.rr";
+  EXPECT_EQ(ColourMap(*form->reMain), highlighted);
+  user::PressKeys(*form->reMain, "Ctrl+Shift+F");
+  EXPECT_EQ(form->reMain->Text(), u"компании и Qиwi");
+  EXPECT_EQ(ColourMap(*form->reMain), highlighted);
+  EXPECT_EQ(user::FormatAt(*form->reMain, 1), boldO);
+  EXPECT_EQ(Caption(), Count(3));
+  EXPECT_EQ(form->reMain->SelStart(), 0);
+}
+
+// The highlight and the fix each are one step back, formats and all.
+TEST_F(MainWindow, TheMixedWordHighlightAndFixAreOneUndoStepEach) {
+  user::PasteInBold(*form->reMain, u"кoмпании", 20);
+  Paste(u" и Qиwi");
+  const Shown pasted = ShownBy(*form->reMain);
+  user::PressKeys(*form->reMain, "Ctrl+Shift+H");
+  const Shown highlighted = ShownBy(*form->reMain);
+  user::PressKeys(*form->reMain, "Ctrl+Shift+F");
+  const Shown fixed = ShownBy(*form->reMain);
+  ASSERT_EQ(fixed.text, u"компании и Qиwi");
+
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  EXPECT_EQ(ShownBy(*form->reMain), highlighted);
+  EXPECT_EQ(Caption(), Count(4));
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  EXPECT_EQ(ShownBy(*form->reMain), pasted);
+  user::PressKeys(*form->reMain, "Ctrl+Y");
+  user::PressKeys(*form->reMain, "Ctrl+Y");
+  EXPECT_EQ(ShownBy(*form->reMain), fixed);
+  EXPECT_EQ(Caption(), Count(3));
+}
+
+// Far from the caret, the fix leaves the view where the user has it.
+TEST_F(MainWindow, TheMenuFixesWithoutMovingTheCaretOrTheView) {
+  String text = u"кoт\r\n";
+  for (int line = 0; line < 200; ++line) text += u"строка\r\n";
+  Paste(text + u"мóре");
+  user::PressKeys(*form->reMain, "Ctrl+End");
+  const int scroll = user::ScrollPosition(*form->reMain);
+  ASSERT_GT(scroll, 0);
+  user::ChooseFromContextMenu(*form->reMain, kFixMixed);
+  EXPECT_EQ(form->reMain->Text(), u"кот" + text.substr(3) + u"мо\u0301ре");
+  EXPECT_EQ(form->reMain->SelStart(), static_cast<int>(form->reMain->Text().size()));
+  EXPECT_EQ(user::ScrollPosition(*form->reMain), scroll);
+}
+
+TEST_F(MainWindow, ARedLetterAndTheCountTellWhatTheyAre) {
+  Paste(u"Сайт нашей кoмпании и Qиwi");
+  EXPECT_EQ(user::CharacterHint(*form->reMain, 12),
+            u"латинская o (U+006F) в слове „кoмпании“ → „компании“");
+  EXPECT_EQ(user::CharacterHint(*form->reMain, 11), u"");
+  EXPECT_EQ(user::ToolTip(*form->labLatCount), u"Слов, в которых смешаны алфавиты: 2");
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ void TApplication::HandleException(TObject*) {
 
 void SetErrorBoxAnswerer(ErrorBoxAnswerer answerer) { errorBoxAnswerer = std::move(answerer); }
 
+void Beep() { native::Beep(); }
+
 void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
   if (!handler) return;
   try {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vcl/Graphics.h"
+#include "vcl/Menus.h"
 #include "vcl/System.h"
 
 namespace vcl::native {
@@ -28,6 +29,12 @@ class Events {
   // edit is part of, by an editor that ReportsEdits.
   virtual void ContentEdited(std::u16string_view /*content*/, int /*position*/, int /*removed*/,
                              int /*added*/) {}
+  // The user chose the editor's command of that index, from its menu or with its keys.
+  virtual void CommandChosen(int /*index*/) {}
+  // Whether that command would do anything now: asked each time the menu opens.
+  virtual bool CommandEnabled(int /*index*/) { return true; }
+  // The tooltip for the character at that content position; empty for none.
+  virtual String HintAt(int /*position*/) { return {}; }
 
  protected:
   ~Events() = default;
@@ -70,6 +77,18 @@ struct ColourRun {
   bool operator==(const ColourRun&) const = default;
 };
 
+// A command that the editor offers in its context menu, after its own, and on its keys.
+struct MenuCommand {
+  String caption;
+  TShortCut shortcut;
+};
+
+// One character of the content, and the text that takes its place and its format.
+struct CharacterReplacement {
+  int position;
+  String text;
+};
+
 // The editor's content in its own positions: a paragraph break is one position, the
 // character ParagraphBreak(); everything else is UTF-16 as written.
 class Editor : public Control {
@@ -91,7 +110,16 @@ class Editor : public Control {
   // Colours sorted, disjoint stretches and nothing else of their format, as one undo step; or
   // as part of the previous step, when that was a ReplaceContent with nothing after it. The
   // runs are the backend's, to free as soon as it can: a pass over a novel makes millions.
+  // The caret, the selection and the scroll position stay where they are.
   virtual void ApplyColours(std::vector<ColourRun> runs, bool joinPreviousStep) = 0;
+  // Replaces single characters (sorted positions of the content as it is) and then colours the
+  // runs (positions of the content after it), as one undo step. Each replacing text takes the
+  // format of the character it replaces; the caret and the selection move with the text around
+  // them, and the scroll position stays. Reports ContentChanged.
+  virtual void ReplaceCharacters(const std::vector<CharacterReplacement>& replacements,
+                                 std::vector<ColourRun> colours) = 0;
+  // The commands the editor offers beside its own, reported by their index in this list.
+  virtual void SetCommands(const std::vector<MenuCommand>& commands) = 0;
   virtual void SetVerticalScrollBar(bool asNeeded) = 0;
   // Forgets every undo and redo step so far.
   virtual void ClearUndo() = 0;
@@ -112,6 +140,8 @@ bool ToolkitStarted();
 // The path of the running executable, for the application's default title.
 std::string ProgramPath();
 void ShowErrorBox(const String& title, const String& message);
+// The system's sound for "nothing to do".
+void Beep();
 // The bytes of the resource compiled in under that name; false when there is none.
 bool FindResource(const std::string& name, std::string& bytes);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "vcl/Forms.h"
@@ -82,6 +83,50 @@ class QuietEdit {
   bool& quiet_;
   bool was_;
 };
+
+// Positions of the text after replacements that grow or shrink it as content positions: the
+// replacing texts hold no line breaks, so a position keeps the breaks before it.
+class ContentAfterReplacements {
+ public:
+  ContentAfterReplacements(const PositionMap& before,
+                           const std::vector<TCharReplacement>& replacements)
+      : before_(before) {
+    int growth = 0;
+    for (const TCharReplacement& replacement : replacements) {
+      const int size = static_cast<int>(replacement.text.size());
+      const int endAfter = replacement.position + growth + size;
+      growth += size - 1;
+      growthFrom_.push_back({endAfter, growth});
+    }
+  }
+
+  int ToContent(int textPosition) const {
+    const auto next = std::upper_bound(growthFrom_.begin(), growthFrom_.end(),
+                                       std::pair{textPosition, std::numeric_limits<int>::max()});
+    const int growth = next == growthFrom_.begin() ? 0 : std::prev(next)->second;
+    return before_.ToContent(textPosition - growth) + growth;
+  }
+
+ private:
+  const PositionMap& before_;
+  // From each text position on, in order: how much the replacements before it grew the text.
+  std::vector<std::pair<int, int>> growthFrom_;
+};
+
+bool HasLineBreak(const String& text) {
+  return text.find_first_of(u"\r\n\u2028\u2029") != String::npos;
+}
+
+// A question for the window's code: what it throws goes where a handler's would.
+template <class Answer, class Question>
+Answer Asked(TObject* sender, const Question& question, Answer otherwise) noexcept {
+  try {
+    return question();
+  } catch (...) {
+    Application->HandleException(sender);
+    return otherwise;
+  }
+}
 
 }  // namespace
 
@@ -228,6 +273,57 @@ void TRichEdit::EndUpdate() {
 void TRichEdit::ClearUndo() {
   ApplyPendingColours();
   Editor().ClearUndo();
+}
+
+void TRichEdit::ColourText(std::vector<TColourRun> runs) {
+  std::vector<ColourRun> inContent = InContent(std::move(runs), InStep().Map());
+  const QuietEdit quiet(quiet_);
+  Editor().ApplyColours(std::move(inContent), false);
+  justWritten_ = false;
+}
+
+void TRichEdit::ReplaceChars(const std::vector<TCharReplacement>& replacements,
+                             std::vector<TColourRun> colours) {
+  const PositionMap& map = InStep().Map();
+  std::vector<native::CharacterReplacement> inContent;
+  inContent.reserve(replacements.size());
+  for (const TCharReplacement& replacement : replacements) {
+    if (HasLineBreak(replacement.text))
+      throw std::invalid_argument("a replacement holds a line break");
+    inContent.push_back({map.ToContent(replacement.position), replacement.text});
+  }
+  const ContentAfterReplacements after(map, replacements);
+  for (ColourRun& run : colours)
+    run = {after.ToContent(run.start), after.ToContent(run.end), run.color};
+  {
+    const QuietEdit quiet(quiet_);
+    Editor().ReplaceCharacters(inContent, std::move(colours));
+  }
+  justWritten_ = false;
+  RaiseChange();
+}
+
+void TRichEdit::AddCommand(TEditorCommand command) {
+  commands_.push_back(std::move(command));
+  std::vector<native::MenuCommand> menu;
+  for (const TEditorCommand& c : commands_) menu.push_back({c.Caption, c.ShortCut});
+  Editor().SetCommands(menu);
+}
+
+void TRichEdit::CommandChosen(int index) {
+  CallHandler(commands_.at(static_cast<std::size_t>(index)).OnExecute, this);
+}
+
+bool TRichEdit::CommandEnabled(int index) {
+  const TEditorCommand& command = commands_.at(static_cast<std::size_t>(index));
+  if (!command.Enabled) return true;
+  return Asked(this, command.Enabled, false);
+}
+
+String TRichEdit::HintAt(int position) {
+  if (!OnCharHint) return {};
+  return Asked(
+      this, [&] { return OnCharHint(InStep().Map().ToText(position)); }, String());
 }
 
 void TRichEdit::SetScrollBars(TScrollStyle scrollBars) {

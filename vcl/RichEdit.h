@@ -5,15 +5,35 @@
 // Positions count as Text() does: a line break is two positions (CR LF), a character outside
 // the Basic Multilingual Plane two as well (its surrogate pair).
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "vcl/Controls.h"
 #include "vcl/EditorText.h"
+#include "vcl/Menus.h"
 
 namespace vcl {
 
 class TRichEdit;
+
+// A stretch of the text, in text positions, and its colour.
+using TColourRun = native::ColourRun;
+
+// One character of the text and the text that takes its place; no line breaks.
+struct TCharReplacement {
+  int position;
+  String text;
+};
+
+// A command of the editor's context menu and keys, after its own editing commands.
+struct TEditorCommand {
+  String Caption;
+  TShortCut ShortCut;
+  // Asked as the menu opens; a command it disables still runs from its keys.
+  std::function<bool()> Enabled;
+  TNotifyEvent OnExecute;
+};
 
 // The editor's lines: the design-time strings and the suspension of redrawing.
 class TRichEditLines {
@@ -71,6 +91,22 @@ class TRichEdit : public TWinControl {
   // Forgets every step that undo could take back or redo bring again.
   void ClearUndo();
 
+  // Colours sorted, disjoint stretches of the text and nothing else of their format, as one
+  // undo step. The caret, the selection and the scroll position stay. Not while the lines
+  // update.
+  void ColourText(std::vector<TColourRun> runs);
+  // Replaces single characters in place (sorted positions of the text as it is), each
+  // replacing text taking the format of the character it replaces, and then colours the
+  // stretches (positions of the text after it), as one undo step; raises OnChange. The caret
+  // and the selection move with the text around them; the scroll position stays. Not while the
+  // lines update.
+  void ReplaceChars(const std::vector<TCharReplacement>& replacements,
+                    std::vector<TColourRun> colours);
+
+  void AddCommand(TEditorCommand command);
+  // The tooltip for the character at a text position; empty for none.
+  std::function<String(int position)> OnCharHint;
+
   // ssVertical shows the vertical scroll bar while the text is taller than the editor.
   void SetScrollBars(TScrollStyle scrollBars);
 
@@ -90,6 +126,9 @@ class TRichEdit : public TWinControl {
   void FormShown() override { ClearUndo(); }
   void ContentChanged() override;
   void ContentEdited(std::u16string_view content, int position, int removed, int added) override;
+  void CommandChosen(int index) override;
+  bool CommandEnabled(int index) override;
+  String HintAt(int position) override;
   const EditorText& InStep() const;
   void RaiseChange();
   void BeginUpdate();
@@ -107,6 +146,7 @@ class TRichEdit : public TWinControl {
   int selLength_ = 0;
   int textLength_ = 0;
   std::vector<native::ColourRun> pendingColours_;
+  std::vector<TEditorCommand> commands_;
   // Set while the layer edits the content itself and raises OnChange on its own.
   bool quiet_ = false;
   // Set from a write until the next change of the content.

@@ -26,6 +26,9 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // and never further, so no exception ever crosses the toolkit's event loop.
 void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
 
+// The system's sound for "there is nothing here".
+void Beep();
+
 // A set of enumerators, as the form descriptions write them: [akTop, akRight].
 template <class Enum>
 class TSet {

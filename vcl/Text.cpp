@@ -52,6 +52,11 @@ void AppendCodePoint(String& out, char32_t code) {
   }
 }
 
+String IntToStr(long long value) {
+  const std::string digits = std::to_string(value);
+  return String(digits.begin(), digits.end());
+}
+
 String FromUtf8(std::string_view text) {
   String result;
   result.reserve(text.size());

@@ -17,6 +17,7 @@ void AppendCodePoint(String& out, char32_t code);
 std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8At(std::string_view text, std::size_t at);
 // Bytes that are not UTF-8 become U+FFFD, as do lone surrogates on the way back.
 String FromUtf8(std::string_view text);
+String IntToStr(long long value);
 std::string ToUtf8(const String& text);
 
 // Every line break, whether CR LF, lone CR, lone LF or a paragraph separator, as CR LF.

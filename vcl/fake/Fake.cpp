@@ -30,6 +30,7 @@ std::map<std::string, std::string>& Resources() {
 }
 
 bool started = false;
+int beeps = 0;
 
 }  // namespace
 
@@ -110,6 +111,26 @@ void FakeEditor::ApplyColours(std::vector<native::ColourRun> runs, bool joinPrev
   Edited(0, 0, 0);  // colours only: no character changed
 }
 
+// Each replacement takes the colour of the character it replaces; the selection moves with the
+// text around it.
+void FakeEditor::ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements,
+                                   std::vector<native::ColourRun> runs) {
+  ++replaceSteps;
+  const auto removed = static_cast<int>(content.size());
+  for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
+    const auto at = static_cast<std::size_t>(r->position);
+    content.replace(at, 1, r->text);
+    colours.insert(colours.begin() + r->position + 1, r->text.size() - 1, colours[at]);
+    const int growth = static_cast<int>(r->text.size()) - 1;
+    if (selectionStart > r->position) selectionStart += growth;
+    if (selectionEnd > r->position) selectionEnd += growth;
+  }
+  for (const native::ColourRun& run : runs) {
+    std::fill(colours.begin() + run.start, colours.begin() + run.end, run.color);
+  }
+  Edited(0, removed, static_cast<int>(content.size()));
+}
+
 void FakeEditor::Type(const String& text) {
   const String typed = TextToContent(WithCrLfBreaks(text), ParagraphBreak());
   const auto start = static_cast<std::size_t>(selectionStart);
@@ -134,6 +155,8 @@ FakeEditor& Of(const TRichEdit& editor) {
 }
 
 void SetWorkArea(const TBounds& area) { TheWorkArea() = area; }
+
+int Beeps() { return beeps; }
 
 void AddResourceFile(const std::string& name, const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -162,6 +185,8 @@ void RunLoop() {}
 void StopToolkit() { fake::started = false; }
 bool ToolkitStarted() { return fake::started; }
 std::string ProgramPath() { return "/opt/fake/VCL.Fake.exe"; }
+
+void Beep() { ++fake::beeps; }
 
 // There is no screen: a box that no test answers is written where a developer sees it.
 void ShowErrorBox(const String& title, const String& message) {

@@ -79,6 +79,11 @@ class FakeEditor : public Fake<native::Editor> {
   void SetSelection(int start, int end) override;
   void SetRedraw(bool on) override { redraw = on; }
   void ApplyColours(std::vector<native::ColourRun> runs, bool joinPreviousStep) override;
+  void ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements,
+                         std::vector<native::ColourRun> colours) override;
+  void SetCommands(const std::vector<native::MenuCommand>& newCommands) override {
+    commands = newCommands;
+  }
   void SetVerticalScrollBar(bool asNeeded) override { scrollBar = asNeeded; }
   void ClearUndo() override {}  // it keeps no undo steps
 
@@ -98,6 +103,8 @@ class FakeEditor : public Fake<native::Editor> {
     bool joined;
   };
   std::vector<Step> colourSteps;  // every ApplyColours, in order
+  int replaceSteps = 0;           // how many ReplaceCharacters
+  std::vector<native::MenuCommand> commands;
   // When set, the next ApplyColours throws std::runtime_error with this message, and clears it.
   std::string failColoursWith;
 
@@ -111,6 +118,8 @@ FakeWindow& Of(const TForm& form);
 FakeEditor& Of(const TRichEdit& editor);
 
 void SetWorkArea(const TBounds& area);
+// How many times the system's beep has sounded.
+int Beeps();
 // The file's bytes become the resource of that name; a file that cannot be read throws.
 void AddResourceFile(const std::string& name, const std::string& path);
 

@@ -105,6 +105,34 @@ std::vector<Change> ChangesFor(const QTextDocument& document, std::vector<Colour
   return changes;
 }
 
+void Recolour(QTextCursor& cursor, const std::vector<Change>& changes, const NewFormats& formats) {
+  for (const Change& change : changes) {
+    cursor.setPosition(change.from);
+    cursor.setPosition(change.to, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(formats[change.format]);
+  }
+}
+
+// Where a position stands after the replacements: it moves with the text before it.
+int Moved(int position, const std::vector<CharacterReplacement>& replacements) {
+  int moved = position;
+  for (const CharacterReplacement& replacement : replacements) {
+    if (replacement.position >= position) break;
+    moved += static_cast<int>(replacement.text.size()) - 1;
+  }
+  return moved;
+}
+
+QKeySequence KeysOf(const TShortCut& shortcut) {
+  const auto key = shortcut.key >= kKeyF1 && shortcut.key < kKeyF1 + 24
+                       ? Qt::Key_F1 + (shortcut.key - kKeyF1)
+                       : static_cast<int>(shortcut.key);
+  Qt::KeyboardModifiers modifiers;
+  if (shortcut.ctrl) modifiers |= Qt::ControlModifier;
+  if (shortcut.shift) modifiers |= Qt::ShiftModifier;
+  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+}
+
 // Work of this size takes a third of a second or more here: the user sees a busy cursor.
 constexpr std::size_t kBusyChanges = 100'000;
 constexpr std::size_t kBusyContent = 2'000'000;
@@ -138,6 +166,7 @@ class QtEditor : public QtControl<Editor> {
     Edit()->OnContentEdit([this, &events](int position, int removed, int added) {
       events.ContentEdited(View(Edit()->Content()), position, removed, added);
     });
+    Edit()->OnCharacterHint([&events](int position) { return ToQString(events.HintAt(position)); });
   }
 
   char16_t ParagraphBreak() const override { return u'\u2029'; }
@@ -189,11 +218,7 @@ class QtEditor : public QtControl<Editor> {
     const auto colour = [&] {
       QTextCursor cursor(&document);
       cursor.beginEditBlock();
-      for (const Change& change : changes) {
-        cursor.setPosition(change.from);
-        cursor.setPosition(change.to, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(formats[change.format]);
-      }
+      Recolour(cursor, changes, formats);
       cursor.endEditBlock();
     };
     if (joinPreviousStep) {
@@ -201,6 +226,43 @@ class QtEditor : public QtControl<Editor> {
     } else {
       colour();
     }
+  }
+
+  // The toolkit moves a caret that stands where text goes in to after it; the layer's caret
+  // stays before a replaced letter, so it is put back by hand, and the scroll with it.
+  void ReplaceCharacters(const std::vector<CharacterReplacement>& replacements,
+                         std::vector<ColourRun> colours) override {
+    Edit()->FinishPaste();
+    QTextDocument& document = Document();
+    const QTextCursor caret = Edit()->textCursor();
+    const int anchor = Moved(caret.anchor(), replacements);
+    const int position = Moved(caret.position(), replacements);
+    const int scroll = Edit()->verticalScrollBar()->value();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
+      cursor.setPosition(r->position);
+      cursor.setPosition(r->position + 1, QTextCursor::KeepAnchor);
+      cursor.insertText(ToQString(r->text), cursor.charFormat());
+    }
+    NewFormats formats;
+    Recolour(cursor, ChangesFor(document, std::move(colours), formats), formats);
+    cursor.endEditBlock();
+    QTextCursor moved = Edit()->textCursor();
+    moved.setPosition(anchor);
+    moved.setPosition(position, QTextCursor::KeepAnchor);
+    Edit()->setTextCursor(moved);
+    Edit()->verticalScrollBar()->setValue(scroll);
+  }
+
+  void SetCommands(const std::vector<MenuCommand>& commands) override {
+    std::vector<qt::RichTextEdit::Command> offered;
+    for (const MenuCommand& command : commands) {
+      offered.push_back({ToQString(command.caption), KeysOf(command.shortcut)});
+    }
+    Edit()->SetCommands(
+        std::move(offered), [this](int index) { events_.CommandChosen(index); },
+        [this](int index) { return events_.CommandEnabled(index); });
   }
 
   void SetVerticalScrollBar(bool asNeeded) override {

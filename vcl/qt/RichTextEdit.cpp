@@ -1,5 +1,6 @@
 #include "vcl/qt/RichTextEdit.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -7,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
@@ -228,13 +230,66 @@ QMenu* RichTextEdit::ContextMenu() {
   };
   redirect("edit-undo", history_.CanUndo(*this), &RichTextEdit::Undo);
   redirect("edit-redo", history_.CanRedo(*this), &RichTextEdit::Redo);
+  if (!commands_.empty()) menu->addSeparator();
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const int index = static_cast<int>(i);
+    QAction* action =
+        menu->addAction(commands_[i].caption, this, [this, index] { chosen_(index); });
+    action->setShortcut(commands_[i].keys);
+    action->setEnabled(enabled_(index));
+  }
   return menu;
+}
+
+void RichTextEdit::SetCommands(std::vector<Command> commands, std::function<void(int)> chosen,
+                               std::function<bool(int)> enabled) {
+  commands_ = std::move(commands);
+  chosen_ = std::move(chosen);
+  enabled_ = std::move(enabled);
+}
+
+void RichTextEdit::OnCharacterHint(std::function<QString(int)> hint) { hint_ = std::move(hint); }
+
+bool RichTextEdit::RunCommandOf(const QKeyEvent& event) {
+  const QKeySequence pressed(
+      QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key())));
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    if (commands_[i].keys != pressed) continue;
+    chosen_(static_cast<int>(i));
+    return true;
+  }
+  return false;
+}
+
+bool RichTextEdit::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !hint_) return QPlainTextEdit::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int position = CharacterAt(help->pos());
+  const QString hint = position < 0 ? QString() : hint_(position);
+  if (hint.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), hint, viewport());
+  }
+  return true;
+}
+
+// The character under the point, not the caret position nearest to it; none past the end of
+// a line.
+int RichTextEdit::CharacterAt(const QPoint& point) const {
+  QTextCursor cursor = cursorForPosition(point);
+  if (point.x() < cursorRect(cursor).x()) {
+    if (cursor.atBlockStart()) return -1;
+    cursor.movePosition(QTextCursor::PreviousCharacter);
+  }
+  return cursor.atBlockEnd() ? -1 : cursor.position();
 }
 
 // Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y
 // redoes, as on Windows.
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
-  if (Pasting()) return;
+  if (Pasting() || RunCommandOf(*event)) return;
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {
     textCursor().insertBlock();

@@ -8,9 +8,11 @@
 // loop, as one undo step, while the window keeps answering. Undo follows the layer's rule: each
 // whole write shows a new document and keeps the old one as a page of the history.
 
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "vcl/UndoHistory.h"
 #include "vcl/qt/DocumentPage.h"
@@ -27,6 +29,12 @@ QString Storable(QString text);
 
 class RichTextEdit : public QPlainTextEdit, private PagedEditor {
  public:
+  // A command of the layer's, offered after the toolkit's own in the menu and on its keys.
+  struct Command {
+    QString caption;
+    QKeySequence keys;
+  };
+
   RichTextEdit();
   ~RichTextEdit() override;
 
@@ -45,8 +53,14 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void Redo();
   // How many whole writes undo can take back.
   std::size_t WritesKept() const { return history_.Pages(); }
-  // The toolkit's menu, with Undo and Redo going the same way as Ctrl+Z and Ctrl+Y.
+  // The toolkit's menu, with Undo and Redo going the same way as Ctrl+Z and Ctrl+Y, and the
+  // layer's commands after it.
   QMenu* ContextMenu();
+  // The commands, reported by their index; enabled is asked as the menu opens.
+  void SetCommands(std::vector<Command> commands, std::function<void(int)> chosen,
+                   std::function<bool(int)> enabled);
+  // The tooltip for the character at a position; an empty one shows none.
+  void OnCharacterHint(std::function<QString(int position)> hint);
 
   bool Pasting() const { return paste_.Active(); }
   // Puts the rest of a paste in at once: whatever reads or edits the content waits for it.
@@ -58,6 +72,7 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -65,6 +80,8 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void HideSelectionWhileUnfocused();
   void ShowTheScrollBarAtOnce();
   void TypeInTheAutomaticColour();
+  bool RunCommandOf(const QKeyEvent& event);
+  int CharacterAt(const QPoint& point) const;
 
   bool CanUndoInPage() const override;
   bool CanRedoInPage() const override;
@@ -80,6 +97,10 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   // Set while the history steps, so that its own changes are not taken for the user's.
   bool stepping_ = false;
   SlicedPaste paste_;
+  std::vector<Command> commands_;
+  std::function<void(int)> chosen_;
+  std::function<bool(int)> enabled_;
+  std::function<QString(int)> hint_;
 };
 
 }  // namespace vcl::qt

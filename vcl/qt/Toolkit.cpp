@@ -91,6 +91,8 @@ void ShowErrorBox(const String& title, const String& message) {
   box.exec();
 }
 
+void Beep() { QApplication::beep(); }
+
 bool FindResource(const std::string& name, std::string& bytes) {
   QFile file(QString::fromStdString(":/" + name));
   if (!file.open(QIODevice::ReadOnly)) return false;

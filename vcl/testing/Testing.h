@@ -28,6 +28,8 @@ void Type(TWinControl& control, const String& text);
 void PressKeys(TWinControl& control, const std::string& keys);
 void PasteText(TRichEdit& editor, const String& text);
 void PasteHtml(TRichEdit& editor, const std::string& html);
+// Pastes the text in bold at that size, as copied from a word processor.
+void PasteInBold(TRichEdit& editor, const String& text, int points);
 // Pastes as PasteText does, but returns as soon as the editor has taken the paste: a large one
 // is then still going in.
 void StartPasteText(TRichEdit& editor, const String& text);
@@ -75,10 +77,22 @@ String ToolTip(const TControl& control);
 int CaptionTextWidth(const TButton& button);
 int CaptionRoom(const TButton& button);
 std::string FontFamilyShown(const TControl& control);
-// The texts of the editor's context menu, without accelerator marks.
-std::vector<String> ContextMenuItems(TRichEdit& editor);
+struct MenuItem {
+  String caption;   // without accelerator marks
+  String shortcut;  // as "Ctrl+Shift+H"; empty for none
+  bool enabled;
+};
+// The items of the editor's context menu as it opens now.
+std::vector<MenuItem> ContextMenuItems(TRichEdit& editor);
 // Chooses Undo in the editor's context menu, as a user does with the mouse.
 void UndoFromContextMenu(TRichEdit& editor);
+// Chooses the enabled item with that caption in the editor's context menu.
+void ChooseFromContextMenu(TRichEdit& editor, const String& caption);
+// The tooltip that shows while the mouse rests on the character at the text position; empty
+// when none shows.
+String CharacterHint(TRichEdit& editor, int textPosition);
+// How far the editor's text is scrolled, in the toolkit's units.
+int ScrollPosition(const TRichEdit& editor);
 
 // For measurements: does now what showing the editor takes (layout of what is shown, painting,
 // and what waits in the event loop); and gives the whole text one colour in one toolkit

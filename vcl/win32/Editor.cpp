@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/Rtf.h"
@@ -59,9 +60,14 @@ class Win32Editor : public Win32Control<Editor> {
     Send(EM_SETEVENTMASK, 0, ENM_CHANGE);
     fontDpi_ = win32::DpiOf(Handle());
     SetWindowSubclass(Handle(), &EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    TOOLINFOW tool = CharacterTool();
+    SendMessageW(win32::ToolTips(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
   ~Win32Editor() override {
-    if (Handle() != nullptr) RemoveWindowSubclass(Handle(), &EditorProc, 0);
+    if (Handle() == nullptr) return;
+    TOOLINFOW tool = CharacterTool();
+    SendMessageW(win32::ToolTips(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    RemoveWindowSubclass(Handle(), &EditorProc, 0);
   }
 
   // The layer's own writes report themselves; recolouring changes no content.
@@ -116,6 +122,28 @@ class Win32Editor : public Win32Control<Editor> {
     Select(selection.cpMin, selection.cpMax);
   }
 
+  // Each replacing text goes in over the character it replaces and takes its format.
+  void ReplaceCharacters(const std::vector<CharacterReplacement>& replacements,
+                         std::vector<ColourRun> colours) override {
+    WritePending();
+    const CHARRANGE selection = Selection();
+    POINT scroll{};
+    Send(EM_GETSCROLLPOS, 0, &scroll);
+    {
+      const win32::ScopedFlag own(ownEdit_);
+      for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
+        Select(r->position, r->position + 1);
+        Send(EM_REPLACESEL, TRUE, win32::ToWide(r->text).c_str());
+      }
+      if (!colours.empty() && !RecolourAsRichText(colours)) RecolourStretchByStretch(colours);
+    }
+    Select(Moved(selection.cpMin, replacements), Moved(selection.cpMax, replacements));
+    Send(EM_SETSCROLLPOS, 0, &scroll);
+    events_.ContentChanged();
+  }
+
+  void SetCommands(const std::vector<MenuCommand>& commands) override { commands_ = commands; }
+
   void SetVerticalScrollBar(bool asNeeded) override {
     Send(EM_SHOWSCROLLBAR, SB_VERT, asNeeded ? TRUE : FALSE);
   }
@@ -142,6 +170,16 @@ class Win32Editor : public Win32Control<Editor> {
   }
 
   static int Length(const String& text) { return static_cast<int>(text.size()); }
+
+  // Where a position stands after the replacements: it moves with the text before it.
+  static LONG Moved(LONG position, const std::vector<CharacterReplacement>& replacements) {
+    LONG moved = position;
+    for (const CharacterReplacement& replacement : replacements) {
+      if (replacement.position >= position) break;
+      moved += static_cast<LONG>(replacement.text.size()) - 1;
+    }
+    return moved;
+  }
 
   String ReadContent() const {
     GETTEXTLENGTHEX length{GTL_PRECISE | GTL_NUMCHARS, 1200};
@@ -335,18 +373,103 @@ class Win32Editor : public Win32Control<Editor> {
     return data != nullptr;
   }
 
+  HMENU MakeMenu() {
+    std::vector<win32::LayerItem> items;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+      String text = commands_[i].caption + u"\t" + ShortCutToText(commands_[i].shortcut);
+      items.push_back({win32::ToWide(text), events_.CommandEnabled(static_cast<int>(i))});
+    }
+    return win32::MakeEditorMenu(Handle(), items);
+  }
+
+  void Choose(UINT item) {
+    if (item >= win32::kFirstLayerItem && item < win32::kFirstLayerItem + commands_.size()) {
+      events_.CommandChosen(static_cast<int>(item - win32::kFirstLayerItem));
+    } else {
+      win32::RunEditorCommand(Handle(), item);
+    }
+  }
+
   // At the mouse, or under the caret when the keyboard asked for the menu.
-  static void ShowMenu(HWND editor, LPARAM where) {
+  void ShowMenu(LPARAM where) {
     POINT point{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
     if (where == -1) {
       GetCaretPos(&point);
-      ClientToScreen(editor, &point);
+      ClientToScreen(Handle(), &point);
     }
-    HMENU menu = win32::MakeEditorMenu(editor);
-    const auto command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                          point.x, point.y, 0, editor, nullptr));
+    HMENU menu = MakeMenu();
+    const auto item = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                       point.x, point.y, 0, Handle(), nullptr));
     DestroyMenu(menu);
-    win32::RunEditorCommand(editor, command);
+    Choose(item);
+  }
+
+  // The character that a key with Ctrl makes (Ctrl+H is a backspace) must not follow it in.
+  bool LayerCommandKey(WPARAM key) {
+    const TShortCut pressed{static_cast<std::uint16_t>(key), GetKeyState(VK_CONTROL) < 0,
+                            GetKeyState(VK_SHIFT) < 0};
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+      if (!(commands_[i].shortcut == pressed)) continue;
+      MSG typed;
+      PeekMessageW(&typed, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+      events_.CommandChosen(static_cast<int>(i));
+      return true;
+    }
+    return false;
+  }
+
+  // One tool over the character under the mouse: moving to another character leaves the tool,
+  // so that the tip shows again for the new one.
+  TOOLINFOW CharacterTool() {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = Handle();
+    tool.uId = 1;
+    tool.rect = hintRect_;
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    return tool;
+  }
+
+  POINTL PointOf(LPARAM position) const {
+    POINTL point{};
+    Send(EM_POSFROMCHAR, &point, position);
+    return point;
+  }
+
+  // The character whose box holds the point; none past the end of a line. A box reaches down
+  // to the next line, and across to the next character or, last on its line, half a line.
+  std::optional<int> CharacterAt(POINT point, RECT& box) const {
+    POINTL at{point.x, point.y};
+    const LRESULT position = Send(EM_CHARFROMPOS, 0, &at);
+    const POINTL start = PointOf(position);
+    const POINTL next = PointOf(position + 1);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const LRESULT nextLine = Send(EM_LINEINDEX, Send(EM_EXLINEFROMCHAR, 0, position) + 1);
+    const LONG bottom = nextLine >= 0 ? PointOf(nextLine).y : client.bottom;
+    const LONG right = next.y == start.y ? next.x : start.x + (bottom - start.y) / 2;
+    box = {start.x, start.y, right, bottom};
+    if (!PtInRect(&box, point) || position >= static_cast<LRESULT>(Content().size()) ||
+        Content()[static_cast<std::size_t>(position)] == u'\r')
+      return std::nullopt;
+    return static_cast<int>(position);
+  }
+
+  void FollowMouse(LPARAM where) {
+    RECT box{};
+    const std::optional<int> position =
+        CharacterAt({static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))}, box);
+    if (position == hintPosition_) return;
+    hintPosition_ = position;
+    hintRect_ = position ? box : RECT{};
+    TOOLINFOW tool = CharacterTool();
+    SendMessageW(win32::ToolTips(), TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+
+  void GiveHint(NMTTDISPINFOW& request) {
+    hintText_ = hintPosition_ ? win32::ToWide(events_.HintAt(*hintPosition_)) : std::wstring();
+    request.lpszText = hintText_.data();
   }
 
   // Redo on Ctrl+Y and Ctrl+Shift+Z; Shift+Enter makes a line break as Enter does, not a
@@ -386,13 +509,27 @@ class Win32Editor : public Win32Control<Editor> {
       self.fontDpi_ = win32::DpiOf(editor);
       SendMessageW(editor, EM_SETZOOM, 0, 0);
     }
-    if (message == WM_KEYDOWN && EditingKey(editor, wParam)) return 0;
+    if (message == WM_KEYDOWN && (self.LayerCommandKey(wParam) || EditingKey(editor, wParam)))
+      return 0;
+    if (message == WM_MOUSEMOVE) self.FollowMouse(lParam);
+    if (message == WM_NOTIFY) {
+      auto* request = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+      if (request->hdr.code == TTN_GETDISPINFOW && request->hdr.idFrom == 1) {
+        self.GiveHint(*request);
+        return 0;
+      }
+    }
+    if (message == win32::kMakeMenu) return reinterpret_cast<LRESULT>(self.MakeMenu());
+    if (message == win32::kChooseMenuItem) {
+      self.Choose(static_cast<UINT>(wParam));
+      return 0;
+    }
     if (message == WM_PASTE) {
       Paste(editor);
       return 0;
     }
     if (message == WM_CONTEXTMENU) {
-      ShowMenu(editor, lParam);
+      self.ShowMenu(lParam);
       return 0;
     }
     if (message == WM_GETDLGCODE) {
@@ -412,6 +549,11 @@ class Win32Editor : public Win32Control<Editor> {
   // The scale that the control's font was made at.
   int fontDpi_;
   bool rescaling_ = false;
+  std::vector<MenuCommand> commands_;
+  // The character under the mouse, its box, and the tip for it while it shows.
+  std::optional<int> hintPosition_;
+  RECT hintRect_{};
+  std::wstring hintText_;
 };
 
 }  // namespace

@@ -39,12 +39,17 @@ bool Enabled(HWND editor, EditorCommand command) {
 
 }  // namespace
 
-HMENU MakeEditorMenu(HWND editor) {
+HMENU MakeEditorMenu(HWND editor, const std::vector<LayerItem>& layerItems) {
   HMENU menu = CreatePopupMenu();
   for (const Item& item : kItems) {
     if (item.separatorBefore) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     const UINT state = Enabled(editor, item.command) ? MF_ENABLED : MF_GRAYED;
     AppendMenuW(menu, MF_STRING | state, item.command, item.text);
+  }
+  if (!layerItems.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  for (std::size_t i = 0; i < layerItems.size(); ++i) {
+    const UINT state = layerItems[i].enabled ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu, MF_STRING | state, kFirstLayerItem + i, layerItems[i].text.c_str());
   }
   return menu;
 }

@@ -2,14 +2,29 @@
 
 // The editor's context menu, in the window's language; the rich edit control has none of its own.
 
+#include <string>
+#include <vector>
+
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::win32 {
 
 enum EditorCommand : UINT { kUndo = 1, kRedo, kCut, kCopy, kPaste, kDelete, kSelectAll };
 
+// An item of the layer's after the editor's own, numbered from kFirstLayerItem on.
+struct LayerItem {
+  std::wstring text;  // the caption, a tab and the keys
+  bool enabled;
+};
+constexpr UINT kFirstLayerItem = 100;
+
 // The menu for the editor as it is now: items it cannot carry out are greyed.
-HMENU MakeEditorMenu(HWND editor);
+HMENU MakeEditorMenu(HWND editor, const std::vector<LayerItem>& layerItems);
 void RunEditorCommand(HWND editor, UINT command);
+
+// What the editor answers, so that its menu can be looked at and used as a user would: the
+// menu as it would open now (the caller destroys it), and the choice of one of its items.
+constexpr UINT kMakeMenu = WM_APP + 2;
+constexpr UINT kChooseMenuItem = WM_APP + 3;
 
 }  // namespace vcl::win32

@@ -42,6 +42,8 @@ std::string ProgramPath() {
   return ToUtf8(win32::FromWide(path));
 }
 
+void Beep() { MessageBeep(MB_OK); }
+
 void ShowErrorBox(const String& title, const String& message) {
   HWND owner = GetActiveWindow();
   MessageBoxW(owner, win32::ToWide(message).c_str(), win32::ToWide(title).c_str(),

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Text.h"
@@ -152,12 +154,13 @@ TEST_F(Win32Editor, TheMenuOffersPasteWhenTheClipboardHoldsRichOrPlainText) {
     SCOPED_TRACE(ToUtf8(c.pasted));
     editor->Clear();
     PutOnClipboard(c.rtf, c.plain);
-    HWND handle = win32::HandleOf(*editor);
-    HMENU menu = win32::MakeEditorMenu(handle);
-    const UINT state = GetMenuState(menu, win32::kPaste, MF_BYCOMMAND);
-    DestroyMenu(menu);
-    EXPECT_EQ((state & MF_GRAYED) == 0, c.offered);
-    win32::RunEditorCommand(handle, win32::kPaste);
+    const std::vector<testing::MenuItem> items = testing::ContextMenuItems(*editor);
+    const auto paste = std::find_if(items.begin(), items.end(), [](const testing::MenuItem& i) {
+      return i.caption == u"Вставить";
+    });
+    ASSERT_NE(paste, items.end());
+    EXPECT_EQ(paste->enabled, c.offered);
+    win32::RunEditorCommand(win32::HandleOf(*editor), win32::kPaste);
     EXPECT_EQ(editor->Text(), c.pasted);
   }
 }

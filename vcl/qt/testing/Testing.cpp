@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -106,6 +108,13 @@ void StartPasteText(TRichEdit& editor, const String& text) { StartPaste(editor, 
 void PasteHtml(TRichEdit& editor, const std::string& html) {
   auto* data = new QMimeData;
   data->setHtml(QString::fromStdString(html));
+  Paste(editor, data);
+}
+
+void PasteInBold(TRichEdit& editor, const String& text, int points) {
+  auto* data = new QMimeData;
+  data->setHtml(
+      QString("<b style='font-size:%1pt'>%2</b>").arg(points).arg(ToQString(text).toHtmlEscaped()));
   Paste(editor, data);
 }
 
@@ -252,14 +261,53 @@ void UndoFromContextMenu(TRichEdit& editor) {
   undo->trigger();
 }
 
-std::vector<String> ContextMenuItems(TRichEdit& editor) {
+// The toolkit's own items carry their keys after a tab in their text.
+std::vector<MenuItem> ContextMenuItems(TRichEdit& editor) {
   const std::unique_ptr<QMenu> menu(RichEditOf(editor).ContextMenu());
-  std::vector<String> items;
+  std::vector<MenuItem> items;
   for (const QAction* action : menu->actions()) {
-    if (!action->isSeparator()) items.push_back(FromQString(action->text().remove('&')));
+    if (action->isSeparator()) continue;
+    const QStringList parts = action->text().remove('&').split('\t');
+    const QString keys =
+        parts.size() > 1 ? parts[1] : action->shortcut().toString(QKeySequence::PortableText);
+    items.push_back({FromQString(parts[0]), FromQString(keys), action->isEnabled()});
   }
   return items;
 }
+
+void ChooseFromContextMenu(TRichEdit& editor, const String& caption) {
+  const std::unique_ptr<QMenu> menu(RichEditOf(editor).ContextMenu());
+  for (QAction* action : menu->actions()) {
+    if (action->text().remove('&').split('\t')[0] != ToQString(caption)) continue;
+    if (!action->isEnabled()) break;
+    action->trigger();
+    return;
+  }
+  ADD_FAILURE() << "the context menu offers no " << ToUtf8(caption);
+}
+
+String CharacterHint(TRichEdit& editor, int textPosition) {
+  QPlainTextEdit& edit = EditOf(editor);
+  const String& text = editor.Text();
+  int position = textPosition;
+  for (int i = 0; i + 1 < textPosition; ++i) {
+    if (text[static_cast<std::size_t>(i)] == u'\r') --position;
+  }
+  QTextCursor cursor(edit.document());
+  cursor.setPosition(position);
+  const QRect before = edit.cursorRect(cursor);
+  cursor.setPosition(position + 1);
+  const QRect after = edit.cursorRect(cursor);
+  const QPoint point((before.x() + after.x()) / 2, before.center().y());
+  QHelpEvent event(QEvent::ToolTip, point, edit.viewport()->mapToGlobal(point));
+  QApplication::sendEvent(edit.viewport(), &event);
+  // A tip that goes stays visible a moment longer: the ignored event says that none shows.
+  const bool shown = event.isAccepted() && QToolTip::isVisible();
+  QToolTip::hideText();
+  return shown ? FromQString(QToolTip::text()) : String();
+}
+
+int ScrollPosition(const TRichEdit& editor) { return EditOf(editor).verticalScrollBar()->value(); }
 
 void FinishLayout(TRichEdit& editor) {
   QApplication::processEvents();

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/win32/testing/Pixels.h"
@@ -114,6 +116,29 @@ int RedPixels(HWND window) {
   return count;
 }
 
+// The keys go down in order and up in reverse, to whatever window has the keyboard.
+void PressKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    inputs.push_back(input);
+  }
+  for (auto it = keys.end(); it != keys.begin();) {
+    inputs.push_back(inputs[static_cast<std::size_t>(--it - keys.begin())]);
+    inputs.back().ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Sleep(300);
+}
+
+// Start and end of the selection, as the editor answers without pointers into its process.
+std::pair<int, int> SelectionOf(HWND editor) {
+  const auto packed = static_cast<DWORD>(SendMessageW(editor, EM_GETSEL, 0, 0));
+  return {LOWORD(packed), HIWORD(packed)};
+}
+
 std::wstring Count(int n) { return L"Количество латинских букв в тексте: " + std::to_wstring(n); }
 
 void Drive(HWND window) {
@@ -158,6 +183,32 @@ void Drive(HWND window) {
   Check(RedPixels(controls.editor) > 30, "highlight shows the Latin word red");
 }
 
+// The keys of the words that mix alphabets: F3 selects the first, Ctrl+Shift+H colours its
+// letters, Ctrl+Shift+F fixes it in place with the caret left where it was.
+void DriveMixedWords(HWND window, HWND editor) {
+  SetForegroundWindow(window);
+  SendMessageW(editor, EM_SETSEL, 0, -1);
+  SendMessageW(editor, WM_CLEAR, 0, 0);
+  // «кoмпании» with a Latin o; «Qиwi» cannot be decided.
+  const std::wstring text =
+      L"\u0421\u0430\u0439\u0442 \u043D\u0430\u0448\u0435\u0439 "
+      L"\u043Ao\u043C\u043F\u0430\u043D\u0438\u0438 \u0438 Q\u0438wi";
+  Paste(editor, text);
+  Check(RedPixels(editor) == 0, "nothing is red before the mixed-word highlight");
+  PressKeys({VK_CONTROL, VK_HOME});
+  PressKeys({VK_F3});
+  Check(SelectionOf(editor) == std::pair{11, 19}, "F3 selects the mixed word");
+  PressKeys({VK_CONTROL, VK_HOME});
+  PressKeys({VK_CONTROL, VK_SHIFT, 'H'});
+  Check(RedPixels(editor) > 20, "Ctrl+Shift+H shows the letters of mixed words red");
+  PressKeys({VK_CONTROL, VK_SHIFT, 'F'});
+  std::wstring fixed = text;
+  fixed[12] = L'\u043E';
+  CheckText(TextOf(editor), fixed, "Ctrl+Shift+F fixes the decidable word");
+  Check(SelectionOf(editor) == std::pair{0, 0}, "the fix leaves the caret where it was");
+  Check(RedPixels(editor) > 20, "the fix leaves the red");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -183,6 +234,7 @@ int wmain(int argc, wchar_t** argv) {
         "the window opens with its controls");
   if (window != nullptr) {
     Drive(window);
+    if (failures == 0) DriveMixedWords(window, FindControls(window).editor);
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
   DWORD exitCode = 1;

@@ -9,6 +9,7 @@
 #include "vcl/PositionMap.h"
 #include "vcl/Text.h"
 #include "vcl/win32/EditorMenu.h"
+#include "vcl/win32/Rtf.h"
 #include "vcl/win32/Win32Control.h"
 #include "vcl/win32/testing/Pixels.h"
 
@@ -50,6 +51,8 @@ const std::map<std::string, UINT> kModifiers = {
 
 UINT KeyCode(const std::string& name) {
   if (const auto found = kKeys.find(name); found != kKeys.end()) return found->second;
+  if (name.size() > 1 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1])) != 0)
+    return VK_F1 + static_cast<UINT>(std::stoi(name.substr(1))) - 1;
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])) != 0)
     return static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
   return 0;
@@ -199,6 +202,17 @@ void StartPasteText(TRichEdit& editor, const String& text) { PasteText(editor, t
 // reaches it as plain text. Tests of formats on this backend paste rich text instead.
 void PasteHtml(TRichEdit&, const std::string&) {
   ADD_FAILURE() << "the Windows rich edit control does not paste HTML; paste rich text instead";
+}
+
+void PasteInBold(TRichEdit& editor, const String& text, int points) {
+  const win32::RtfFont bold{u"Arial", points * 2, DEFAULT_CHARSET, {fsBold}};
+  const std::string rtf =
+      *win32::RtfOf(text, bold, {{0, static_cast<int>(text.size()), clWindowText}});
+  OpenClipboard(HandleOf(editor));
+  EmptyClipboard();
+  SetClipboard(RegisterClipboardFormatW(CF_RTF), rtf.c_str(), rtf.size() + 1);
+  CloseClipboard();
+  PressKeys(editor, "Ctrl+V");
 }
 
 // Line breaks as LF, as the clipboard has them on other systems; Windows' own are CR LF.
@@ -377,21 +391,83 @@ std::string FontFamilyShown(const TControl& control) {
   return ToUtf8(FromWide(face));
 }
 
-std::vector<String> ContextMenuItems(TRichEdit& editor) {
-  HMENU menu = win32::MakeEditorMenu(HandleOf(editor));
-  std::vector<String> items;
+namespace {
+
+// Each item as the menu that opens now shows it: its caption, a tab and its keys.
+std::vector<std::pair<MenuItem, UINT>> MenuOf(TRichEdit& editor) {
+  auto* menu = reinterpret_cast<HMENU>(SendMessageW(HandleOf(editor), win32::kMakeMenu, 0, 0));
+  std::vector<std::pair<MenuItem, UINT>> items;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    wchar_t text[64] = {};
-    if (GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION) > 0)
-      items.push_back(FromWide(text));
+    wchar_t text[128] = {};
+    if (GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION) == 0) continue;
+    const String shown = FromWide(text);
+    const std::size_t tab = std::min(shown.find(u'\t'), shown.size());
+    const bool enabled =
+        (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
+    items.push_back({{shown.substr(0, tab), shown.substr(std::min(tab + 1, shown.size())), enabled},
+                     GetMenuItemID(menu, i)});
   }
   DestroyMenu(menu);
   return items;
 }
 
-void UndoFromContextMenu(TRichEdit& editor) {
-  win32::RunEditorCommand(HandleOf(editor), win32::kUndo);
+void ChooseMenuItem(TRichEdit& editor, UINT item) {
+  SendMessageW(HandleOf(editor), win32::kChooseMenuItem, item, 0);
   ProcessMessages();
+}
+
+}  // namespace
+
+std::vector<MenuItem> ContextMenuItems(TRichEdit& editor) {
+  std::vector<MenuItem> items;
+  for (const auto& [item, id] : MenuOf(editor)) items.push_back(item);
+  return items;
+}
+
+void UndoFromContextMenu(TRichEdit& editor) { ChooseMenuItem(editor, win32::kUndo); }
+
+void ChooseFromContextMenu(TRichEdit& editor, const String& caption) {
+  for (const auto& [item, id] : MenuOf(editor)) {
+    if (item.caption != caption || !item.enabled) continue;
+    ChooseMenuItem(editor, id);
+    return;
+  }
+  ADD_FAILURE() << "the context menu offers no " << ToUtf8(caption);
+}
+
+// The mouse rests on the character until the tooltip's delay has passed.
+String CharacterHint(TRichEdit& editor, int textPosition) {
+  HWND handle = HandleOf(editor);
+  const String& text = editor.Text();
+  auto position = static_cast<LPARAM>(textPosition);
+  for (int i = 0; i + 1 < textPosition; ++i) {
+    if (text[static_cast<std::size_t>(i)] == u'\r') --position;
+  }
+  POINTL start{};
+  SendMessageW(handle, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&start), position);
+  POINT point{start.x + 2, start.y + 2};
+  const LPARAM at = MAKELPARAM(point.x, point.y);
+  HWND tips = win32::ToolTips();
+  SendMessageW(tips, TTM_POP, 0, 0);
+  SendMessageW(handle, WM_MOUSEMOVE, 0, at);
+  ClientToScreen(handle, &point);
+  SetCursorPos(point.x, point.y);
+  MSG move{handle, WM_MOUSEMOVE, 0, at, GetTickCount(), point};
+  SendMessageW(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+  for (int wait = 0; wait < 75 && !IsWindowVisible(tips); ++wait) {
+    ProcessMessages();
+    Sleep(20);
+  }
+  wchar_t shown[512] = {};
+  if (IsWindowVisible(tips)) GetWindowTextW(tips, shown, 512);
+  SendMessageW(tips, TTM_POP, 0, 0);
+  return FromWide(shown);
+}
+
+int ScrollPosition(const TRichEdit& editor) {
+  POINT scroll{};
+  SendMessageW(HandleOf(editor), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  return scroll.y;
 }
 
 void FinishLayout(TRichEdit& editor) {

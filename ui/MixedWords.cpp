@@ -1,0 +1,249 @@
+#include "ui/MixedWords.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "lookalike/Alphabets.h"
+#include "vcl/Text.h"
+
+using namespace vcl;
+using lookalike::Alphabet;
+using lookalike::LetterChange;
+using lookalike::MixedWord;
+
+namespace {
+
+const TShortCut kF3{kKeyF1 + 2};
+
+std::size_t End(const MixedWord& word) { return word.start + word.length; }
+
+String AlphabetName(char16_t letter) {
+  switch (lookalike::AlphabetOf(letter).value_or(Alphabet::Greek)) {
+    case Alphabet::Cyrillic:
+      return u"кириллическая";
+    case Alphabet::Latin:
+      return u"латинская";
+    case Alphabet::Greek:
+      return u"греческая";
+  }
+  return {};
+}
+
+String CodePoint(char16_t letter) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "U+%04X", static_cast<unsigned>(letter));
+  return FromUtf8(digits);
+}
+
+// Built by appending: g++ 12 warns of an overlap that is not there in a chain of +.
+// Texts are compared a block at a time: on every keystroke, a novel against itself.
+constexpr std::size_t kBlock = 4096;
+
+bool SameBlock(const char16_t* a, const char16_t* b) {
+  return std::memcmp(a, b, kBlock * sizeof(char16_t)) == 0;
+}
+
+// How many characters two texts share at their start.
+std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
+  const std::size_t length = std::min(a.size(), b.size());
+  std::size_t at = 0;
+  while (at + kBlock <= length && SameBlock(&a[at], &b[at])) at += kBlock;
+  while (at < length && a[at] == b[at]) ++at;
+  return at;
+}
+
+// How many characters they share at their end, within what follows the shared start.
+std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t prefix) {
+  const std::size_t limit = std::min(a.size(), b.size()) - prefix;
+  std::size_t length = 0;
+  while (length + kBlock <= limit &&
+         SameBlock(a.data() + a.size() - length - kBlock, b.data() + b.size() - length - kBlock)) {
+    length += kBlock;
+  }
+  while (length < limit && a[a.size() - 1 - length] == b[b.size() - 1 - length]) ++length;
+  return length;
+}
+
+bool IsLineBreak(char16_t c) { return lookalike::ClassOf(c) == lookalike::CharClass::LineBreak; }
+
+std::size_t LineStart(std::u16string_view text, std::size_t at) {
+  while (at > 0 && !IsLineBreak(text[at - 1])) --at;
+  return at;
+}
+
+std::size_t LineEnd(std::u16string_view text, std::size_t at) {
+  while (at < text.size() && !IsLineBreak(text[at])) ++at;
+  return at;
+}
+
+void Move(MixedWord& word, std::ptrdiff_t by) {
+  word.start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(word.start) + by);
+  for (LetterChange& letter : word.letters) {
+    letter.position = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(letter.position) + by);
+  }
+}
+
+String Quoted(std::u16string_view word) {
+  String quoted = u"„";
+  quoted += word;
+  quoted += u"“";
+  return quoted;
+}
+
+}  // namespace
+
+TMixedWords::TMixedWords(TRichEdit& editor, TLabel& countLabel)
+    : editor_(editor), countLabel_(countLabel) {
+  const auto anyWord = [this] { return !Words().empty(); };
+  const auto anyLetter = [this] { return !LettersActedOn().empty(); };
+  editor_.AddCommand(
+      {u"Следующее смешанное слово", kF3, anyWord, [this](TObject*) { SelectNext(); }});
+  editor_.AddCommand(
+      {u"Предыдущее смешанное слово", {kF3.key, false, true}, anyWord, [this](TObject*) {
+         SelectPrevious();
+       }});
+  editor_.AddCommand(
+      {u"Подсветить смешанные слова", {'H', true, true}, anyLetter, [this](TObject*) {
+         Highlight();
+       }});
+  editor_.AddCommand(
+      {u"Исправить смешанные слова", {'F', true, true}, anyLetter, [this](TObject*) { Fix(); }});
+  editor_.OnCharHint = [this](int position) { return HintAt(position); };
+}
+
+// Found again only in the lines that changed since: no word's decision looks past its line,
+// and an edit mostly touches one line, so that a keystroke in a novel costs little.
+const std::vector<MixedWord>& TMixedWords::Words() {
+  const String& text = editor_.Text();
+  const std::size_t prefix = CommonPrefix(wordsText_, text);
+  if (prefix == text.size() && prefix == wordsText_.size()) return words_;
+  const std::size_t suffix = CommonSuffix(wordsText_, text, prefix);
+  const std::size_t from = LineStart(text, prefix);
+  const std::size_t oldTo = LineEnd(wordsText_, wordsText_.size() - suffix);
+  const std::size_t newTo = LineEnd(text, text.size() - suffix);
+  const auto growth = static_cast<std::ptrdiff_t>(text.size() - wordsText_.size());
+
+  const auto first = std::partition_point(words_.begin(), words_.end(),
+                                          [&](const MixedWord& word) { return word.start < from; });
+  const auto last = std::partition_point(first, words_.end(),
+                                         [&](const MixedWord& word) { return word.start < oldTo; });
+  for (auto word = last; word != words_.end(); ++word) Move(*word, growth);
+  std::vector<MixedWord> found =
+      lookalike::FindMixedWords(std::u16string_view(text).substr(from, newTo - from));
+  for (MixedWord& word : found) Move(word, static_cast<std::ptrdiff_t>(from));
+  const auto at = words_.erase(first, last);
+  words_.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+
+  wordsText_.replace(prefix, wordsText_.size() - suffix - prefix, text, prefix,
+                     text.size() - suffix - prefix);
+  return words_;
+}
+
+void TMixedWords::SelectNext() {
+  const std::vector<MixedWord>& words = Words();
+  if (words.empty()) return Beep();
+  const auto after = static_cast<std::size_t>(editor_.SelStart() + editor_.SelLength());
+  const auto next = std::partition_point(words.begin(), words.end(),
+                                         [&](const MixedWord& word) { return word.start < after; });
+  Select(next == words.end() ? words.front() : *next);
+}
+
+void TMixedWords::SelectPrevious() {
+  const std::vector<MixedWord>& words = Words();
+  if (words.empty()) return Beep();
+  const auto before = static_cast<std::size_t>(editor_.SelStart());
+  const auto next = std::partition_point(
+      words.begin(), words.end(), [&](const MixedWord& word) { return End(word) <= before; });
+  Select(next == words.begin() ? words.back() : *std::prev(next));
+}
+
+void TMixedWords::Select(const MixedWord& word) {
+  editor_.SetSelStart(static_cast<int>(word.start));
+  editor_.SetSelLength(static_cast<int>(word.length));
+}
+
+void TMixedWords::Highlight() {
+  const auto [from, to] = RangeActedOn();
+  std::vector<TColourRun> runs;
+  int at = from;
+  for (const Letter& letter : LettersActedOn()) {
+    const auto position = static_cast<int>(letter.change->position);
+    if (at < position) runs.push_back({at, position, clWindowText});
+    runs.push_back({position, position + 1, clRed});
+    at = position + 1;
+  }
+  if (at < to) runs.push_back({at, to, clWindowText});
+  editor_.ColourText(std::move(runs));
+}
+
+// The red stretches are counted in the text as it is after the letters before them changed.
+void TMixedWords::Fix() {
+  std::vector<TCharReplacement> replacements;
+  std::vector<TColourRun> undecided;
+  int growth = 0;
+  for (const Letter& letter : LettersActedOn()) {
+    const auto position = static_cast<int>(letter.change->position);
+    const String& replacement = letter.change->replacement;
+    if (!letter.word->Decided()) {
+      undecided.push_back({position + growth, position + growth + 1, clRed});
+    } else if (!replacement.empty()) {
+      replacements.push_back({position, replacement});
+      growth += static_cast<int>(replacement.size()) - 1;
+    }
+  }
+  if (replacements.empty() && undecided.empty()) return;
+  editor_.ReplaceChars(replacements, std::move(undecided));
+}
+
+void TMixedWords::ShowCount() {
+  countLabel_.SetHint(u"Слов, в которых смешаны алфавиты: " +
+                      IntToStr(static_cast<long long>(Words().size())));
+}
+
+std::pair<int, int> TMixedWords::RangeActedOn() const {
+  const int start = editor_.SelStart();
+  const int length = editor_.SelLength();
+  if (length > 0) return {start, start + length};
+  return {0, static_cast<int>(editor_.Text().size())};
+}
+
+std::vector<TMixedWords::Letter> TMixedWords::LettersActedOn() {
+  const std::vector<MixedWord>& words = Words();
+  const auto [from, to] = RangeActedOn();
+  std::vector<Letter> letters;
+  auto word = std::partition_point(words.begin(), words.end(), [&](const MixedWord& w) {
+    return End(w) <= static_cast<std::size_t>(from);
+  });
+  for (; word != words.end() && word->start < static_cast<std::size_t>(to); ++word) {
+    for (const LetterChange& change : word->letters) {
+      const auto position = static_cast<int>(change.position);
+      if (position >= from && position < to) letters.push_back({&*word, &change});
+    }
+  }
+  return letters;
+}
+
+// «латинская o (U+006F) в слове „кoмпании“ → „компании“»
+String TMixedWords::HintAt(int position) {
+  const std::vector<MixedWord>& words = Words();
+  const auto at = static_cast<std::size_t>(position);
+  const auto word = std::partition_point(words.begin(), words.end(),
+                                         [&](const MixedWord& w) { return End(w) <= at; });
+  if (word == words.end() || word->start > at) return {};
+  const auto letter =
+      std::find_if(word->letters.begin(), word->letters.end(),
+                   [&](const LetterChange& change) { return change.position == at; });
+  if (letter == word->letters.end()) return {};
+  const std::u16string_view text = wordsText_;
+  const char16_t c = text[at];
+  String hint = AlphabetName(c);
+  hint += u' ';
+  hint += c;
+  hint += u" (" + CodePoint(c) + u") в слове ";
+  hint += Quoted(text.substr(word->start, word->length));
+  if (!word->Decided()) return hint + u": алфавит слова не определить";
+  return hint + u" → " + Quoted(lookalike::FixedWord(text, *word));
+}

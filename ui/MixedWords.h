@@ -1,0 +1,49 @@
+#pragma once
+
+// The words that mix alphabets, in the window: found, shown and fixed from the editor's menu
+// and keys, beside the window's three commands.
+
+#include <utility>
+#include <vector>
+
+#include "lookalike/Words.h"
+#include "vcl/RichEdit.h"
+#include "vcl/Widgets.h"
+
+class TMixedWords : public vcl::TObject {
+ public:
+  TMixedWords(vcl::TRichEdit& editor, vcl::TLabel& countLabel);
+
+  // Selects the next (previous) mixed word after (before) the selection, wrapping around the
+  // text once; beeps when there is none.
+  void SelectNext();
+  void SelectPrevious();
+  // Colours red the letters that the fix would change and the foreign letters of the words it
+  // cannot decide; everything else in the text acted on takes the window's text colour.
+  void Highlight();
+  // Rewrites each decidable word to its alphabet in place, then colours red the foreign letters
+  // of the words it cannot decide.
+  void Fix();
+  // Tells, in the count's tooltip, how many words mix alphabets.
+  void ShowCount();
+
+ private:
+  struct Letter {
+    const lookalike::MixedWord* word;
+    const lookalike::LetterChange* change;
+  };
+
+  const std::vector<lookalike::MixedWord>& Words();
+  void Select(const lookalike::MixedWord& word);
+  // What the commands act on: the selection, or the whole text.
+  std::pair<int, int> RangeActedOn() const;
+  // The letters of the mixed words there that the fix changes or cannot decide, in order.
+  std::vector<Letter> LettersActedOn();
+  vcl::String HintAt(int position);
+
+  vcl::TRichEdit& editor_;
+  vcl::TLabel& countLabel_;
+  // The words as found in that text.
+  vcl::String wordsText_;
+  std::vector<lookalike::MixedWord> words_;
+};

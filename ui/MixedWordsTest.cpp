@@ -1,0 +1,188 @@
+// The editor's commands for words that mix alphabets, on the backend without a toolkit: which
+// letters, which words, the selection, and what the user is told.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "lookalike/Words.h"
+
+#include "ui/FMain.h"
+#include "vcl/fake/Fake.h"
+#include "vcl/testing/ErrorBoxes.h"
+
+namespace {
+
+using vcl::String;
+namespace fake = vcl::fake;
+
+// Text positions: «кoт» 4–7 (Latin o at 5), «Qиwi» 11–15, «мóре» 17–21 (ó at 18); the line
+// break is one content position.
+const String kText = u"Мой кoт\r\nи Qиwi, мóре.";
+
+enum Command { kNext, kPrevious, kHighlight, kFix };
+
+class MixedWordCommands : public ::testing::Test {
+ protected:
+  MixedWordCommands() {
+    fake::AddResourceFile("TFRMMAIN", MAIN_FORM_PATH);
+    fake::SetWorkArea({0, 0, 1024, 768});
+    vcl::Application->Initialize();
+    form = vcl::LoadForm<TfrmMain>();
+    form->Show();
+  }
+
+  fake::FakeEditor& Editor() { return fake::Of(*form->reMain); }
+  void Choose(Command command) { Editor().events.CommandChosen(command); }
+  bool Enabled(Command command) { return Editor().events.CommandEnabled(command); }
+  void Select(int start, int length) {
+    form->reMain->SetSelStart(start);
+    form->reMain->SetSelLength(length);
+  }
+  std::pair<int, int> Selection() { return {form->reMain->SelStart(), form->reMain->SelLength()}; }
+  String HintAt(int textPosition) {
+    return Editor().events.HintAt(textPosition - (textPosition > 8 ? 1 : 0));
+  }
+
+  // The text with each red character in brackets.
+  String Marked() {
+    String marked;
+    for (std::size_t i = 0; i < Editor().content.size(); ++i) {
+      const char16_t c = Editor().content[i];
+      const String shown = c == u'\r' ? String(u"\r\n") : String(1, c);
+      marked += Editor().colours[i] == vcl::clRed ? u"[" + shown + u"]" : shown;
+    }
+    return marked;
+  }
+
+  vcl::testing::ErrorBoxes boxes;
+  std::unique_ptr<TfrmMain> form;
+};
+
+TEST_F(MixedWordCommands, TheMenuOffersThemWithTheirKeys) {
+  const std::vector<vcl::native::MenuCommand>& commands = Editor().commands;
+  ASSERT_EQ(commands.size(), 4u);
+  const std::pair<String, String> expected[] = {
+      {u"Следующее смешанное слово", u"F3"},
+      {u"Предыдущее смешанное слово", u"Shift+F3"},
+      {u"Подсветить смешанные слова", u"Ctrl+Shift+H"},
+      {u"Исправить смешанные слова", u"Ctrl+Shift+F"},
+  };
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    EXPECT_EQ(commands[i].caption, expected[i].first);
+    EXPECT_EQ(vcl::ShortCutToText(commands[i].shortcut), expected[i].second);
+  }
+}
+
+TEST_F(MixedWordCommands, EachIsEnabledWhereItWouldDoSomething) {
+  Editor().Type(u"Windows и кошка");
+  for (Command command : {kNext, kPrevious, kHighlight, kFix}) EXPECT_FALSE(Enabled(command));
+  Editor().Type(u" и кoт");
+  for (Command command : {kNext, kPrevious, kHighlight, kFix}) EXPECT_TRUE(Enabled(command));
+  Select(0, 7);
+  EXPECT_TRUE(Enabled(kNext));
+  EXPECT_FALSE(Enabled(kHighlight));
+  EXPECT_FALSE(Enabled(kFix));
+}
+
+TEST_F(MixedWordCommands, NextAndPreviousWrapAroundOnceAndBeepWhenThereIsNone) {
+  Editor().Type(kText);
+  Select(0, 0);
+  const std::pair<int, int> forward[] = {{4, 3}, {11, 4}, {17, 4}, {4, 3}};
+  for (const auto& word : forward) {
+    Choose(kNext);
+    EXPECT_EQ(Selection(), word);
+  }
+  const std::pair<int, int> backward[] = {{17, 4}, {11, 4}, {4, 3}};
+  for (const auto& word : backward) {
+    Choose(kPrevious);
+    EXPECT_EQ(Selection(), word);
+  }
+
+  form->reMain->SetText(u"Мой кот");
+  Select(2, 1);
+  const int beeps = fake::Beeps();
+  Choose(kNext);
+  Choose(kPrevious);
+  EXPECT_EQ(fake::Beeps(), beeps + 2);
+  EXPECT_EQ(Selection(), std::make_pair(2, 1));
+}
+
+// Red goes exactly on the letters the fix would change and on the foreign letters of the word
+// it cannot decide; the red of the Latin highlight before it is gone elsewhere.
+TEST_F(MixedWordCommands, HighlightColoursTheLettersTheFixWouldChangeAndKeepsTheCaret) {
+  Editor().Type(u"Windows: " + kText);
+  form->butHighlight->OnClick(form->butHighlight);
+  Select(3, 0);
+  Choose(kHighlight);
+  EXPECT_EQ(Marked(), u"Windows: Мой к[o]т\r\nи [Q]и[w][i], м[ó]ре.");
+  EXPECT_EQ(Selection(), std::make_pair(3, 0));
+  EXPECT_FALSE(Editor().colourSteps.back().joined);
+}
+
+// The stressed vowel grows by its accent before the caret and before the undecided word's
+// letters; the fixed letters keep their colour; the count follows; one step.
+TEST_F(MixedWordCommands, FixRewritesTheDecidedWordsInPlaceAndMarksTheUndecidedOne) {
+  Editor().Type(u"мóре кoт " + kText);
+  Choose(kHighlight);
+  Select(7, 0);  // before the т of «кoт»
+  Choose(kFix);
+  EXPECT_EQ(form->reMain->Text(), u"мо\u0301ре кот Мой кот\r\nи Qиwi, мо\u0301ре.");
+  EXPECT_EQ(Marked(), u"м[о][\u0301]ре к[о]т Мой к[о]т\r\nи [Q]и[w][i], м[о][\u0301]ре.");
+  EXPECT_EQ(Selection(), std::make_pair(8, 0));
+  EXPECT_EQ(Editor().replaceSteps, 1);
+  EXPECT_EQ(form->labLatCount->Caption(), u"Количество латинских букв в тексте: 3");
+  EXPECT_EQ(fake::Of(*form->labLatCount).hint, u"Слов, в которых смешаны алфавиты: 1");
+}
+
+TEST_F(MixedWordCommands, WithASelectionTheyActOnItOnly) {
+  Editor().Type(kText);
+  Select(0, 7);  // «Мой кoт»
+  Choose(kFix);
+  EXPECT_EQ(form->reMain->Text(), u"Мой кот\r\nи Qиwi, мóре.");
+  EXPECT_EQ(Selection(), std::make_pair(0, 7));
+
+  Select(16, 3);  // « мó»
+  Choose(kHighlight);
+  EXPECT_EQ(Marked(), u"Мой кот\r\nи Qиwi, м[ó]ре.");
+}
+
+TEST_F(MixedWordCommands, ARedLetterTellsWhatItIsAndTheLabelHowManyWords) {
+  Editor().Type(kText);
+  EXPECT_EQ(HintAt(5), u"латинская o (U+006F) в слове „кoт“ → „кот“");
+  EXPECT_EQ(HintAt(18), u"латинская ó (U+00F3) в слове „мóре“ → „мо\u0301ре“");
+  EXPECT_EQ(HintAt(11), u"латинская Q (U+0051) в слове „Qиwi“: алфавит слова не определить");
+  EXPECT_EQ(HintAt(4), u"");
+  EXPECT_EQ(HintAt(0), u"");
+  EXPECT_EQ(fake::Of(*form->labLatCount).hint, u"Слов, в которых смешаны алфавиты: 3");
+}
+
+// The words are found again only in the lines an edit touched: after any edits, the highlight
+// marks what finding them in the whole text would.
+TEST_F(MixedWordCommands, AfterEditsAnywhereTheWordsAreThoseOfTheWholeText) {
+  const String pieces[] = {u"кoт", u"Qиwi", u" ", u"\r\n", u"мóре", u"a", u"с", u"и", u"\r", u""};
+  std::mt19937 random(18);
+  for (int edit = 0; edit < 400; ++edit) {
+    const auto length = static_cast<int>(Editor().content.size());
+    const int start = std::uniform_int_distribution<int>(0, length)(random);
+    const int end = std::min(length, start + std::uniform_int_distribution<int>(0, 3)(random));
+    Editor().SetSelection(start, end);
+    Editor().Type(pieces[std::uniform_int_distribution<std::size_t>(0, 9)(random)]);
+    Editor().SetSelection(0, 0);
+    Choose(kHighlight);
+
+    const String text = form->reMain->Text();
+    std::string expected(text.size(), '.');
+    for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text)) {
+      for (const lookalike::LetterChange& letter : word.letters) expected[letter.position] = 'r';
+    }
+    std::string marked;
+    for (std::size_t i = 0; i < Editor().content.size(); ++i) {
+      const bool red = Editor().colours[i] == vcl::clRed;
+      marked += Editor().content[i] == u'\r' ? ".." : (red ? "r" : ".");
+    }
+    ASSERT_EQ(marked, expected) << "after edit " << edit;
+  }
+}
+
+}  // namespace
