@@ -317,15 +317,17 @@ bool AnyMayStartCharToDecide(const std::uint8_t* bytes, std::size_t count) {
   return any != 0;
 }
 
-// Whether the character that starts at byte i of valid UTF-8 may make its word need a
-// decision; false for a byte that continues a character.
-bool StartsCharToDecide(const std::uint8_t* bytes, std::size_t i) {
+// Whether the character that starts at byte i of n bytes of UTF-8 may make its word need a
+// decision; false for a byte that continues a character, true for one cut short, so that
+// whoever decodes it says what is wrong.
+bool StartsCharToDecide(const std::uint8_t* bytes, std::size_t i, std::size_t n) {
   const unsigned lead = bytes[i];
   if (lead < 0x80) return MayNeedDecision(static_cast<char16_t>(lead)) != 0;
   if (lead < 0xC0) return false;
-  if (lead >= 0xF0) return true;  // outside the Basic Multilingual Plane: surrogates in UTF-16
-  char32_t c = lead & (lead >= 0xE0 ? 0x0Fu : 0x1Fu);
-  for (std::size_t k = 1; k < (lead >= 0xE0 ? 3u : 2u); ++k) c = (c << 6) | (bytes[i + k] & 0x3Fu);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (length == 4 || i + length > n) return true;  // past the BMP: surrogates in UTF-16
+  char32_t c = lead & (length == 3 ? 0x0Fu : 0x1Fu);
+  for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (bytes[i + k] & 0x3Fu);
   return MayNeedDecision(static_cast<char16_t>(c)) != 0;
 }
 
@@ -394,7 +396,7 @@ std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t fr
   while (true) {
     while (i + kBlock < n && !AnyMayStartCharToDecide(bytes + i, kBlock)) i += kBlock;
     const std::size_t blockEnd = std::min(n, i + kBlock);
-    while (i < blockEnd && !StartsCharToDecide(bytes, i)) ++i;
+    while (i < blockEnd && !StartsCharToDecide(bytes, i, n)) ++i;
     if (i < blockEnd) break;
     if (i == n) return std::nullopt;
   }
