@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/FMain.h"
-#include "vcl/fake/Fake.h"
-#include "vcl/testing/ErrorBoxes.h"
+#include "ui/FakeMainWindow.h"
 
 namespace {
 
@@ -14,21 +12,9 @@ namespace fake = vcl::fake;
 
 const String kCountCaption = u"Количество латинских букв в тексте: ";
 
-class MainWindowLogic : public ::testing::Test {
+class MainWindowLogic : public FakeMainWindow {
  protected:
-  MainWindowLogic() {
-    fake::AddResourceFile("TFRMMAIN", MAIN_FORM_PATH);
-    fake::SetWorkArea({0, 0, 1024, 768});
-    vcl::Application->Initialize();
-    form = vcl::LoadForm<TfrmMain>();
-    form->Show();
-  }
-
-  fake::FakeEditor& Editor() { return fake::Of(*form->reMain); }
   void Click(vcl::TButton& button) { fake::Of(button).events.Clicked(); }
-
-  vcl::testing::ErrorBoxes boxes;
-  std::unique_ptr<TfrmMain> form;
 };
 
 // The pass gives the guard and the redrawing back on every way out; the message is shown and

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "lookalike/Alphabets.h"
@@ -39,53 +37,6 @@ String CodePoint(char16_t letter) {
 }
 
 // Built by appending: g++ 12 warns of an overlap that is not there in a chain of +.
-// Texts are compared a block at a time: on every keystroke, a novel against itself.
-constexpr std::size_t kBlock = 4096;
-
-bool SameBlock(const char16_t* a, const char16_t* b) {
-  return std::memcmp(a, b, kBlock * sizeof(char16_t)) == 0;
-}
-
-// How many characters two texts share at their start.
-std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
-  const std::size_t length = std::min(a.size(), b.size());
-  std::size_t at = 0;
-  while (at + kBlock <= length && SameBlock(&a[at], &b[at])) at += kBlock;
-  while (at < length && a[at] == b[at]) ++at;
-  return at;
-}
-
-// How many characters they share at their end, within what follows the shared start.
-std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t prefix) {
-  const std::size_t limit = std::min(a.size(), b.size()) - prefix;
-  std::size_t length = 0;
-  while (length + kBlock <= limit &&
-         SameBlock(a.data() + a.size() - length - kBlock, b.data() + b.size() - length - kBlock)) {
-    length += kBlock;
-  }
-  while (length < limit && a[a.size() - 1 - length] == b[b.size() - 1 - length]) ++length;
-  return length;
-}
-
-bool IsLineBreak(char16_t c) { return lookalike::ClassOf(c) == lookalike::CharClass::LineBreak; }
-
-std::size_t LineStart(std::u16string_view text, std::size_t at) {
-  while (at > 0 && !IsLineBreak(text[at - 1])) --at;
-  return at;
-}
-
-std::size_t LineEnd(std::u16string_view text, std::size_t at) {
-  while (at < text.size() && !IsLineBreak(text[at])) ++at;
-  return at;
-}
-
-void Move(MixedWord& word, std::ptrdiff_t by) {
-  word.start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(word.start) + by);
-  for (LetterChange& letter : word.letters) {
-    letter.position = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(letter.position) + by);
-  }
-}
-
 String Quoted(std::u16string_view word) {
   String quoted = u"„";
   quoted += word;
@@ -114,33 +65,7 @@ TMixedWords::TMixedWords(TRichEdit& editor, TLabel& countLabel)
   editor_.OnCharHint = [this](int position) { return HintAt(position); };
 }
 
-// Found again only in the lines that changed since: no word's decision looks past its line,
-// and an edit mostly touches one line, so that a keystroke in a novel costs little.
-const std::vector<MixedWord>& TMixedWords::Words() {
-  const String& text = editor_.Text();
-  const std::size_t prefix = CommonPrefix(wordsText_, text);
-  if (prefix == text.size() && prefix == wordsText_.size()) return words_;
-  const std::size_t suffix = CommonSuffix(wordsText_, text, prefix);
-  const std::size_t from = LineStart(text, prefix);
-  const std::size_t oldTo = LineEnd(wordsText_, wordsText_.size() - suffix);
-  const std::size_t newTo = LineEnd(text, text.size() - suffix);
-  const auto growth = static_cast<std::ptrdiff_t>(text.size() - wordsText_.size());
-
-  const auto first = std::partition_point(words_.begin(), words_.end(),
-                                          [&](const MixedWord& word) { return word.start < from; });
-  const auto last = std::partition_point(first, words_.end(),
-                                         [&](const MixedWord& word) { return word.start < oldTo; });
-  for (auto word = last; word != words_.end(); ++word) Move(*word, growth);
-  std::vector<MixedWord> found =
-      lookalike::FindMixedWords(std::u16string_view(text).substr(from, newTo - from));
-  for (MixedWord& word : found) Move(word, static_cast<std::ptrdiff_t>(from));
-  const auto at = words_.erase(first, last);
-  words_.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-
-  wordsText_.replace(prefix, wordsText_.size() - suffix - prefix, text, prefix,
-                     text.size() - suffix - prefix);
-  return words_;
-}
+const std::vector<MixedWord>& TMixedWords::Words() { return words_.Follow(editor_.Text()); }
 
 void TMixedWords::SelectNext() {
   const std::vector<MixedWord>& words = Words();
@@ -237,7 +162,7 @@ String TMixedWords::HintAt(int position) {
       std::find_if(word->letters.begin(), word->letters.end(),
                    [&](const LetterChange& change) { return change.position == at; });
   if (letter == word->letters.end()) return {};
-  const std::u16string_view text = wordsText_;
+  const std::u16string_view text = editor_.Text();
   const char16_t c = text[at];
   String hint = AlphabetName(c);
   hint += u' ';

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "lookalike/MixedWordTracker.h"
 #include "lookalike/Words.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
@@ -43,7 +44,5 @@ class TMixedWords : public vcl::TObject {
 
   vcl::TRichEdit& editor_;
   vcl::TLabel& countLabel_;
-  // The words as found in that text.
-  vcl::String wordsText_;
-  std::vector<lookalike::MixedWord> words_;
+  lookalike::MixedWordTracker words_;
 };

@@ -6,10 +6,7 @@
 #include <random>
 
 #include "lookalike/Words.h"
-
-#include "ui/FMain.h"
-#include "vcl/fake/Fake.h"
-#include "vcl/testing/ErrorBoxes.h"
+#include "ui/FakeMainWindow.h"
 
 namespace {
 
@@ -22,17 +19,8 @@ const String kText = u"Мой кoт\r\nи Qиwi, мóре.";
 
 enum Command { kNext, kPrevious, kHighlight, kFix };
 
-class MixedWordCommands : public ::testing::Test {
+class MixedWordCommands : public FakeMainWindow {
  protected:
-  MixedWordCommands() {
-    fake::AddResourceFile("TFRMMAIN", MAIN_FORM_PATH);
-    fake::SetWorkArea({0, 0, 1024, 768});
-    vcl::Application->Initialize();
-    form = vcl::LoadForm<TfrmMain>();
-    form->Show();
-  }
-
-  fake::FakeEditor& Editor() { return fake::Of(*form->reMain); }
   void Choose(Command command) { Editor().events.CommandChosen(command); }
   bool Enabled(Command command) { return Editor().events.CommandEnabled(command); }
   void Select(int start, int length) {
@@ -54,9 +42,6 @@ class MixedWordCommands : public ::testing::Test {
     }
     return marked;
   }
-
-  vcl::testing::ErrorBoxes boxes;
-  std::unique_ptr<TfrmMain> form;
 };
 
 TEST_F(MixedWordCommands, TheMenuOffersThemWithTheirKeys) {

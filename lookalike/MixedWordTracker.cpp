@@ -1,0 +1,86 @@
+#include "lookalike/MixedWordTracker.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+
+#include "lookalike/Alphabets.h"
+
+namespace lookalike {
+namespace {
+
+// Texts are compared a block at a time: on every keystroke, a novel against itself.
+constexpr std::size_t kBlock = 4096;
+
+bool SameBlock(const char16_t* a, const char16_t* b) {
+  return std::memcmp(a, b, kBlock * sizeof(char16_t)) == 0;
+}
+
+// How many characters two texts share at their start.
+std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
+  const std::size_t length = std::min(a.size(), b.size());
+  std::size_t at = 0;
+  while (at + kBlock <= length && SameBlock(&a[at], &b[at])) at += kBlock;
+  while (at < length && a[at] == b[at]) ++at;
+  return at;
+}
+
+// How many characters they share at their end, within what follows the shared start.
+std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t prefix) {
+  const std::size_t limit = std::min(a.size(), b.size()) - prefix;
+  std::size_t length = 0;
+  while (length + kBlock <= limit &&
+         SameBlock(a.data() + a.size() - length - kBlock, b.data() + b.size() - length - kBlock)) {
+    length += kBlock;
+  }
+  while (length < limit && a[a.size() - 1 - length] == b[b.size() - 1 - length]) ++length;
+  return length;
+}
+
+bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
+
+std::size_t LineStart(std::u16string_view text, std::size_t at) {
+  while (at > 0 && !IsLineBreak(text[at - 1])) --at;
+  return at;
+}
+
+std::size_t LineEnd(std::u16string_view text, std::size_t at) {
+  while (at < text.size() && !IsLineBreak(text[at])) ++at;
+  return at;
+}
+
+void Move(MixedWord& word, std::ptrdiff_t by) {
+  word.start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(word.start) + by);
+  for (LetterChange& letter : word.letters) {
+    letter.position = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(letter.position) + by);
+  }
+}
+
+}  // namespace
+
+const std::vector<MixedWord>& MixedWordTracker::Follow(std::u16string_view text) {
+  const std::size_t prefix = CommonPrefix(text_, text);
+  if (prefix == text.size() && prefix == text_.size()) return words_;
+  const std::size_t suffix = CommonSuffix(text_, text, prefix);
+  const std::size_t from = LineStart(text, prefix);
+  const std::size_t oldTo = LineEnd(text_, text_.size() - suffix);
+  const std::size_t newTo = LineEnd(text, text.size() - suffix);
+  const auto growth = static_cast<std::ptrdiff_t>(text.size() - text_.size());
+
+  const auto first = std::partition_point(words_.begin(), words_.end(),
+                                          [&](const MixedWord& word) { return word.start < from; });
+  const auto last = std::partition_point(first, words_.end(),
+                                         [&](const MixedWord& word) { return word.start < oldTo; });
+  for (auto word = last; word != words_.end(); ++word) Move(*word, growth);
+  std::vector<MixedWord> found = FindMixedWords(text.substr(from, newTo - from));
+  for (MixedWord& word : found) Move(word, static_cast<std::ptrdiff_t>(from));
+  const auto at = words_.erase(first, last);
+  words_.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+
+  text_.replace(prefix, text_.size() - suffix - prefix, text, prefix,
+                text.size() - suffix - prefix);
+  return words_;
+}
+
+}  // namespace lookalike

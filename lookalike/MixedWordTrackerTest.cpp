@@ -1,0 +1,42 @@
+#include "lookalike/MixedWordTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace lookalike {
+namespace {
+
+void ExpectSameWords(const std::vector<MixedWord>& followed, const std::vector<MixedWord>& found) {
+  ASSERT_EQ(followed.size(), found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(followed[i].start, found[i].start) << i;
+    EXPECT_EQ(followed[i].length, found[i].length) << i;
+    EXPECT_EQ(followed[i].alphabet, found[i].alphabet) << i;
+    EXPECT_EQ(followed[i].letters, found[i].letters) << i;
+  }
+}
+
+// Edits anywhere, line breaks of every kind among them, and whole new texts: the words followed
+// are always those found in the whole text.
+TEST(MixedWordTracker, FollowsEditsAsIfItFoundTheWordsAgain) {
+  const std::u16string pieces[] = {u"кoт", u"Qиwi", u" ", u"\r\n", u"\n", u"\r",           u"мóре",
+                                   u"a",   u"с",    u"и", u"°С",   u"",   u"Рax Аmericana"};
+  std::mt19937 random(17);
+  const auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  MixedWordTracker tracker;
+  std::u16string text;
+  for (int edit = 0; edit < 2000; ++edit) {
+    if (pick(50) == 0) text.clear();
+    const std::size_t at = pick(text.size() + 1);
+    text.replace(at, std::min(pick(4), text.size() - at), pieces[pick(std::size(pieces))]);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWords(tracker.Follow(text), FindMixedWords(text)))
+        << "after edit " << edit;
+  }
+}
+
+}  // namespace
+}  // namespace lookalike
