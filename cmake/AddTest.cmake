@@ -32,11 +32,10 @@ function(lookalike_add_wine_test)
 endfunction()
 
 # WINDOWS_SKIP names tests that cannot run on the Windows backend, with the reason beside them
-# in the caller; WINEPREFIX gives a long one a prefix of its own. TIMING is a GoogleTest filter of the tests that expect something within a time:
-# they are labelled "timing", and every test under Wine "slow", so that
-# `ctest -LE "slow|timing"` runs the quick and steady ones alone.
+# in the caller; WINEPREFIX gives a long one a prefix of its own. Every test under Wine is
+# labelled "slow", so that `ctest -LE slow` runs the quick ones alone.
 function(lookalike_add_test)
-  cmake_parse_arguments(ARG "" "NAME;TIMING;WINEPREFIX" "SOURCES;LIBS;ENVIRONMENT;WINDOWS_SKIP"
+  cmake_parse_arguments(ARG "" "NAME;WINEPREFIX" "SOURCES;LIBS;ENVIRONMENT;WINDOWS_SKIP"
     ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest)
@@ -54,13 +53,7 @@ function(lookalike_add_test)
     if(ARG_ENVIRONMENT)
       set(properties ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
-    set(discovery ${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
-    if(ARG_TIMING)
-      gtest_discover_tests(${discovery} TEST_FILTER -${ARG_TIMING} PROPERTIES ${properties})
-      gtest_discover_tests(${discovery} TEST_FILTER ${ARG_TIMING}
-        PROPERTIES ${properties} LABELS timing)
-    else()
-      gtest_discover_tests(${discovery} PROPERTIES ${properties})
-    endif()
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties})
   endif()
 endfunction()
