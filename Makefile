@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package format-check build-test build-sanitize test-release test-sanitize test-windows windows windows-package screenshot format clean
+.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package test-fuzz-then-package format-check build-test build-sanitize build-windows-test test-release test-sanitize test-windows windows windows-package screenshot format clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -69,7 +69,15 @@ fuzz-%:
 test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=20
 
-test: deps format-check test-release test-sanitize test-fuzz test-package test-windows
+# The stages one after another, except that the Windows tests, which mostly wait on Wine, run
+# beside the fuzz targets' build, their run and the package's test; -O keeps each stage's output
+# whole.
+test: deps format-check test-release test-sanitize build-windows-test
+	$(MAKE) -j 2 -O test-windows test-fuzz-then-package
+
+test-fuzz-then-package:
+	$(MAKE) test-fuzz
+	$(MAKE) test-package
 
 # The tests' two builds. The first is a Release one with the program as `make package` builds
 # it, so that test-package packages it as it is instead of building the program once more.
@@ -113,10 +121,14 @@ windows-package: deps
 	cmake --build $(BUILD)/windows -j $(JOBS) --target windows_package
 
 # The Windows tests run under Wine, each program on an X server of its own (scripts/run-wine).
-test-windows:
+# Their Wine prefix is made while the build goes on: making one mostly waits.
+build-windows-test:
 	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows-test -DCMAKE_BUILD_TYPE=Release \
 	  -DLOOKALIKE_WERROR=ON
-	cmake --build $(BUILD)/windows-test -j $(JOBS)
+	scripts/run-wine --prepare $(BUILD)/windows-test/wineprefix & \
+	  cmake --build $(BUILD)/windows-test -j $(JOBS); built=$$?; wait; exit $$built
+
+test-windows: build-windows-test
 	ctest --test-dir $(BUILD)/windows-test --output-on-failure -j $(JOBS)
 
 # The picture in the README: the real window under Xvfb after a command.

@@ -24,12 +24,13 @@ truncate -s $((megabytes << 20)) "$text"
 printf '\n' >>"$text"
 LC_ALL=C.UTF-8 iconv -c -f UTF-8 -t UTF-8 "$text" >"$text.clean" && mv "$text.clean" "$text"
 
+# Output goes to a file: GNU grep stops at the first match when it sees its output is /dev/null.
 seconds() {  # the best of three runs of a command, in seconds
   local best=
   for _ in 1 2 3; do
     local start end
     start=$(date +%s.%N)
-    "$@" >/dev/null || true
+    "$@" >"$work/out" || true
     end=$(date +%s.%N)
     best=$(echo "$end - $start" | bc -l | awk -v b="$best" '{ print (b == "" || $1 < b) ? $1 : b }')
   done

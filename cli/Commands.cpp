@@ -1,13 +1,17 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
+#include "cli/ChunkText.h"
 #include "cli/Encoding.h"
 #include "cli/Files.h"
 #include "cli/TextReader.h"
@@ -90,29 +94,58 @@ Request Parsed(const std::vector<std::string>& args) {
   return request;
 }
 
-// The line and column, from 1, of positions in the text as the chunks go by. A line ends at
-// LF, CR LF or a lone CR; a column is a character.
+// Whether a unit starts a character: a byte of UTF-8 that continues one, or the second half of
+// a UTF-16 surrogate pair, does not.
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u; }
+bool StartsCharacter(char16_t unit) { return static_cast<unsigned>(unit - 0xDC00) > 0x3FFu; }
+
+// Whether a unit closes a line: a CR, or an LF but for the one of a CR LF.
+template <class Unit>
+bool EndsLine(Unit unit, Unit before) {
+  return (unit == '\r') | ((unit == '\n') & (before != '\r'));
+}
+
+// How many units from begin to end close a line; the one before begin must be there. Counted
+// in blocks, each with a count a byte wide, so that the compiler looks at many units at once.
+template <class Unit>
+std::size_t CountLineEnds(std::basic_string_view<Unit> text, std::size_t begin, std::size_t end) {
+  constexpr std::size_t kBlock = 255;
+  std::size_t ends = 0;
+  for (std::size_t block = begin; block < end; block += kBlock) {
+    const std::size_t blockEnd = std::min(end, block + kBlock);
+    std::uint8_t inBlock = 0;
+    for (std::size_t i = block; i < blockEnd; ++i) {
+      inBlock = static_cast<std::uint8_t>(inBlock + EndsLine(text[i], text[i - 1]));
+    }
+    ends += inBlock;
+  }
+  return ends;
+}
+
+// The line and column, from 1, of positions in the chunks as they go by, counted in their
+// UTF-8 bytes or in their text. A line ends at LF, CR LF or a lone CR; a column is a character.
+template <class Unit>
 class LineCounter {
  public:
+  using Units = std::basic_string_view<Unit>;
+
   void StartChunk() { at_ = 0; }
   // Counts a stretch at a time, so that the compiler can look at many units at once.
-  void AdvanceTo(std::u16string_view text, std::size_t position) {
+  void AdvanceTo(Units text, std::size_t position) {
     std::size_t breaks = 0;
-    char16_t before = at_ > 0 ? text[at_ - 1] : previous_;
-    for (std::size_t i = at_; i < position; ++i) {
-      const char16_t c = text[i];
-      breaks += static_cast<std::size_t>((c == u'\r') | ((c == u'\n') & (before != u'\r')));
-      before = c;
+    if (at_ < position) {
+      breaks = static_cast<std::size_t>(EndsLine(text[at_], at_ > 0 ? text[at_ - 1] : previous_)) +
+               CountLineEnds(text, at_ + 1, position);
     }
     std::size_t from = at_;
     if (breaks > 0) {
       line_ += breaks;
       column_ = 1;
       from = position;
-      while (text[from - 1] != u'\n' && text[from - 1] != u'\r') --from;
+      while (text[from - 1] != '\n' && text[from - 1] != '\r') --from;
     }
     for (std::size_t i = from; i < position; ++i) {
-      column_ += static_cast<std::size_t>(static_cast<unsigned>(text[i] - 0xDC00) > 0x3FFu);
+      column_ += static_cast<std::size_t>(StartsCharacter(text[i]));
     }
     if (position > 0) previous_ = text[position - 1];
     at_ = position;
@@ -124,7 +157,7 @@ class LineCounter {
   std::size_t at_ = 0;
   std::size_t line_ = 1;
   std::size_t column_ = 1;
-  char16_t previous_ = 0;  // the unit before the chunk
+  Unit previous_ = 0;  // the unit before the chunk
 };
 
 // How the report names each alphabet's letters, and a word written in it.
@@ -166,21 +199,28 @@ void AppendLetterList(std::u16string_view text, const lookalike::MixedWord& word
   }
 }
 
+void AppendNumber(std::size_t number, std::string& out) {
+  char digits[24];
+  out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
+}
+
 // One line of check's report: where the word is, and what becomes of it.
-void AppendFinding(const std::string& name, const LineCounter& at, std::u16string_view text,
+template <class Unit>
+void AppendFinding(const std::string& name, const LineCounter<Unit>& at, std::u16string_view text,
                    const lookalike::MixedWord& word, std::string& out) {
   out += name;
   out += ':';
-  out += std::to_string(at.Line());
+  AppendNumber(at.Line(), out);
   out += ':';
-  out += std::to_string(at.Column());
+  AppendNumber(at.Column(), out);
   out += word.Decided() ? ": слово «" : ": в слове «";
   AppendUtf8(text.substr(word.start, word.length), out);
   if (word.Decided()) {
     out += "» пишется ";
     out += NamesOf(*word.alphabet).writtenIn;
     out += ": «";
-    AppendUtf8(lookalike::FixedWord(text, word), out);
+    lookalike::ForEachPieceOfFixedWord(
+        text, word, [&out](std::u16string_view piece) { AppendUtf8(piece, out); });
     out += "» (";
   } else {
     out += "» смешаны алфавиты, и не ясно, каким его писать (";
@@ -192,18 +232,22 @@ void AppendFinding(const std::string& name, const LineCounter& at, std::u16strin
 // One unit of text that a command puts in place of another.
 struct Edit {
   std::size_t position;
-  std::u16string replacement;
+  std::u16string_view replacement;
 };
 
-using Editor = std::function<std::vector<Edit>(std::u16string_view, const Encoding&)>;
+using Write = std::function<void(std::string_view)>;
+
+// Writes a chunk of the reader's with its edits made; returns how many it made.
+using Editor = std::function<std::size_t(TextReader&, const Write&)>;
 
 lookalike::CanHold HeldBy(const Encoding& encoding) {
+  if (encoding.HoldsEveryCharacter()) return {};
   return [&encoding](char16_t c) { return encoding.CanHold(c); };
 }
 
-std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encoding) {
+std::vector<Edit> MixedWordFixes(const std::vector<lookalike::MixedWord>& words) {
   std::vector<Edit> edits;
-  for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text, HeldBy(encoding))) {
+  for (const lookalike::MixedWord& word : words) {
     if (!word.Decided()) continue;
     for (const lookalike::LetterChange& letter : word.letters) {
       edits.push_back({letter.position, letter.replacement});
@@ -212,17 +256,44 @@ std::vector<Edit> MixedWordFixes(std::u16string_view text, const Encoding& encod
   return edits;
 }
 
+// Writes the chunk's bytes with the edits of its text made, each in the text's own encoding.
+std::size_t WriteEdited(ChunkText& chunk, std::string_view bytes, const Encoding& encoding,
+                        const std::vector<Edit>& edits, const Write& write) {
+  std::size_t copiedTo = 0;
+  for (const Edit& edit : edits) {
+    const std::size_t byte = chunk.ByteOf(edit.position);
+    write(bytes.substr(copiedTo, byte - copiedTo));
+    write(encoding.Encode(edit.replacement));
+    copiedTo = chunk.ByteOf(edit.position + 1);
+  }
+  write(bytes.substr(copiedTo));
+  return edits.size();
+}
+
 // The exchange of the sixteen look-alike pairs, as the window's buttons make it.
 Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
-  return [find = std::u16string(find), replacement = std::u16string(replacement)](
-             std::u16string_view text, const Encoding&) {
+  return [find = std::u16string(find), replacement = std::u16string(replacement),
+          chunk = ChunkText()](TextReader& reader, const Write& write) mutable {
+    chunk.Read(reader, false);
+    const std::u16string_view text = chunk.Text();
     std::u16string exchanged(text);
     lookalike::ReplaceSimilar(exchanged, find, replacement);
     std::vector<Edit> edits;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (exchanged[i] != text[i]) edits.push_back({i, std::u16string(1, exchanged[i])});
+      if (exchanged[i] != text[i])
+        edits.push_back({i, std::u16string_view(exchanged).substr(i, 1)});
     }
-    return edits;
+    return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
+  };
+}
+
+Editor MixedWordFixer() {
+  return [chunk = ChunkText(), words = std::vector<lookalike::MixedWord>()](
+             TextReader& reader, const Write& write) mutable {
+    chunk.Read(reader, true);
+    lookalike::FindMixedWords(chunk.Text(), HeldBy(reader.TextEncoding()), words);
+    const std::vector<Edit> edits = MixedWordFixes(words);
+    return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
   };
 }
 
@@ -235,9 +306,14 @@ class HeldOutput {
   HeldOutput(Sink sink, std::function<void()> checkWhole)
       : sink_(std::move(sink)), checkWhole_(std::move(checkWhole)) {}
 
+  // Once released, output goes out in batches, and long stretches straight.
   void Write(std::string_view bytes) {
+    if (released_ && held_.empty() && bytes.size() >= kBatch) {
+      sink_(bytes);
+      return;
+    }
     held_.append(bytes);
-    if (!released_ && held_.size() < kHoldAtMost) return;
+    if (held_.size() < (released_ ? kBatch : kHoldAtMost)) return;
     if (!released_ && checkWhole_) checkWhole_();
     released_ = true;
     Flush();
@@ -246,6 +322,7 @@ class HeldOutput {
 
  private:
   static constexpr std::size_t kHoldAtMost = 4 << 20;
+  static constexpr std::size_t kBatch = 64 << 10;
   void Flush() {
     sink_(held_);
     held_.clear();
@@ -264,34 +341,17 @@ FileHandle Open(const std::string& name) {
   return FileHandle(OpenToRead(name), &std::fclose);
 }
 
-// Reads the whole file once, for what the encoding cannot read; standard input cannot be read
-// twice, so its output is held whole instead.
-std::function<void()> WholeFileCheck(const std::string& name, const Encoding& encoding) {
+// Reads the whole file once, for what the encoding cannot read, so that the reader need not
+// check the rest again; standard input cannot be read twice, so its output is held whole
+// instead.
+std::function<void()> WholeFileCheck(const std::string& name, const Encoding& encoding,
+                                     TextReader& reader) {
   if (name == "-") return {};
-  return [name, encoding] {
+  return [name, encoding, &reader] {
     const FileHandle file = Open(name);
     TextReader(file.get(), name, encoding).CheckRest();
+    reader.SkipChecks();
   };
-}
-
-// Writes the chunk's bytes with the edits made, each in the text's own encoding.
-std::size_t WriteEdited(const TextReader& reader, const std::vector<Edit>& edits,
-                        const std::function<void(std::string_view)>& write) {
-  const std::string_view bytes = reader.Bytes();
-  const Encoding& encoding = reader.TextEncoding();
-  std::size_t byte = 0;
-  std::size_t unit = 0;
-  std::size_t copiedTo = 0;
-  for (const Edit& edit : edits) {
-    byte = encoding.ByteOfUnit(bytes, byte, unit, edit.position);
-    write(bytes.substr(copiedTo, byte - copiedTo));
-    write(encoding.Encode(edit.replacement));
-    unit = edit.position + 1;
-    byte = encoding.ByteOfUnit(bytes, byte, edit.position, unit);
-    copiedTo = byte;
-  }
-  write(bytes.substr(copiedTo));
-  return edits.size();
 }
 
 class Commands {
@@ -301,7 +361,7 @@ class Commands {
   int Run() {
     if (request_.command == "check") return Each(&Commands::Check);
     if (request_.command == "count") return Each(&Commands::Count);
-    if (request_.command == "fix") return EditAll(&MixedWordFixes);
+    if (request_.command == "fix") return EditAll(MixedWordFixer());
     if (request_.command == "to-latin") {
       return EditAll(Exchange(lookalike::kRusSimilar, lookalike::kLatSimilar));
     }
@@ -333,23 +393,48 @@ class Commands {
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); },
-                   WholeFileCheck(name, request_.encoding));
-    LineCounter counter;
-    std::string finding;
-    while (reader.Next()) {
-      const std::u16string_view text = reader.Text();
-      counter.StartChunk();
-      for (const lookalike::MixedWord& word :
-           lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()))) {
-        counter.AdvanceTo(text, word.start);
-        finding.clear();
-        AppendFinding(name, counter, text, word, finding);
-        out.Write(finding);
-        found_ = true;
-      }
-      counter.AdvanceTo(text, text.size());
+                   WholeFileCheck(name, request_.encoding, reader));
+    if (reader.TextEncoding().IsUtf8()) {
+      CheckChunks<char>(name, reader, out);
+    } else {
+      CheckChunks<char16_t>(name, reader, out);
     }
     out.Finish();
+  }
+
+  // Lines and columns are counted in the bytes of UTF-8, else in the text.
+  template <class Unit>
+  void CheckChunks(const std::string& name, TextReader& reader, HeldOutput& out) {
+    LineCounter<Unit> counter;
+    ChunkText chunk;
+    std::vector<lookalike::MixedWord> words;
+    while (reader.Next()) {
+      chunk.Read(reader, true);
+      const std::u16string_view text = chunk.Text();
+      lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()), words);
+      constexpr bool kInBytes = std::is_same_v<Unit, char>;
+      std::basic_string_view<Unit> units;
+      if constexpr (kInBytes) {
+        units = reader.Bytes();
+      } else {
+        units = text;
+      }
+      counter.StartChunk();
+      for (const lookalike::MixedWord& word : words) {
+        counter.AdvanceTo(units, kInBytes ? chunk.ByteOf(word.start) : word.start);
+        ReportFinding(name, counter, text, word, out);
+      }
+      counter.AdvanceTo(units, units.size());
+    }
+  }
+
+  template <class Unit>
+  void ReportFinding(const std::string& name, const LineCounter<Unit>& at, std::u16string_view text,
+                     const lookalike::MixedWord& word, HeldOutput& out) {
+    finding_.clear();
+    AppendFinding(name, at, text, word, finding_);
+    out.Write(finding_);
+    found_ = true;
   }
 
   void Count(const std::string& name) {
@@ -357,24 +442,28 @@ class Commands {
     TextReader reader(file.get(), name, request_.encoding);
     const std::u16string letters(lookalike::kLatLetters);
     std::size_t count = 0;
-    while (reader.Next()) count += lookalike::CountLat(std::u16string(reader.Text()), letters);
+    ChunkText chunk;
+    while (reader.Next()) {
+      chunk.Read(reader, false);
+      count += lookalike::CountLat(std::u16string(chunk.Text()), letters);
+    }
     std::string line = std::to_string(count);
     if (request_.files.size() > 1) line += " " + name;
     WriteText(stdout, line + "\n");
   }
 
   // Every file is edited before any is replaced, so that an error leaves them all as they were.
-  int EditAll(const Editor& editor) {
+  int EditAll(Editor editor) {
     std::vector<std::unique_ptr<Replacement>> replacements;
     try {
       for (const std::string& name : request_.files) {
         if (request_.inPlace) {
           auto replacement = std::make_unique<Replacement>(name);
-          if (EditFile(name, editor, replacement->Stream(), {}) > 0) {
+          if (EditFile(name, editor, replacement->Stream(), false) > 0) {
             replacements.push_back(std::move(replacement));
           }
         } else {
-          EditFile(name, editor, stdout, WholeFileCheck(name, request_.encoding));
+          EditFile(name, editor, stdout, true);
         }
       }
       for (const auto& replacement : replacements) replacement->Commit();
@@ -388,19 +477,18 @@ class Commands {
     return 0;
   }
 
-  std::size_t EditFile(const std::string& name, const Editor& editor, std::FILE* to,
-                       std::function<void()> checkWhole) {
+  // Output that goes nowhere until committed need not wait for the whole file to be checked.
+  std::size_t EditFile(const std::string& name, Editor& editor, std::FILE* to,
+                       bool checkWholeFirst) {
     current_ = name;
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
     HeldOutput out([to](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), to); },
-                   std::move(checkWhole));
+                   checkWholeFirst ? WholeFileCheck(name, request_.encoding, reader) : nullptr);
     out.Write(reader.ByteOrderMark());
     std::size_t edited = 0;
-    while (reader.Next()) {
-      edited += WriteEdited(reader, editor(reader.Text(), reader.TextEncoding()),
-                            [&](std::string_view bytes) { out.Write(bytes); });
-    }
+    const Write write = [&out](std::string_view bytes) { out.Write(bytes); };
+    while (reader.Next()) edited += editor(reader, write);
     out.Finish();
     if (std::ferror(to)) throw FileError(name + ": не удаётся записать");
     return edited;
@@ -415,6 +503,7 @@ class Commands {
   Request request_;
   bool found_ = false;
   std::string current_;
+  std::string finding_;
 };
 
 }  // namespace

@@ -104,16 +104,39 @@ char16_t* DecodeTwoByteText(const unsigned char* b, std::size_t count, char16_t*
   for (std::size_t k = 0; k < count; ++k) {
     const unsigned byte = b[k];
     const unsigned next = k + 1 < count ? b[k + 1] : 0;
-    const bool lead = byte >= 0xC0;
-    const bool continuation = (byte & 0xC0) == 0x80;
-    *out = static_cast<char16_t>(lead ? ((byte & 0x1Fu) << 6) | (next & 0x3Fu) : byte);
-    out += continuation ? 0 : 1;
+    const unsigned leadMask = 0u - static_cast<unsigned>(byte >= 0xC0);
+    const unsigned pair = ((byte & 0x1Fu) << 6) | (next & 0x3Fu);
+    *out = static_cast<char16_t>((pair & leadMask) | (byte & ~leadMask));
+    out += static_cast<std::size_t>((byte & 0xC0) != 0x80);
   }
   return out;
 }
 
-// Runs over every byte of a file, eight bytes at a time where they are ASCII and the two-byte
-// sequences of Cyrillic, Greek and Latin-1. Without Write, it only checks the bytes.
+// Whether a byte cannot stand after the one before it in text of ASCII and two-byte sequences:
+// a lead byte of a longer sequence, of an overlong one (C0, C1), or a continuation byte that
+// does not follow a lead, or a byte that is none where one should. A byte wide throughout, so
+// that the compiler tests sixteen at once.
+std::uint8_t BreaksTwoByteText(std::uint8_t byte, std::uint8_t before) {
+  const auto is = [](bool condition) { return static_cast<std::uint8_t>(condition); };
+  const std::uint8_t continuation = is((byte & 0xC0) == 0x80);
+  const std::uint8_t afterLead = is((before & 0xE0) == 0xC0);
+  return is(byte >= 0xE0) | is((byte & 0xFE) == 0xC0) | (continuation ^ afterLead);
+}
+
+constexpr std::size_t kTwoByteBlock = 32;
+
+// How many bytes from a character's start, a block or one more, are ASCII and whole two-byte
+// sequences, ending at a character's end; 0 when a block and one more bytes are not all such.
+std::size_t WholeTwoByteBlock(const unsigned char* b) {
+  std::uint8_t broken = BreaksTwoByteText(b[0], 0);
+  for (std::size_t k = 1; k <= kTwoByteBlock; ++k) broken |= BreaksTwoByteText(b[k], b[k - 1]);
+  if (broken != 0) return 0;
+  return kTwoByteBlock + static_cast<std::size_t>((b[kTwoByteBlock] & 0xC0) == 0x80);
+}
+
+// Runs over every byte of a file, a block at a time where they are ASCII and the two-byte
+// sequences of Cyrillic, Greek and Latin-1, else eight at a time where they can. Without
+// Write, it only checks the bytes.
 template <bool Write>
 std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, char16_t*& out) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -124,6 +147,13 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
   };
   const auto invalid = [&] { return DecodeError(offset + i, "неверная последовательность UTF-8"); };
   while (i < n) {
+    if (i + kTwoByteBlock < n) {
+      if (const std::size_t whole = WholeTwoByteBlock(b + i)) {
+        if constexpr (Write) out = DecodeTwoByteText(b + i, whole, out);
+        i += whole;
+        continue;
+      }
+    }
     if (i + 8 <= n) {
       std::uint64_t eight;
       std::memcpy(&eight, b + i, 8);
@@ -182,22 +212,25 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
   return i;
 }
 
-void AppendUtf8(char32_t c, std::string& bytes) {
+// Writes a character as UTF-8 at out; returns the end of what it wrote.
+char* PutUtf8(char32_t c, char* out) {
+  const auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
   if (c < 0x80) {
-    bytes += static_cast<char>(c);
+    put(c);
   } else if (c < 0x800) {
-    bytes += static_cast<char>(0xC0 | (c >> 6));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (c >> 12));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
   } else {
-    bytes += static_cast<char>(0xF0 | (c >> 18));
-    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
   }
+  return out;
 }
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -320,7 +353,7 @@ std::size_t Encoding::ByteOfUnit(std::string_view bytes, std::size_t byte, std::
 }
 
 bool Encoding::CanHold(char16_t c) const {
-  return kind_ != Kind::SingleByte || c < 0x80 || std::find(high_, high_ + 128, c) != high_ + 128;
+  return HoldsEveryCharacter() || c < 0x80 || std::find(high_, high_ + 128, c) != high_ + 128;
 }
 
 std::string Encoding::Encode(std::u16string_view text) const {
@@ -377,16 +410,21 @@ std::size_t Encoding::AfterLastSpace(std::string_view bytes) const {
   return 0;
 }
 
+// Written in place, in room for the longest it can be: three bytes a unit.
 void AppendUtf8(std::u16string_view text, std::string& bytes) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + 3 * text.size());
+  char* out = bytes.data() + start;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      AppendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00),
-                 bytes);
+      out = PutUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[++i]} - 0xDC00),
+                    out);
     } else {
-      AppendUtf8(unit, bytes);
+      out = PutUtf8(unit, out);
     }
   }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
 }
 
 }  // namespace cli

@@ -33,6 +33,7 @@ class Encoding {
   // The encoding a file's first bytes announce with a byte order mark, when it is read as
   // Unicode: UTF-16 of either order; otherwise this one. The length of the mark, if any.
   Encoding AsAnnounced(std::string_view start, std::size_t& markLength) const;
+  bool IsUtf8() const { return kind_ == Kind::Utf8; }
   bool IsUtf16() const { return kind_ == Kind::Utf16LE || kind_ == Kind::Utf16BE; }
 
   // Writes the characters of bytes as UTF-16 to text, which has room for one unit a byte, adds
@@ -48,6 +49,7 @@ class Encoding {
   std::size_t ByteOfUnit(std::string_view bytes, std::size_t byte, std::size_t fromUnit,
                          std::size_t unit) const;
   bool CanHold(char16_t c) const;
+  bool HoldsEveryCharacter() const { return kind_ != Kind::SingleByte; }
   // Throws std::runtime_error when the encoding has no bytes for a unit of text.
   std::string Encode(std::u16string_view text) const;
   // Where a line may end: the last line break of bytes, just after it; 0 when there is none.

@@ -16,11 +16,7 @@ constexpr std::size_t kCapacity = kLongestLine + kReadSize;
 }  // namespace
 
 TextReader::TextReader(std::FILE* file, std::string name, Encoding encoding)
-    : file_(file),
-      name_(std::move(name)),
-      encoding_(encoding),
-      bytes_(new char[kCapacity]),
-      text_(new char16_t[kCapacity]) {
+    : file_(file), name_(std::move(name)), encoding_(encoding), bytes_(new char[kCapacity]) {
   while (end_ < 3 && !atEnd_) Fill();
   std::size_t markLength = 0;
   encoding_ = encoding.AsAnnounced(Pending(), markLength);
@@ -76,10 +72,22 @@ bool TextReader::Next() {
   }
   if (atEnd_ && end == 0) end = end_ - start_;
   if (end == 0) return false;
-  textLength_ = 0;
-  chunkLength_ = encoding_.Decode(Pending().substr(0, end), atEnd_ && end == end_ - start_, offset_,
-                                  text_.get(), textLength_);
+  // Only a chunk of all the bytes read, short of the end of the file, may end inside a
+  // character; the others end at a line break, a space or the end.
+  const bool allRead = end == end_ - start_;
+  if (checked_ && (atEnd_ || !allRead)) {
+    chunkLength_ = end;
+  } else {
+    chunkLength_ = encoding_.Validate(Pending().substr(0, end), atEnd_ && allRead, offset_);
+  }
   return true;
+}
+
+void TextReader::AppendDecoded(std::size_t begin, std::size_t end, std::u16string& text) const {
+  std::size_t length = text.size();
+  text.resize(length + (end - begin));
+  encoding_.Decode(Bytes().substr(begin, end - begin), true, offset_ + begin, text.data(), length);
+  text.resize(length);
 }
 
 }  // namespace cli

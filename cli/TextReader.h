@@ -21,12 +21,17 @@ class TextReader {
   const Encoding& TextEncoding() const { return encoding_; }
   std::string_view ByteOrderMark() const { return mark_; }
 
-  // The next chunk; false at the end of the file. Throws DecodeError, or FileError.
+  // The next chunk, checked for what its encoding cannot read but not yet decoded; false at the
+  // end of the file. Throws DecodeError, or FileError.
   bool Next();
   // Reads the rest of the file only for what its encoding cannot read: throws as Next does.
   void CheckRest();
+  // From now on, chunks are not checked: the rest of the file is known to be readable, having
+  // been checked whole by another reader.
+  void SkipChecks() { checked_ = true; }
   std::string_view Bytes() const { return {bytes_.get() + start_, chunkLength_}; }
-  std::u16string_view Text() const { return {text_.get(), textLength_}; }
+  // Appends the text of the chunk's bytes from begin to end, which start and end characters.
+  void AppendDecoded(std::size_t begin, std::size_t end, std::u16string& text) const;
 
  private:
   std::string_view Pending() const { return {bytes_.get() + start_, end_ - start_}; }
@@ -44,8 +49,7 @@ class TextReader {
   std::size_t chunkLength_ = 0;
   std::size_t offset_ = 0;  // in the file, of start_
   bool atEnd_ = false;
-  std::unique_ptr<char16_t[]> text_;
-  std::size_t textLength_ = 0;
+  bool checked_ = false;
 };
 
 }  // namespace cli

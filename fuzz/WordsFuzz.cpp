@@ -1,9 +1,13 @@
 // The word logic on any text: bytes read as UTF-16, and as characters of a palette of the
 // letters, marks and separators that its rules turn on, so that most inputs hold words.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lookalike/Alphabets.h"
 #include "lookalike/Words.h"
@@ -74,6 +78,89 @@ void CheckProperties(const std::u16string& text) {
   for (const lookalike::MixedWord& word : lookalike::FindMixedWords(fixed)) CHECK(!word.Decided());
 }
 
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The text with each surrogate that is not half of a pair made U+FFFD, so that it has UTF-8.
+std::u16string Paired(std::u16string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool pair =
+        i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
+    if (pair) {
+      ++i;
+    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+      text[i] = 0xFFFD;
+    }
+  }
+  return text;
+}
+
+std::string Utf8(std::u16string_view text) {
+  std::string bytes;
+  const auto put = [&bytes](char32_t c) { bytes += static_cast<char>(c); };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (IsHighSurrogate(text[i])) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else {
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+// How many UTF-16 units the UTF-8 bytes hold.
+std::size_t Utf16Length(std::string_view bytes) {
+  std::size_t units = 0;
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    units += (b & 0xC0) == 0x80 ? 0 : b >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+bool SameWord(const lookalike::MixedWord& a, const lookalike::MixedWord& b) {
+  return a.start == b.start && a.length == b.length && a.alphabet == b.alphabet &&
+         a.letters == b.letters;
+}
+
+// The lines of the UTF-8 text that NextLineThatMayMix hands out, each looked at alone, hold
+// exactly the words found in the whole text.
+void CheckUtf8Lines(const std::u16string& units) {
+  const std::u16string text = Paired(units);
+  const std::string bytes = Utf8(text);
+  std::vector<lookalike::MixedWord> inLines;
+  std::size_t from = 0;
+  while (const std::optional<lookalike::ByteSpan> line =
+             lookalike::NextLineThatMayMix(bytes, from)) {
+    CHECK(line->begin >= from && line->begin <= line->end && line->end <= bytes.size());
+    CHECK(line->begin == from || bytes[line->begin - 1] == '\n' || bytes[line->begin - 1] == '\r');
+    CHECK(line->end == bytes.size() || bytes[line->end] == '\n' || bytes[line->end] == '\r');
+    const std::size_t offset = Utf16Length(std::string_view(bytes).substr(0, line->begin));
+    const std::size_t length =
+        Utf16Length(std::string_view(bytes).substr(line->begin, line->end - line->begin));
+    for (lookalike::MixedWord word : lookalike::FindMixedWords(text.substr(offset, length))) {
+      word.start += offset;
+      for (lookalike::LetterChange& letter : word.letters) letter.position += offset;
+      inLines.push_back(word);
+    }
+    from = line->end;
+  }
+  const std::vector<lookalike::MixedWord> whole = lookalike::FindMixedWords(text);
+  CHECK(std::equal(inLines.begin(), inLines.end(), whole.begin(), whole.end(), SameWord));
+}
+
 // Windows-1251 text is fixed as its characters are.
 void CheckWindows1251(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -108,6 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
   }
   CheckProperties(units);
+  CheckUtf8Lines(palette);
+  CheckUtf8Lines(units);
   CheckWindows1251(data, size);
   return 0;
 }

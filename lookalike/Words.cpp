@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "lookalike/Alphabets.h"
 
@@ -29,6 +31,11 @@ struct Word {
   }
   // The alphabet most of its letters are in; none on a tie or without letters.
   std::optional<Alphabet> Majority() const {
+    if (letters[IndexOf(Alphabet::Latin)] == 0 && letters[IndexOf(Alphabet::Greek)] == 0) {
+      // Most words: Cyrillic only, or no letters at all.
+      if (letters[IndexOf(Alphabet::Cyrillic)] == 0) return std::nullopt;
+      return Alphabet::Cyrillic;
+    }
     std::optional<Alphabet> best;
     std::size_t most = 0;
     bool tie = false;
@@ -46,23 +53,29 @@ struct Word {
   }
 };
 
-// The words of one line, each with how many letters of each alphabet it holds.
-template <class Visit>
-void ForEachWord(std::u16string_view text, std::size_t begin, std::size_t end, Visit visit) {
+// Appends the words of the line that starts at begin, each with how many letters of each
+// alphabet it holds; returns where the line ends.
+std::size_t AppendWords(std::u16string_view text, std::size_t begin, std::vector<Word>& words) {
+  const std::size_t end = text.size();
   std::size_t i = begin;
-  while (i < end) {
-    while (i < end && !StartsWord(ClassOf(text[i]))) ++i;
-    if (i == end) break;
-    Word word;
-    word.start = i;
+  while (true) {
+    for (; i < end && !StartsWord(ClassOf(text[i])); ++i) {
+      if (ClassOf(text[i]) == CharClass::LineBreak) return i;
+    }
+    if (i == end) return end;
+    const std::size_t start = i;
+    // Counted apart, so that the counts stay in registers.
+    std::size_t cyrillic = 0;
+    std::size_t latin = 0;
+    std::size_t greek = 0;
     for (; i < end; ++i) {
       const CharClass c = ClassOf(text[i]);
       if (!InWord(c)) break;
-      if (const std::optional<Alphabet> alphabet = AlphabetOf(c))
-        ++word.letters[IndexOf(*alphabet)];
+      cyrillic += static_cast<std::size_t>(c == CharClass::Cyrillic);
+      latin += static_cast<std::size_t>(c == CharClass::Latin);
+      greek += static_cast<std::size_t>(c == CharClass::Greek);
     }
-    word.end = i;
-    visit(word);
+    words.push_back({start, i, {cyrillic, latin, greek}});
   }
 }
 
@@ -105,14 +118,17 @@ class Line {
  public:
   Line(std::u16string_view text, const CanHold& canHold) : text_(text), canHold_(canHold) {}
 
-  // Reads the words of the line from begin to end, in buffers kept from line to line, and
-  // decides them when one of them needs it; says whether one did.
-  bool Decide(std::size_t begin, std::size_t end) {
+  // Reads the words of the line that starts at begin, in buffers kept from line to line;
+  // returns where it ends.
+  std::size_t Read(std::size_t begin) {
     words_.clear();
-    bool needed = false;
-    ForEachWord(text_, begin, end, [&](const Word& word) {
-      words_.push_back(word);
-      needed = needed || NeedsDecision(text_, word);
+    return AppendWords(text_, begin, words_);
+  }
+
+  // Decides the words read when one of them needs it; says whether one did.
+  bool Decide() {
+    const bool needed = std::any_of(words_.begin(), words_.end(), [this](const Word& word) {
+      return NeedsDecision(text_, word);
     });
     if (!needed) return false;
     outcomes_.assign(words_.size(), Outcome());
@@ -124,13 +140,20 @@ class Line {
     return true;
   }
 
-  void Report(std::vector<MixedWord>& found) const {
+  // Adds the words to report after the first `count` of found, in words that found holds
+  // already where it can, so that their letters' storage serves again.
+  void Report(std::vector<MixedWord>& found, std::size_t& count) const {
     for (std::size_t w = 0; w < words_.size(); ++w) {
       const Outcome& outcome = outcomes_[w];
       if (!outcome.rewritten && !words_[w].Mixed()) continue;
-      MixedWord word{words_[w].start, words_[w].Length(), outcome.alphabet, {}};
+      if (count == found.size()) found.emplace_back();
+      MixedWord& word = found[count];
+      word.start = words_[w].start;
+      word.length = words_[w].Length();
+      word.alphabet = outcome.alphabet;
+      word.letters.clear();
       Describe(word);
-      if (!word.letters.empty()) found.push_back(std::move(word));
+      if (!word.letters.empty()) ++count;
     }
   }
 
@@ -273,6 +296,55 @@ bool AnyMayNeedDecision(const char16_t* units, std::size_t count) {
 
 bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
 
+// Whether a byte of UTF-8 may start a character that MayNeedDecision holds: an ASCII letter or
+// the lead byte of a character outside Cyrillic (D0, D1), but for the quotes, no-break space
+// and dashes of Russian prose, which the byte after the lead tells. In bytes throughout, so
+// that the compiler looks at sixteen at once.
+std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next) {
+  const auto is = [](bool condition) { return static_cast<std::uint8_t>(condition); };
+  const std::uint8_t letter = is(static_cast<std::uint8_t>((byte | 0x20) - 'a') < 26);
+  const std::uint8_t lead = is(byte >= 0xC2) & is((byte & 0xFE) != 0xD0);
+  const std::uint8_t quoteOrSpace =
+      is(byte == 0xC2) & (is(next == 0xAB) | is(next == 0xBB) | is(next == 0xA0));
+  const std::uint8_t punctuation = is(byte == 0xE2) & is(next == 0x80);
+  return letter | (lead & ~(quoteOrSpace | punctuation));
+}
+
+// Asked of a block at a time, as AnyMayNeedDecision; reads one byte past the block.
+bool AnyMayStartCharToDecide(const std::uint8_t* bytes, std::size_t count) {
+  std::uint8_t any = 0;
+  for (std::size_t i = 0; i < count; ++i) any |= MayStartCharToDecide(bytes[i], bytes[i + 1]);
+  return any != 0;
+}
+
+// Whether the character that starts at byte i of n bytes of UTF-8 may make its word need a
+// decision; false for a byte that continues a character, true for one cut short, so that
+// whoever decodes it says what is wrong.
+bool StartsCharToDecide(const std::uint8_t* bytes, std::size_t i, std::size_t n) {
+  const unsigned lead = bytes[i];
+  if (lead < 0x80) return MayNeedDecision(static_cast<char16_t>(lead)) != 0;
+  if (lead < 0xC0) return false;
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (length == 4 || i + length > n) return true;  // past the BMP: surrogates in UTF-16
+  char32_t c = lead & (length == 3 ? 0x0Fu : 0x1Fu);
+  for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (bytes[i + k] & 0x3Fu);
+  return MayNeedDecision(static_cast<char16_t>(c)) != 0;
+}
+
+bool IsLineBreakByte(std::uint8_t byte) { return byte == '\n' || byte == '\r'; }
+
+// The first LF or CR from `from` on, or the end of the text: the library's search is faster than
+// a loop over bytes.
+std::size_t LineEnd(std::string_view text, std::size_t from) {
+  const auto find = [&text, from](char c, std::size_t end) {
+    const void* found = std::memchr(text.data() + from, c, end - from);
+    return found != nullptr
+               ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+               : end;
+  };
+  return find('\r', find('\n', text.size()));
+}
+
 std::u16string Decoded1251(std::string_view text) {
   std::u16string units(text.size(), u'\0');
   std::transform(text.begin(), text.end(), units.begin(),
@@ -282,10 +354,17 @@ std::u16string Decoded1251(std::string_view text) {
 
 }  // namespace
 
-// Only the lines that hold a unit that may need a decision are looked at closely.
 std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold) {
-  constexpr std::size_t kBlock = 16;
   std::vector<MixedWord> found;
+  FindMixedWords(text, canHold, found);
+  return found;
+}
+
+// Only the lines that hold a unit that may need a decision are looked at closely.
+void FindMixedWords(std::u16string_view text, const CanHold& canHold,
+                    std::vector<MixedWord>& found) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t count = 0;
   Line line(text, canHold);
   const std::size_t n = text.size();
   std::size_t lineStart = 0;  // of the first line not yet looked at
@@ -296,12 +375,11 @@ std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& c
     if (i == n) break;
     std::size_t begin = i;
     while (begin > lineStart && !IsLineBreak(text[begin - 1])) --begin;
-    std::size_t end = i;
-    while (end < n && !IsLineBreak(text[end])) ++end;
-    if (line.Decide(begin, end)) line.Report(found);
+    const std::size_t end = line.Read(begin);
+    if (line.Decide()) line.Report(found, count);
     i = lineStart = end + 1;
   }
-  return found;
+  found.resize(count);
 }
 
 std::vector<MixedWord> FindMixedWords(std::string_view text1251) {
@@ -309,16 +387,27 @@ std::vector<MixedWord> FindMixedWords(std::string_view text1251) {
                         [](char16_t c) { return ToWindows1251(c).has_value(); });
 }
 
+// Skips a block at a time while no byte may start a character to decide, then looks closely.
+std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t from) {
+  constexpr std::size_t kBlock = 16;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const std::size_t n = utf8.size();
+  std::size_t i = from;
+  while (true) {
+    while (i + kBlock < n && !AnyMayStartCharToDecide(bytes + i, kBlock)) i += kBlock;
+    const std::size_t blockEnd = std::min(n, i + kBlock);
+    while (i < blockEnd && !StartsCharToDecide(bytes, i, n)) ++i;
+    if (i < blockEnd) break;
+    if (i == n) return std::nullopt;
+  }
+  ByteSpan line{i, LineEnd(utf8, i)};
+  while (line.begin > from && !IsLineBreakByte(bytes[line.begin - 1])) --line.begin;
+  return line;
+}
+
 std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {
   std::u16string fixed;
-  std::size_t from = word.start;
-  for (const LetterChange& letter : word.letters) {
-    if (letter.replacement.empty()) continue;
-    fixed.append(text.substr(from, letter.position - from));
-    fixed += letter.replacement;
-    from = letter.position + 1;
-  }
-  fixed.append(text.substr(from, word.start + word.length - from));
+  ForEachPieceOfFixedWord(text, word, [&fixed](std::u16string_view piece) { fixed += piece; });
   return fixed;
 }
 

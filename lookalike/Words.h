@@ -42,15 +42,44 @@ using CanHold = std::function<bool(char16_t)>;
 
 // Every word that FixMixedWords changes or cannot decide, in order.
 std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold = {});
+// The same into found, whose words' storage serves again: for a caller that looks at many texts.
+void FindMixedWords(std::u16string_view text, const CanHold& canHold,
+                    std::vector<MixedWord>& found);
 // The same for Windows-1251 text, in byte positions, the replacements in UTF-16.
 std::vector<MixedWord> FindMixedWords(std::string_view text1251);
 
 // The word as the fix writes it.
 std::u16string FixedWord(std::u16string_view text, const MixedWord& word);
 
+// The same, a piece at a time: stretches of the word as it is, and the letters that replace
+// others, each handed to take in order.
+template <class Take>
+void ForEachPieceOfFixedWord(std::u16string_view text, const MixedWord& word, Take take) {
+  std::size_t from = word.start;
+  for (const LetterChange& letter : word.letters) {
+    if (letter.replacement.empty()) continue;
+    take(text.substr(from, letter.position - from));
+    take(std::u16string_view(letter.replacement));
+    from = letter.position + 1;
+  }
+  take(text.substr(from, word.start + word.length - from));
+}
+
 // The text with every word that can be decided written in its own alphabet; everything else,
 // line breaks included, stays as it was.
 std::u16string FixMixedWords(std::u16string_view text, const CanHold& canHold = {});
 std::string FixMixedWords(std::string_view text1251);
+
+// A stretch of bytes, from begin up to end.
+struct ByteSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// In valid UTF-8 text, the first line from `from` on that may hold a word FindMixedWords
+// reports, without the LF or CR that ends it; none when no line does. The lines it passes over
+// hold only what cannot make a word need deciding, such as Cyrillic letters, digits and
+// punctuation, so they need not be decoded at all. `from` starts a line or the text.
+std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t from);
 
 }  // namespace lookalike

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lookalike/Alphabets.h"
 
@@ -111,6 +114,38 @@ TEST(MixedWords, Windows1251MapsEveryByteButOneAndBack) {
   EXPECT_EQ(FromWindows1251(0xE0), u'а');
   EXPECT_EQ(FromWindows1251(0xB8), u'ё');
   EXPECT_EQ(FromWindows1251(0xB9), u'№');
+}
+
+// The lines of UTF-8 text that NextLineThatMayMix hands out, one after another.
+std::vector<std::string> LinesThatMayMix(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (const std::optional<ByteSpan> line = NextLineThatMayMix(text, from)) {
+    lines.emplace_back(text.substr(line->begin, line->end - line->begin));
+    from = line->end;
+  }
+  return lines;
+}
+
+TEST(MixedWords, Utf8LinesOfCyrillicDigitsAndPunctuationAreSkipped) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  // Latin letters are written as such: the o of the second line, the p of the fourth.
+  const Case cases[] = {
+      {"Кот и пёс — «друзья», 1 2 3…\nещё\u00A0строка – ёж\n", {}},
+      {"кот\nкoт\r\nпёс\rpёс", {"кoт", "pёс"}},
+      {"0,6°С\n", {"0,6°С"}},
+      {"Ѐ ѐ Ә ә\nΑλφα\n", {"Αλφα"}},
+      {"мир 😀\nмир\n", {"мир 😀"}},
+      {"Съешь же ещё этих мягких французских булок, да выпей чаю\n"
+       "Съешь же ещё этих мягких французских булoк, да выпей чаю",
+       {"Съешь же ещё этих мягких французских булoк, да выпей чаю"}},
+      {"x", {"x"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LinesThatMayMix(c.text), c.lines) << c.text;
 }
 
 TEST(CharClasses, WordCharactersByKind) {

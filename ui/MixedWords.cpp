@@ -139,9 +139,10 @@ std::vector<TMixedWords::Letter> TMixedWords::LettersActedOn() {
   const std::vector<MixedWord>& words = Words();
   const auto [from, to] = RangeActedOn();
   std::vector<Letter> letters;
-  auto word = std::partition_point(words.begin(), words.end(), [&](const MixedWord& w) {
-    return End(w) <= static_cast<std::size_t>(from);
-  });
+  // Clang 14 (the fuzz build's) cannot capture a structured binding.
+  const auto start = static_cast<std::size_t>(from);
+  auto word = std::partition_point(words.begin(), words.end(),
+                                   [start](const MixedWord& w) { return End(w) <= start; });
   for (; word != words.end() && word->start < static_cast<std::size_t>(to); ++word) {
     for (const LetterChange& change : word->letters) {
       const auto position = static_cast<int>(change.position);
