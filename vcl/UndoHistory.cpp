@@ -9,7 +9,8 @@ void UndoHistory::Written(std::unique_ptr<UndoPage> before, std::size_t textByte
   redo_.clear();
   undo_.push_back(std::move(before));
   const std::size_t budget = std::max(kBudgetFloor, kBudgetPerTextByte * textBytes);
-  for (std::size_t held = Bytes(); held > budget && !undo_.empty(); undo_.pop_front()) {
+  // The last command can always be taken back, however large its text.
+  for (std::size_t held = Bytes(); held > budget && undo_.size() > 1; undo_.pop_front()) {
     held -= undo_.front()->Bytes();
   }
 }

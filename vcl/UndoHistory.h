@@ -5,7 +5,7 @@
 // typing and pasting inside each page, in its usual steps. Undo takes back the steps of the
 // page shown, then shows the page before it, back to the page the history began with; redo
 // goes the same way forward. Pages are kept while what they hold stays within the budget, the
-// oldest dropped first.
+// oldest dropped first; the page of the last write is always kept.
 
 #include <cstddef>
 #include <deque>

@@ -116,7 +116,7 @@ TEST(UndoRule, KeepsPagesWithinTheBudgetDroppingTheOldest) {
     std::size_t pagesKept;
   };
   for (const Case& c : {Case{50 * kMegabyte, 10, 2}, Case{40 * kMegabyte, 20 * kMegabyte, 4},
-                        Case{200 * kMegabyte, 10, 0}}) {
+                        Case{200 * kMegabyte, 10, 1}}) {
     SCOPED_TRACE(c.pageBytes);
     Editor editor;
     for (int write = 0; write < 6; ++write) editor.Write("x", c.pageBytes, c.textBytes);
