@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Encoding.h"
 #include "lookalike/Alphabets.h"
 #include "lookalike/Words.h"
 
@@ -95,31 +96,6 @@ std::u16string Paired(std::u16string text) {
   return text;
 }
 
-std::string Utf8(std::u16string_view text) {
-  std::string bytes;
-  const auto put = [&bytes](char32_t c) { bytes += static_cast<char>(c); };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (IsHighSurrogate(text[i])) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
-    if (c < 0x80) {
-      put(c);
-    } else if (c < 0x800) {
-      put(0xC0 | (c >> 6));
-      put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      put(0xE0 | (c >> 12));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    } else {
-      put(0xF0 | (c >> 18));
-      put(0x80 | ((c >> 12) & 0x3F));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    }
-  }
-  return bytes;
-}
-
 // How many UTF-16 units the UTF-8 bytes hold.
 std::size_t Utf16Length(std::string_view bytes) {
   std::size_t units = 0;
@@ -139,7 +115,8 @@ bool SameWord(const lookalike::MixedWord& a, const lookalike::MixedWord& b) {
 // exactly the words found in the whole text.
 void CheckUtf8Lines(const std::u16string& units) {
   const std::u16string text = Paired(units);
-  const std::string bytes = Utf8(text);
+  std::string bytes;
+  cli::AppendUtf8(text, bytes);
   std::vector<lookalike::MixedWord> inLines;
   std::size_t from = 0;
   while (const std::optional<lookalike::ByteSpan> line =

@@ -29,6 +29,18 @@ void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
 // The system's sound for "there is nothing here".
 void Beep();
 
+// A flag raised while it lives.
+class ScopedFlag {
+ public:
+  explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+  ~ScopedFlag() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
+
 // A set of enumerators, as the form descriptions write them: [akTop, akRight].
 template <class Enum>
 class TSet {

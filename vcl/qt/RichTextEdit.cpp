@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "vcl/System.h"
 #include "vcl/qt/EditorLayout.h"
 
 namespace vcl::qt {
@@ -35,18 +36,6 @@ void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
     }
   }
 }
-
-// Raised while it lives.
-class ScopedStep {
- public:
-  explicit ScopedStep(bool& flag) : flag_(flag) { flag_ = true; }
-  ScopedStep(const ScopedStep&) = delete;
-  ScopedStep& operator=(const ScopedStep&) = delete;
-  ~ScopedStep() { flag_ = false; }
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -199,13 +188,13 @@ void RichTextEdit::dropEvent(QDropEvent* event) {
 }
 
 void RichTextEdit::Undo() {
-  const ScopedStep step(stepping_);
+  const ScopedFlag step(stepping_);
   history_.Undo(*this);
   ensureCursorVisible();
 }
 
 void RichTextEdit::Redo() {
-  const ScopedStep step(stepping_);
+  const ScopedFlag step(stepping_);
   history_.Redo(*this);
   ensureCursorVisible();
 }

@@ -207,7 +207,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   // also take the fonts of pasted text: at another scale the text is shown zoomed instead.
   void Rescale() override {
     {
-      const win32::ScopedFlag rescaling(rescaling_);
+      const ScopedFlag rescaling(rescaling_);
       Win32Control::Rescale();
     }
     Zoom();
@@ -223,7 +223,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
 
   // A message that the control answers itself, past the history's handling of undo and redo.
   LRESULT ToControl(UINT message) const {
-    const win32::ScopedFlag direct(direct_);
+    const ScopedFlag direct(direct_);
     return Send(message);
   }
 
@@ -334,7 +334,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   // The control takes the place of the one shown, in the tab order too, with the keyboard if
   // that had it; the one shown until now is handed back.
   HWND TakeOver(HWND next) {
-    const win32::ScopedFlag own(ownEdit_);
+    const ScopedFlag own(ownEdit_);
     HWND old = Handle();
     const RECT bounds = BoundsInParent();
     const bool focused = GetFocus() == old;
@@ -381,7 +381,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     if (!pending_) return;
     const String content = *std::exchange(pending_, std::nullopt);
     const BusyCursor busy(content.size());
-    const win32::ScopedFlag own(ownEdit_);
+    const ScopedFlag own(ownEdit_);
     Fill(Handle(), content, {{0, Length(content), clWindowText}});
     Send(EM_EMPTYUNDOBUFFER);
     read_.reset();
@@ -546,13 +546,13 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
 
   void Undo() {
     WritePending();
-    const win32::ScopedFlag stepping(stepping_);
+    const ScopedFlag stepping(stepping_);
     history_.Undo(*this);
   }
 
   void Redo() {
     WritePending();
-    const win32::ScopedFlag stepping(stepping_);
+    const ScopedFlag stepping(stepping_);
     history_.Redo(*this);
   }
 

@@ -30,18 +30,6 @@ void SetDpi(HWND topLevel, int dpi);
 int Scaled(HWND window, int pixels);
 int Unscaled(HWND window, int pixels);
 
-// Raised while it lives.
-class ScopedFlag {
- public:
-  explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ScopedFlag(const ScopedFlag&) = delete;
-  ScopedFlag& operator=(const ScopedFlag&) = delete;
-  ~ScopedFlag() { flag_ = false; }
-
- private:
-  bool& flag_;
-};
-
 // What every control's window keeps about itself, so that messages sent to its parent reach it.
 class WindowHolder {
  public:

@@ -95,7 +95,7 @@ class Win32Window : public Win32Control<Window> {
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = MinTrackSize();
         return true;
       case WM_SIZE: {
-        const win32::ScopedFlag resizing(resizing_);
+        const ScopedFlag resizing(resizing_);
         events_.ClientResized(Unscaled(Handle(), LOWORD(lParam)),
                               Unscaled(Handle(), HIWORD(lParam)));
         return false;
