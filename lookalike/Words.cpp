@@ -128,21 +128,18 @@ std::uint16_t MayNeedDecision(char16_t c) {
          (is(c >= 0x530) & is(static_cast<char16_t>(c - 0x2000) >= 0x70));
 }
 
-// Whether any of a block of units passes the test: the compiler looks at many at once.
-template <std::uint16_t (*Test)(char16_t)>
-bool AnyIn(const char16_t* units) {
-  constexpr std::size_t kBlock = 16;
+// Asked of a block at a time, so that the compiler can look at many units at once.
+bool AnyMayNeedDecision(const char16_t* units, std::size_t count) {
   std::uint16_t any = 0;
-  for (std::size_t k = 0; k < kBlock; ++k) any |= Test(units[k]);
+  for (std::size_t i = 0; i < count; ++i) any |= MayNeedDecision(units[i]);
   return any != 0;
 }
 
-// The first unit from i on that passes the test, or the end of the text.
-template <std::uint16_t (*Test)(char16_t)>
-std::size_t FirstWhere(std::u16string_view text, std::size_t i) {
+// The first unit from i on that may need a decision, or the end of the text.
+std::size_t NextThatMayNeedDecision(std::u16string_view text, std::size_t i) {
   constexpr std::size_t kBlock = 16;
-  while (i + kBlock <= text.size() && !AnyIn<Test>(text.data() + i)) i += kBlock;
-  while (i < text.size() && Test(text[i]) == 0) ++i;
+  while (i + kBlock <= text.size() && !AnyMayNeedDecision(text.data() + i, kBlock)) i += kBlock;
+  while (i < text.size() && MayNeedDecision(text[i]) == 0) ++i;
   return i;
 }
 
@@ -385,7 +382,7 @@ std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next) {
   return letter | (lead & ~(quoteOrSpace | punctuation));
 }
 
-// Asked of a block at a time, as FirstWhere does; reads one byte past the block.
+// Asked of a block at a time, as AnyMayNeedDecision; reads one byte past the block.
 bool AnyMayStartCharToDecide(const std::uint8_t* bytes, std::size_t count) {
   std::uint8_t any = 0;
   for (std::size_t i = 0; i < count; ++i) any |= MayStartCharToDecide(bytes[i], bytes[i + 1]);
@@ -442,7 +439,7 @@ void FindMixedWords(std::u16string_view text, const CanHold& canHold,
   Line line(text, canHold);
   std::size_t lineStart = 0;  // of the first line not yet looked at
   while (lineStart < text.size()) {
-    const std::size_t first = FirstWhere<MayNeedDecision>(text, lineStart);
+    const std::size_t first = NextThatMayNeedDecision(text, lineStart);
     if (first == text.size()) break;
     const std::size_t end = line.Read(lineStart, first);
     if (line.Decide()) line.Report(found, count);
