@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -298,14 +300,53 @@ Editor MixedWordFixer() {
   };
 }
 
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+FileHandle Open(const std::string& name) {
+  if (name == "-") return FileHandle(stdin, [](std::FILE*) { return 0; });
+  return FileHandle(OpenToRead(name), &std::fclose);
+}
+
+// Reads a whole file for what the encoding cannot read, on a thread of its own from the start,
+// while the command reads it for its work: once the check is done, the command's reader need
+// not check the rest again. Standard input cannot be read twice, nor output that goes nowhere
+// until committed need wait: for them there is no check.
+class WholeFileCheck {
+ public:
+  WholeFileCheck() = default;
+  WholeFileCheck(const std::string& name, const Encoding& encoding, TextReader& reader)
+      : reader_(&reader) {
+    if (name == "-") return;
+    done_ = std::async(std::launch::async, [name, encoding] {
+      const FileHandle file = Open(name);
+      TextReader(file.get(), name, encoding).CheckRest();
+    });
+  }
+
+  bool Exists() const { return done_.valid(); }
+  bool Done() const {
+    return done_.valid() && done_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
+  // Waits for the check, and throws what it found.
+  void Await() {
+    done_.get();
+    reader_->SkipChecks();
+  }
+
+ private:
+  TextReader* reader_ = nullptr;
+  std::future<void> done_;
+};
+
 // Output held back until the input it comes from is known to be readable whole, so that an
-// error writes nothing. Once the output grows long, a file is checked whole first, instead;
-// standard input cannot be read twice, so past that its output goes out as it comes.
+// error writes nothing: a file's until its whole check is done, which is waited for only once
+// the output grows long. Standard input cannot be read twice, so past that its output goes out
+// as it comes.
 class HeldOutput {
  public:
   using Sink = std::function<void(std::string_view)>;
-  HeldOutput(Sink sink, std::function<void()> checkWhole)
-      : sink_(std::move(sink)), checkWhole_(std::move(checkWhole)) {}
+  HeldOutput(Sink sink, WholeFileCheck& wholeCheck)
+      : sink_(std::move(sink)), wholeCheck_(wholeCheck) {}
 
   // Once released, output goes out in batches, and long stretches straight.
   void Write(std::string_view bytes) {
@@ -314,46 +355,34 @@ class HeldOutput {
       return;
     }
     held_.append(bytes);
-    if (held_.size() < (released_ ? kBatch : kHoldAtMost)) return;
-    if (!released_ && checkWhole_) checkWhole_();
+    if (held_.size() < (released_ ? kBatch : kHoldAtMost) && !CheckedMeanwhile()) return;
+    if (!released_ && wholeCheck_.Exists()) wholeCheck_.Await();
     released_ = true;
     Flush();
   }
   void Finish() { Flush(); }
 
  private:
-  static constexpr std::size_t kHoldAtMost = 4 << 20;
+  static constexpr std::size_t kHoldAtMost = 16 << 20;
   static constexpr std::size_t kBatch = 64 << 10;
+
+  // Asked a batch at a time: asking costs a lock.
+  bool CheckedMeanwhile() {
+    if (released_ || held_.size() < askAt_) return false;
+    askAt_ = held_.size() + kBatch;
+    return wholeCheck_.Done();
+  }
   void Flush() {
     sink_(held_);
     held_.clear();
   }
 
   Sink sink_;
-  std::function<void()> checkWhole_;
+  WholeFileCheck& wholeCheck_;
   bool released_ = false;
+  std::size_t askAt_ = kBatch;
   std::string held_;
 };
-
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-FileHandle Open(const std::string& name) {
-  if (name == "-") return FileHandle(stdin, [](std::FILE*) { return 0; });
-  return FileHandle(OpenToRead(name), &std::fclose);
-}
-
-// Reads the whole file once, for what the encoding cannot read, so that the reader need not
-// check the rest again; standard input cannot be read twice, so its output is held whole
-// instead.
-std::function<void()> WholeFileCheck(const std::string& name, const Encoding& encoding,
-                                     TextReader& reader) {
-  if (name == "-") return {};
-  return [name, encoding, &reader] {
-    const FileHandle file = Open(name);
-    TextReader(file.get(), name, encoding).CheckRest();
-    reader.SkipChecks();
-  };
-}
 
 class Commands {
  public:
@@ -393,8 +422,8 @@ class Commands {
   void Check(const std::string& name) {
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
-    HeldOutput out([](std::string_view text) { WriteText(stdout, text); },
-                   WholeFileCheck(name, request_.encoding, reader));
+    WholeFileCheck wholeCheck(name, request_.encoding, reader);
+    HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
     if (reader.TextEncoding().IsUtf8()) {
       CheckChunks<char>(name, reader, out);
     } else {
@@ -484,8 +513,10 @@ class Commands {
     current_ = name;
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
+    WholeFileCheck wholeCheck;
+    if (checkWholeFirst) wholeCheck = WholeFileCheck(name, request_.encoding, reader);
     HeldOutput out([to](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), to); },
-                   checkWholeFirst ? WholeFileCheck(name, request_.encoding, reader) : nullptr);
+                   wholeCheck);
     out.Write(reader.ByteOrderMark());
     std::size_t edited = 0;
     const Write write = [&out](std::string_view bytes) { out.Write(bytes); };

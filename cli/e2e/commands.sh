@@ -135,6 +135,12 @@ awk 'BEGIN { for (i = 0; i < 40000; ++i) print "кoт и пёс" }' >bad-late.tx
 printf '\xD0z\n' >>bad-late.txt
 input=bad-late.txt run 2 fix
 expect_file out ''
+# More findings than are held back while the file is checked whole, then a bad byte.
+awk 'BEGIN { for (i = 0; i < 200000; ++i) print "кoт" }' >many-then-bad.txt
+printf '\xD0z\n' >>many-then-bad.txt
+run 2 check many-then-bad.txt
+expect_file out ''
+grep -q 'many-then-bad.txt.*байт 1200000' err || fail "late invalid UTF-8: $(cat err)"
 printf '\x98' >unmapped.txt
 run 2 check --encoding=cp1251 unmapped.txt
 grep -q 'unmapped.txt.*0x98.*байт 0' err || fail "unmapped byte: $(cat err)"
