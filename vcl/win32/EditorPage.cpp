@@ -30,6 +30,12 @@ HWND MakeRichEditControl(HWND parent) {
   return control;
 }
 
+UndoSuspended::UndoSuspended(HWND control) : control_(control) {
+  SendMessageW(control, EM_SETUNDOLIMIT, 0, 0);
+}
+
+UndoSuspended::~UndoSuspended() { SendMessageW(control_, EM_SETUNDOLIMIT, kUndoLimit, 0); }
+
 EditorPage::EditorPage(HWND control, int fontDpi, int redoSteps)
     : control_(control), fontDpi_(fontDpi), redoSteps_(redoSteps) {
   GETTEXTLENGTHEX length{GTL_NUMCHARS, 1200};
