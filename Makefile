@@ -48,31 +48,35 @@ bench-windows: deps
 	  $(BUILD)/windows-bench/bench/lookalike_bench.exe $(BUILD)/windows-bench/wineprefix \
 	  $(BENCH_WINDOWS_CHARS) --runs $(BENCH_WINDOWS_RUNS) $(BENCH_ARGS)
 
-# Each libFuzzer target for FUZZ_SECONDS, all side by side, from the seed corpora in fuzz/corpus;
-# what they find new is kept in $(BUILD)/fuzz/corpus, never in the repository.
+# Each libFuzzer target for FUZZ_SECONDS, all side by side, from the seed corpora in fuzz/corpus,
+# in an optimised build of their own; what they find new is kept in FUZZ_BUILD/corpus, never in
+# the repository.
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS = letters words editor
+FUZZ_BUILD ?= $(BUILD)/fuzz
 fuzz: deps
-	CC=clang CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DLOOKALIKE_SANITIZE=ON -DLOOKALIKE_FUZZ=ON
+	$(CMAKE_CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOOKALIKE_SANITIZE=ON -DLOOKALIKE_FUZZ=ON
 	cmake --build $(BUILD)/fuzz -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
 	$(MAKE) -j $(words $(FUZZ_TARGETS)) $(FUZZ_TARGETS:%=fuzz-%)
 
-# One target, its log in $(BUILD)/fuzz/TARGET.log: shown in part when it fails.
+# One target, its log in FUZZ_BUILD/TARGET.log: shown in part when it fails.
 fuzz-%:
-	mkdir -p $(BUILD)/fuzz/corpus/$*
+	mkdir -p $(FUZZ_BUILD)/corpus/$*
 	QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
-	  $(BUILD)/fuzz/fuzz/$*_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  -artifact_prefix=$(BUILD)/fuzz/ $(BUILD)/fuzz/corpus/$* fuzz/corpus/$* \
-	  >$(BUILD)/fuzz/$*.log 2>&1 || { tail -n 60 $(BUILD)/fuzz/$*.log; exit 1; }
-	grep -E '^(Done|stat::new_units_added)' $(BUILD)/fuzz/$*.log | sed 's/^/$*: /'
+	  $(FUZZ_BUILD)/fuzz/$*_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$* fuzz/corpus/$* \
+	  >$(FUZZ_BUILD)/$*.log 2>&1 || { tail -n 60 $(FUZZ_BUILD)/$*.log; exit 1; }
+	grep -E '^(Done|stat::new_units_added)' $(FUZZ_BUILD)/$*.log | sed 's/^/$*: /'
 
-test-fuzz:
-	$(MAKE) fuzz FUZZ_SECONDS=20
+# A short run of each target, as the sanitizer build holds them: slower per input than `make
+# fuzz`, but no third build of the whole program.
+test-fuzz: build-sanitize
+	$(MAKE) -j $(words $(FUZZ_TARGETS)) FUZZ_BUILD=$(BUILD)/sanitize-clang FUZZ_SECONDS=20 \
+	  $(FUZZ_TARGETS:%=fuzz-%)
 
 # The stages one after another, except that the Windows tests, which mostly wait on Wine, run
-# beside the fuzz targets' build, their run and the package's test; -O keeps each stage's output
-# whole.
+# beside the fuzz targets' run and the package's test; -O keeps each stage's output whole.
 test: deps format-check test-release test-sanitize build-windows-test
 	$(MAKE) -j 2 -O test-windows test-fuzz-then-package
 
@@ -81,21 +85,23 @@ test-fuzz-then-package:
 	$(MAKE) test-package
 
 # The tests' two builds. The first is a Release one with the program as `make package` builds
-# it, so that test-package packages it as it is instead of building the program once more.
+# it, so that test-package packages it as it is instead of building the program once more. The
+# second is clang's, so that it holds the fuzz targets too and a second compiler's warnings
+# stop the build.
 build-test:
 	$(CMAKE_CONFIGURE) -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_WERROR=ON
 	cmake --build $(BUILD)/test -j $(JOBS)
 
 build-sanitize:
-	$(CMAKE_CONFIGURE) -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DLOOKALIKE_WERROR=ON \
-	  -DLOOKALIKE_SANITIZE=ON
-	cmake --build $(BUILD)/sanitize -j $(JOBS)
+	$(CMAKE_CONFIGURE) -B $(BUILD)/sanitize-clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=Debug -DLOOKALIKE_WERROR=ON -DLOOKALIKE_SANITIZE=ON -DLOOKALIKE_FUZZ=ON
+	cmake --build $(BUILD)/sanitize-clang -j $(JOBS)
 
 test-release: build-test
 	ctest --test-dir $(BUILD)/test --output-on-failure -j $(JOBS)
 
 test-sanitize: build-sanitize
-	ctest --test-dir $(BUILD)/sanitize --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD)/sanitize-clang --output-on-failure -j $(JOBS)
 
 test-package: build-test
 	cd $(BUILD)/test && cpack -G DEB
@@ -106,7 +112,7 @@ test-package: build-test
 # window must answer the mouse while the paste goes in (ui/e2e/paste-50mb.sh).
 stress: deps build-test build-sanitize
 	$(BUILD)/test/bench/lookalike_stress
-	$(BUILD)/sanitize/bench/lookalike_stress
+	$(BUILD)/sanitize-clang/bench/lookalike_stress
 	ui/e2e/paste-50mb.sh $(BUILD)/test/ui/lookalike
 
 # The Windows program, cross-built with mingw-w64: one static, stripped .exe.

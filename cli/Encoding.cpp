@@ -142,7 +142,7 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
-  const auto put = [&out](char32_t c) {
+  const auto put = [&](char32_t c) {
     if constexpr (Write) *out++ = static_cast<char16_t>(c);
   };
   const auto invalid = [&] { return DecodeError(offset + i, "неверная последовательность UTF-8"); };

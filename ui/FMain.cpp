@@ -12,25 +12,25 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-// Closes the count guard for its lifetime, and opens it again on every way out.
-class CountGuardClosed {
+// Turns counting off for its lifetime, and back on on every way out.
+class CountingOff {
  public:
-  explicit CountGuardClosed(bool& guard) : guard_(guard) { guard_ = false; }
-  CountGuardClosed(const CountGuardClosed&) = delete;
-  CountGuardClosed& operator=(const CountGuardClosed&) = delete;
-  ~CountGuardClosed() { guard_ = true; }
+  explicit CountingOff(bool& countEnabled) : countEnabled_(countEnabled) { countEnabled_ = false; }
+  CountingOff(const CountingOff&) = delete;
+  CountingOff& operator=(const CountingOff&) = delete;
+  ~CountingOff() { countEnabled_ = true; }
 
  private:
-  bool& guard_;
+  bool& countEnabled_;
 };
 
-// Suspends the editor's redrawing for its lifetime, and resumes it on every way out.
-class RedrawSuspended {
+// Turns the editor's redrawing off for its lifetime, and back on on every way out.
+class RedrawOff {
  public:
-  explicit RedrawSuspended(TRichEditLines& lines) : lines_(lines) { lines_.BeginUpdate(); }
-  RedrawSuspended(const RedrawSuspended&) = delete;
-  RedrawSuspended& operator=(const RedrawSuspended&) = delete;
-  ~RedrawSuspended() { lines_.EndUpdate(); }
+  explicit RedrawOff(TRichEditLines& lines) : lines_(lines) { lines_.BeginUpdate(); }
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+  ~RedrawOff() { lines_.EndUpdate(); }
 
  private:
   TRichEditLines& lines_;
@@ -98,10 +98,10 @@ void TfrmMain::ShowLatCount() {
 }
 
 // Every character gets a colour, so red also leaves letters that are no longer Latin. The
-// change event that ending the update raises finds the guard closed and does not recount.
+// change event that ending the update raises finds counting off and does not recount.
 void TfrmMain::HighlightLat() {
-  const CountGuardClosed guard(bCountEnabled);
-  const RedrawSuspended redraw(reMain->Lines());
+  const CountingOff countingOff(bCountEnabled);
+  const RedrawOff redrawOff(reMain->Lines());
   const String t = reMain->Text();
   const int n = static_cast<int>(t.size());
   for (int k = 0; k < n; ++k) {

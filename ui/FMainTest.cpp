@@ -414,11 +414,12 @@ TEST_F(MainWindow, TheMixedWordCommandsAreInTheMenuWithTheirKeysWhenThereIsAMixe
   for (bool mixed : {false, true}) {
     if (mixed) Paste(u" и кoт");
     const std::vector<user::MenuItem> items = user::ContextMenuItems(*form->reMain);
-    for (const auto& [caption, keys] : commands) {
+    for (const auto& command : commands) {
+      const String& caption = command.first;
       const auto item = std::find_if(items.begin(), items.end(),
                                      [&](const user::MenuItem& i) { return i.caption == caption; });
       ASSERT_NE(item, items.end()) << vcl::ToUtf8(caption);
-      EXPECT_EQ(item->shortcut, keys);
+      EXPECT_EQ(item->shortcut, command.second);
       EXPECT_EQ(item->enabled, mixed) << vcl::ToUtf8(caption);
     }
   }

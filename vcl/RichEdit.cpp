@@ -151,14 +151,14 @@ void TRichEdit::ContentEdited(std::u16string_view content, int position, int rem
 }
 
 // Reading the content first also lets an edit that is still going in finish.
-const EditorText& TRichEdit::InStep() const {
+const EditorText& TRichEdit::CurrentText() const {
   const std::u16string_view content = Editor().Content();
   if (!textValid_) text_.Read(content);
   textValid_ = true;
   return text_;
 }
 
-const String& TRichEdit::Text() const { return InStep().Text(); }
+const String& TRichEdit::Text() const { return CurrentText().Text(); }
 
 void TRichEdit::SetText(const String& text) {
   const String content = WithCrLfBreaks(text);
@@ -187,12 +187,12 @@ void TRichEdit::Clear() {
 
 int TRichEdit::SelStart() const {
   if (lines_.Updating()) return selStart_;
-  return InStep().Map().ToText(Editor().SelectionStart());
+  return CurrentText().Map().ToText(Editor().SelectionStart());
 }
 
 int TRichEdit::SelLength() const {
   if (lines_.Updating()) return selLength_;
-  const PositionMap& map = InStep().Map();
+  const PositionMap& map = CurrentText().Map();
   return map.ToText(Editor().SelectionEnd()) - map.ToText(Editor().SelectionStart());
 }
 
@@ -202,7 +202,7 @@ void TRichEdit::SetSelStart(int position) {
     selLength_ = 0;
     return;
   }
-  const int start = InStep().Map().ToContent(position);
+  const int start = CurrentText().Map().ToContent(position);
   Editor().SetSelection(start, start);
 }
 
@@ -211,7 +211,7 @@ void TRichEdit::SetSelLength(int length) {
     selLength_ = std::clamp(length, 0, textLength_ - selStart_);
     return;
   }
-  const PositionMap& map = InStep().Map();
+  const PositionMap& map = CurrentText().Map();
   const int start = map.ToText(Editor().SelectionStart());
   Editor().SetSelection(map.ToContent(start), map.ToContent(start + std::max(length, 0)));
 }
@@ -235,7 +235,8 @@ void TRichEdit::SetSelColor(TColor color) {
 
 void TRichEdit::ApplyPendingColours() {
   if (pendingColours_.empty()) return;
-  std::vector<ColourRun> inContent = InContent(std::exchange(pendingColours_, {}), InStep().Map());
+  std::vector<ColourRun> inContent =
+      InContent(std::exchange(pendingColours_, {}), CurrentText().Map());
   const QuietEdit quiet(quiet_);
   Editor().ApplyColours(std::move(inContent), justWritten_);
   justWritten_ = false;
@@ -259,7 +260,7 @@ void TRichEdit::EndUpdate() {
   native::Editor& e = Editor();
   try {
     ApplyPendingColours();
-    const PositionMap& map = InStep().Map();
+    const PositionMap& map = CurrentText().Map();
     e.SetSelection(map.ToContent(selStart_), map.ToContent(selStart_ + selLength_));
   } catch (...) {
     e.SetRedraw(true);
@@ -276,7 +277,7 @@ void TRichEdit::ClearUndo() {
 }
 
 void TRichEdit::ColourText(std::vector<TColourRun> runs) {
-  std::vector<ColourRun> inContent = InContent(std::move(runs), InStep().Map());
+  std::vector<ColourRun> inContent = InContent(std::move(runs), CurrentText().Map());
   const QuietEdit quiet(quiet_);
   Editor().ApplyColours(std::move(inContent), false);
   justWritten_ = false;
@@ -284,7 +285,7 @@ void TRichEdit::ColourText(std::vector<TColourRun> runs) {
 
 void TRichEdit::ReplaceChars(const std::vector<TCharReplacement>& replacements,
                              std::vector<TColourRun> colours) {
-  const PositionMap& map = InStep().Map();
+  const PositionMap& map = CurrentText().Map();
   std::vector<native::CharacterReplacement> inContent;
   inContent.reserve(replacements.size());
   for (const TCharReplacement& replacement : replacements) {
@@ -323,7 +324,7 @@ bool TRichEdit::CommandEnabled(int index) {
 String TRichEdit::HintAt(int position) {
   if (!OnCharHint) return {};
   return Asked(
-      this, [&] { return OnCharHint(InStep().Map().ToText(position)); }, String());
+      this, [&] { return OnCharHint(CurrentText().Map().ToText(position)); }, String());
 }
 
 void TRichEdit::SetScrollBars(TScrollStyle scrollBars) {

@@ -129,7 +129,8 @@ class TRichEdit : public TWinControl {
   void CommandChosen(int index) override;
   bool CommandEnabled(int index) override;
   String HintAt(int position) override;
-  const EditorText& InStep() const;
+  // The text and its positions as the content is now, read again only after a change.
+  const EditorText& CurrentText() const;
   void RaiseChange();
   void BeginUpdate();
   void EndUpdate();
