@@ -106,10 +106,11 @@ bool EndsLine(Unit unit, Unit before) {
 }
 
 // How many units from begin to end close a line; the one before begin must be there. Counted
-// in blocks, each with a count a byte wide, so that the compiler looks at many units at once.
+// in blocks, each with a count a byte wide, so that the compiler looks at many units at once;
+// a block is a multiple of sixteen units, so that none is left over for one at a time.
 template <class Unit>
 std::size_t CountLineEnds(std::basic_string_view<Unit> text, std::size_t begin, std::size_t end) {
-  constexpr std::size_t kBlock = 255;
+  constexpr std::size_t kBlock = 240;
   std::size_t ends = 0;
   for (std::size_t block = begin; block < end; block += kBlock) {
     const std::size_t blockEnd = std::min(end, block + kBlock);

@@ -212,6 +212,34 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
   return i;
 }
 
+// Decodes UTF-8 that is known to be valid, a character at a time: Russian text changes between
+// ASCII and two-byte letters about once a word, which the branches predict well enough.
+char16_t* DecodeValidUtf8(const unsigned char* b, std::size_t n, char16_t* out) {
+  std::size_t i = 0;
+  while (i < n) {
+    const char32_t lead = b[i];
+    if (lead < 0x80) {
+      *out++ = static_cast<char16_t>(lead);
+      i += 1;
+    } else if (lead < 0xE0) {
+      *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (b[i + 1] & 0x3Fu));
+      i += 2;
+    } else if (lead < 0xF0) {
+      *out++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((b[i + 1] & 0x3Fu) << 6) |
+                                     (b[i + 2] & 0x3Fu));
+      i += 3;
+    } else {
+      const char32_t c = (((lead & 0x07) << 18) | ((b[i + 1] & 0x3Fu) << 12) |
+                          ((b[i + 2] & 0x3Fu) << 6) | (b[i + 3] & 0x3Fu)) -
+                         0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (c >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+      i += 4;
+    }
+  }
+  return out;
+}
+
 // Writes a character as UTF-8 at out; returns the end of what it wrote.
 char* PutUtf8(char32_t c, char* out) {
   const auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
@@ -319,6 +347,15 @@ std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t off
   if (atEnd && i < bytes.size())
     throw DecodeError(offset + i, "неверная последовательность UTF-16");
   return i;
+}
+
+void Encoding::DecodeChecked(std::string_view bytes, char16_t* text, std::size_t& length) const {
+  if (kind_ != Kind::Utf8) {
+    Decode(bytes, true, 0, text, length);
+    return;
+  }
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  length = static_cast<std::size_t>(DecodeValidUtf8(b, bytes.size(), text + length) - text);
 }
 
 std::size_t Encoding::Validate(std::string_view bytes, bool atEnd, std::size_t offset) const {

@@ -42,6 +42,8 @@ class Encoding {
   // file, for the error.
   std::size_t Decode(std::string_view bytes, bool atEnd, std::size_t offset, char16_t* text,
                      std::size_t& length) const;
+  // Decodes bytes that Validate has passed, all of them, without checking them again.
+  void DecodeChecked(std::string_view bytes, char16_t* text, std::size_t& length) const;
   // Reads bytes as Decode does, only for what it cannot read.
   std::size_t Validate(std::string_view bytes, bool atEnd, std::size_t offset) const;
   // Where in bytes the character that starts unit `unit` of their text begins, going on from a

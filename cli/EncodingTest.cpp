@@ -55,6 +55,10 @@ TEST(Encoding, EachEncodingReadsAndWritesBackTheSameBytes) {
     SCOPED_TRACE(c.encoding);
     const Encoding encoding = Named(c.encoding);
     EXPECT_EQ(Decoded(encoding, c.bytes), c.text);
+    std::u16string checked(c.bytes.size(), u'\0');
+    std::size_t length = 0;
+    encoding.DecodeChecked(c.bytes, checked.data(), length);
+    EXPECT_EQ(checked.substr(0, length), c.text) << "decoded once checked";
     EXPECT_EQ(encoding.Encode(c.text), c.bytes);
   }
 }

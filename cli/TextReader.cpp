@@ -86,7 +86,7 @@ bool TextReader::Next() {
 void TextReader::AppendDecoded(std::size_t begin, std::size_t end, std::u16string& text) const {
   std::size_t length = text.size();
   text.resize(length + (end - begin));
-  encoding_.Decode(Bytes().substr(begin, end - begin), true, offset_ + begin, text.data(), length);
+  encoding_.DecodeChecked(Bytes().substr(begin, end - begin), text.data(), length);
   text.resize(length);
 }
 

@@ -53,8 +53,24 @@ struct Word {
   }
 };
 
-// Appends the words of the line that starts at begin, each with how many letters of each
-// alphabet it holds; returns where the line ends.
+// The word that starts at start, with how many letters of each alphabet it holds.
+Word WordFrom(std::u16string_view text, std::size_t start) {
+  // Counted apart, so that the counts stay in registers.
+  std::size_t cyrillic = 0;
+  std::size_t latin = 0;
+  std::size_t greek = 0;
+  std::size_t i = start;
+  for (; i < text.size(); ++i) {
+    const CharClass c = ClassOf(text[i]);
+    if (!InWord(c)) break;
+    cyrillic += static_cast<std::size_t>(c == CharClass::Cyrillic);
+    latin += static_cast<std::size_t>(c == CharClass::Latin);
+    greek += static_cast<std::size_t>(c == CharClass::Greek);
+  }
+  return {start, i, {cyrillic, latin, greek}};
+}
+
+// Appends the words of the line that starts at begin; returns where the line ends.
 std::size_t AppendWords(std::u16string_view text, std::size_t begin, std::vector<Word>& words) {
   const std::size_t end = text.size();
   std::size_t i = begin;
@@ -63,19 +79,8 @@ std::size_t AppendWords(std::u16string_view text, std::size_t begin, std::vector
       if (ClassOf(text[i]) == CharClass::LineBreak) return i;
     }
     if (i == end) return end;
-    const std::size_t start = i;
-    // Counted apart, so that the counts stay in registers.
-    std::size_t cyrillic = 0;
-    std::size_t latin = 0;
-    std::size_t greek = 0;
-    for (; i < end; ++i) {
-      const CharClass c = ClassOf(text[i]);
-      if (!InWord(c)) break;
-      cyrillic += static_cast<std::size_t>(c == CharClass::Cyrillic);
-      latin += static_cast<std::size_t>(c == CharClass::Latin);
-      greek += static_cast<std::size_t>(c == CharClass::Greek);
-    }
-    words.push_back({start, i, {cyrillic, latin, greek}});
+    words.push_back(WordFrom(text, i));
+    i = words.back().end;
   }
 }
 
@@ -112,27 +117,71 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const
   return true;
 }
 
+// Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, or
+// the degree sign of °С. Cyrillic letters, digits and punctuation cannot, and most lines of a
+// Russian text hold nothing else. Two bytes wide throughout, so that the compiler tests eight at
+// once.
+std::uint16_t MayNeedDecision(char16_t c) {
+  const auto is = [](bool condition) { return static_cast<std::uint16_t>(condition); };
+  return is(static_cast<char16_t>((c | 0x20) - u'a') < 26) | is(c == 0xAA) | is(c == 0xB0) |
+         is(c == 0xBA) | is(static_cast<char16_t>(c - 0xC0) < 0x340) |
+         (is(c >= 0x530) & is(static_cast<char16_t>(c - 0x2000) >= 0x70));
+}
+
+// Asked of a block at a time, so that the compiler can look at many units at once.
+bool AnyMayNeedDecision(const char16_t* units, std::size_t count) {
+  std::uint16_t any = 0;
+  for (std::size_t i = 0; i < count; ++i) any |= MayNeedDecision(units[i]);
+  return any != 0;
+}
+
+// The first unit from i on that may need a decision, or the end of the text.
+std::size_t NextThatMayNeedDecision(std::u16string_view text, std::size_t i) {
+  constexpr std::size_t kBlock = 16;
+  while (i + kBlock <= text.size() && !AnyMayNeedDecision(text.data() + i, kBlock)) i += kBlock;
+  while (i < text.size() && MayNeedDecision(text[i]) == 0) ++i;
+  return i;
+}
+
+bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
+
+// What the search for the words of a line that need a decision stops at: a letter that can make
+// its word need one (a Latin or Greek letter, or the degree sign of °С), or the line's end.
+bool StopsSearch(char16_t c) {
+  const CharClass charClass = ClassOf(c);
+  return charClass == CharClass::Latin || charClass == CharClass::Greek ||
+         charClass == CharClass::LineBreak || c == u'°';
+}
+
 // The words of one line, each with the alphabet it ends up in (none for one that cannot be
 // decided or holds no letters), and whether that needed its neighbours.
 class Line {
  public:
   Line(std::u16string_view text, const CanHold& canHold) : text_(text), canHold_(canHold) {}
 
-  // Reads the words of the line that starts at begin, in buffers kept from line to line;
-  // returns where it ends.
-  std::size_t Read(std::size_t begin) {
+  // Reads the words of a line that hold a unit that may need a decision, in buffers kept from
+  // line to line: most lines are settled by these words alone. `first` is the line's first such
+  // unit; the line starts at lineStart or after. Returns where the line ends.
+  std::size_t Read(std::size_t lineStart, std::size_t first) {
+    lineStart_ = lineStart;
+    first_ = first;
     words_.clear();
-    return AppendWords(text_, begin, words_);
+    std::size_t i = first;
+    while (true) {
+      while (i < text_.size() && !StopsSearch(text_[i])) ++i;
+      if (i == text_.size() || IsLineBreak(text_[i])) return i;
+      i = AppendWordAt(i);
+    }
   }
 
-  // Decides the words read when one of them needs it; says whether one did.
+  // Decides the words read when one of them needs it; says whether one did. A tie, or a rule of
+  // context, needs every word of the line.
   bool Decide() {
-    const bool needed = std::any_of(words_.begin(), words_.end(), [this](const Word& word) {
-      return NeedsDecision(text_, word);
-    });
-    if (!needed) return false;
-    outcomes_.assign(words_.size(), Outcome());
-    for (std::size_t w = 0; w < words_.size(); ++w) Decide(w);
+    if (!DecideEach()) return false;
+    if (!NeedsNeighbours()) return true;
+    words_.clear();
+    AppendWords(text_, LineBegin(), words_);
+    DecideEach();
     for (std::size_t w = 0; w < words_.size(); ++w) {
       if (outcomes_[w].tied) outcomes_[w].alphabet = BreakTie(w);
     }
@@ -164,6 +213,47 @@ class Line {
     bool tied = false;       // the alphabet waits for the neighbours
     bool rewritten = false;  // a rule of context changes a word of one alphabet
   };
+
+  // Appends the word that holds the unit at i, or, for a unit between words (the degree sign of
+  // °С), the word right after it; returns where to look on from.
+  std::size_t AppendWordAt(std::size_t i) {
+    std::size_t start = i;
+    if (InWord(ClassOf(text_[i]))) {
+      while (start > lineStart_ && InWord(ClassOf(text_[start - 1]))) --start;
+    } else {
+      ++start;
+    }
+    while (start < text_.size() && ClassOf(text_[start]) == CharClass::Joiner) ++start;
+    if (start == text_.size() || !StartsWord(ClassOf(text_[start]))) return std::max(start, i + 1);
+    words_.push_back(WordFrom(text_, start));
+    return words_.back().end;
+  }
+
+  std::size_t LineBegin() const {
+    std::size_t begin = first_;
+    while (begin > lineStart_ && !IsLineBreak(text_[begin - 1])) --begin;
+    return begin;
+  }
+
+  // Decides each word read by its own letters; false when none needs a decision.
+  bool DecideEach() {
+    const bool needed = std::any_of(words_.begin(), words_.end(), [this](const Word& word) {
+      return NeedsDecision(text_, word);
+    });
+    if (!needed) return false;
+    outcomes_.assign(words_.size(), Outcome());
+    for (std::size_t w = 0; w < words_.size(); ++w) Decide(w);
+    return true;
+  }
+
+  bool NeedsNeighbours() const {
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      if (outcomes_[w].tied || IsLoneLatinDouble(text_, words_[w]) || IsCelsius(text_, words_[w])) {
+        return true;
+      }
+    }
+    return false;
+  }
 
   void Decide(std::size_t w) {
     const Word& word = words_[w];
@@ -272,29 +362,11 @@ class Line {
 
   std::u16string_view text_;
   const CanHold& canHold_;
+  std::size_t lineStart_ = 0;  // no later than the start of the line read
+  std::size_t first_ = 0;      // the line's first unit that may need a decision
   std::vector<Word> words_;
   std::vector<Outcome> outcomes_;
 };
-
-// Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, or
-// the degree sign of °С. Cyrillic letters, digits and punctuation cannot, and most lines of a
-// Russian text hold nothing else.
-unsigned MayNeedDecision(char16_t unit) {
-  const unsigned c = unit;
-  return static_cast<unsigned>((c | 0x20) - 'a' < 26u) | static_cast<unsigned>(c == 0xAA) |
-         static_cast<unsigned>(c == 0xB0) | static_cast<unsigned>(c == 0xBA) |
-         static_cast<unsigned>(c - 0xC0 < 0x340u) |
-         (static_cast<unsigned>(c >= 0x530) & static_cast<unsigned>(c - 0x2000 >= 0x70u));
-}
-
-// Asked of a block at a time, so that the compiler can look at many units at once.
-bool AnyMayNeedDecision(const char16_t* units, std::size_t count) {
-  unsigned any = 0;
-  for (std::size_t i = 0; i < count; ++i) any |= MayNeedDecision(units[i]);
-  return any != 0;
-}
-
-bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
 
 // Whether a byte of UTF-8 may start a character that MayNeedDecision holds: an ASCII letter or
 // the lead byte of a character outside Cyrillic (D0, D1), but for the quotes, no-break space
@@ -363,21 +435,15 @@ std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& c
 // Only the lines that hold a unit that may need a decision are looked at closely.
 void FindMixedWords(std::u16string_view text, const CanHold& canHold,
                     std::vector<MixedWord>& found) {
-  constexpr std::size_t kBlock = 16;
   std::size_t count = 0;
   Line line(text, canHold);
-  const std::size_t n = text.size();
   std::size_t lineStart = 0;  // of the first line not yet looked at
-  std::size_t i = 0;
-  while (i < n) {
-    while (i + kBlock <= n && !AnyMayNeedDecision(text.data() + i, kBlock)) i += kBlock;
-    while (i < n && !MayNeedDecision(text[i])) ++i;
-    if (i == n) break;
-    std::size_t begin = i;
-    while (begin > lineStart && !IsLineBreak(text[begin - 1])) --begin;
-    const std::size_t end = line.Read(begin);
+  while (lineStart < text.size()) {
+    const std::size_t first = NextThatMayNeedDecision(text, lineStart);
+    if (first == text.size()) break;
+    const std::size_t end = line.Read(lineStart, first);
     if (line.Decide()) line.Report(found, count);
-    i = lineStart = end + 1;
+    lineStart = end + 1;
   }
   found.resize(count);
 }

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"tie_goes_to_english_neighbours", u"hello Рa world",
                 u"hello Pa world"},  // Р Cyrillic
         FixCase{"tie_alone_goes_to_cyrillic", u"Рa", u"Ра"},
+        FixCase{"stress_mark_after_a_space_is_outside_the_word", u"а \u0301кoт и pёс",
+                u"а \u0301кот и рёс"},  // o and p Latin
         FixCase{"line_breaks_stay", u"кoт\r\nкoт\rкoт\n", u"кот\r\nкот\rкот\n"},
         FixCase{"emoji_between_words_stays", u"кoт😀кoт", u"кот😀кот"}),
     [](const testing::TestParamInfo<FixCase>& row) { return std::string(row.param.name); });
