@@ -32,9 +32,10 @@ bench: deps
 	bench/cli.sh $(BUILD)/bench/ui/lookalike
 
 # The pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file F"
-# for both) of BENCH_WINDOWS_CHARS characters, side by side; the Windows program under Wine, in a
-# prefix of its own. Wine's rich edit takes time that grows faster than the text to remove a
-# long text: on 100,000 characters a figure takes seconds; a million did not finish in an hour.
+# for both) of BENCH_WINDOWS_CHARS characters, side by side, with the longest time the window
+# went without answering during each; the Windows program under Wine, in a prefix of its own.
+# Under Wine a command on 100,000 characters takes seconds, on a million minutes: the rich edit
+# control's reading of a long coloured text grows faster than the text (Wine's heap).
 # One run each unless BENCH_WINDOWS_RUNS says more.
 BENCH_WINDOWS_CHARS ?= 100000
 BENCH_WINDOWS_RUNS ?= 1

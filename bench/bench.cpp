@@ -133,8 +133,11 @@ int ReplacesTakenBack(vcl::TRichEdit& editor) {
 // - writeAndColourAllMs: the editor's own write of a changed text, then one colour over all of
 //   it, against which a replace writes its text and colours it letter by letter. The write is
 //   the editor's, history and all: a bound for the colouring, not for the write.
+// - passStallMs, replaceStallMs: the longest time the event loop went without turning while
+//   the command ran, over all runs: how long the window was dead at most.
 struct Sizes {
   double passMs, colourAllMs, replaceMs, writeAndColourAllMs, keystrokeMs, readMs;
+  double passStallMs, replaceStallMs;
 };
 
 void WriteAndColourAll(vcl::TRichEdit& editor, const String& text) {
@@ -191,6 +194,13 @@ double ShowUnbreakableMs(std::size_t length) {
   });
 }
 
+// An action as Median times it, also keeping the longest stall of the event loop over the runs.
+std::function<void()> StallKept(double& longestStallMs, const std::function<void()>& action) {
+  return [&longestStallMs, action] {
+    longestStallMs = std::max(longestStallMs, user::LongestStallMs(action));
+  };
+}
+
 Sizes MeasureWindow(const String& text, int runs) {
   Window window(text);
   TfrmMain& form = *window.form;
@@ -204,10 +214,14 @@ Sizes MeasureWindow(const String& text, int runs) {
   };
   const String changed = Changed(text);
   Sizes sizes{};
-  sizes.passMs = Median(runs, reload, laidOut([&] { user::Click(*form.butHighlight); }));
+  sizes.passMs =
+      Median(runs, reload,
+             StallKept(sizes.passStallMs, laidOut([&] { user::Click(*form.butHighlight); })));
   sizes.colourAllMs =
       Median(runs, reload, laidOut([&] { user::ColourWholeText(editor, vcl::clRed); }));
-  sizes.replaceMs = Median(runs, reload, laidOut([&] { user::Click(*form.butReplaceRusTuLan); }));
+  sizes.replaceMs = Median(
+      runs, reload,
+      StallKept(sizes.replaceStallMs, laidOut([&] { user::Click(*form.butReplaceRusTuLan); })));
   sizes.writeAndColourAllMs = Median(runs, reload, [&] { WriteAndColourAll(editor, changed); });
   reload();
   user::PressKeys(editor, "Ctrl+End");
@@ -342,13 +356,14 @@ Options ReadOptions(int argc, char** argv) {
 }
 
 void PrintTableHead() {
-  std::printf("%-12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "colour-all",
-              "replace ms", "write+colour", "key ms", "read ms");
+  std::printf("%-12s %12s %12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "colour-all",
+              "replace ms", "write+colour", "key ms", "read ms", "pass stall", "repl. stall");
 }
 
 void PrintRow(const char* name, const Sizes& s) {
-  std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f\n", name, s.passMs, s.colourAllMs,
-              s.replaceMs, s.writeAndColourAllMs, s.keystrokeMs, s.readMs);
+  std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f %12.1f %12.1f\n", name, s.passMs,
+              s.colourAllMs, s.replaceMs, s.writeAndColourAllMs, s.keystrokeMs, s.readMs,
+              s.passStallMs, s.replaceStallMs);
 }
 
 }  // namespace
@@ -387,13 +402,17 @@ int main(int argc, char** argv) {
     window.Load(text);
     user::PressKeys(*form.reMain, "Ctrl+End");
     novel.keystrokeMs = MedianKeystroke(*form.reMain);
-    novel.passMs = Milliseconds([&] {
-      user::Click(*form.butHighlight);
-      user::FinishLayout(*form.reMain);
+    novel.passStallMs = user::LongestStallMs([&] {
+      novel.passMs = Milliseconds([&] {
+        user::Click(*form.butHighlight);
+        user::FinishLayout(*form.reMain);
+      });
     });
-    novel.replaceMs = Milliseconds([&] {
-      user::Click(*form.butReplaceRusTuLan);
-      user::FinishLayout(*form.reMain);
+    novel.replaceStallMs = user::LongestStallMs([&] {
+      novel.replaceMs = Milliseconds([&] {
+        user::Click(*form.butReplaceRusTuLan);
+        user::FinishLayout(*form.reMain);
+      });
     });
     user::PressKeys(*form.reMain, "Ctrl+End");
     keystrokeAfterReplaceMs = MedianKeystroke(*form.reMain);
@@ -430,7 +449,8 @@ int main(int argc, char** argv) {
   std::printf(
       "(colour-all: one colour over the whole text in one toolkit call; write+colour: the\n"
       " editor's write of a changed text, then colour-all; the 3 MB row is one run each, without\n"
-      " colour-all)\n");
+      " colour-all; pass and repl. stall: the longest the event loop went without turning while\n"
+      " the command ran)\n");
   std::printf(
       "resident memory on 3 MB: %+.1f MB after 5 more passes, %+.1f MB after 5 more pairs "
       "of replaces (undo history)\n\n",
@@ -445,6 +465,8 @@ int main(int argc, char** argv) {
   std::printf("ms_pass_1mb: %.0f\n", large.passMs);
   std::printf("ms_colour_all_1mb: %.0f\n", large.colourAllMs);
   std::printf("ms_replace_1mb: %.0f\n", large.replaceMs);
+  std::printf("ms_pass_1mb_longest_stall: %.0f\n", large.passStallMs);
+  std::printf("ms_replace_1mb_longest_stall: %.0f\n", large.replaceStallMs);
   std::printf("ms_write_and_colour_all_1mb: %.0f\n", large.writeAndColourAllMs);
   std::printf("ms_keystroke_1mb: %.2f\n", large.keystrokeMs);
   std::printf("ms_read_1mb: %.2f\n", large.readMs);

@@ -286,7 +286,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     return FontOf(format);
   }
 
-  // Into an empty control, whose undo steps are dropped afterwards; over the selection, so that
+  // Into an empty control, which records no undo steps meanwhile; over the selection, so that
   // a last paragraph break of the text stays.
   static void StreamInto(HWND control, const std::string& rtf, UINT how = SF_RTF | SFF_SELECTION) {
     Source source{rtf};
@@ -311,8 +311,10 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     SetWindowPos(page, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(page, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontShown(Handle())), FALSE);
-    fill(page);
-    SendMessageW(page, EM_EMPTYUNDOBUFFER, 0, 0);
+    {
+      const win32::UndoSuspended noSteps(page);
+      fill(page);
+    }
     const int oldFontDpi = std::exchange(fontDpi_, win32::DpiOf(Handle()));
     HWND old = TakeOver(page);
     redoSteps_ = 0;
@@ -382,8 +384,8 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     const String content = *std::exchange(pending_, std::nullopt);
     const BusyCursor busy(content.size());
     const ScopedFlag own(ownEdit_);
+    const win32::UndoSuspended noSteps(Handle());
     Fill(Handle(), content, {{0, Length(content), clWindowText}});
-    Send(EM_EMPTYUNDOBUFFER);
     read_.reset();
   }
 

@@ -30,6 +30,16 @@ HWND MakeRichEditControl(HWND parent) {
   return control;
 }
 
+UndoSuspended::UndoSuspended(HWND control) : control_(control) {
+  SendMessageW(control, EM_SETUNDOLIMIT, 0, 0);
+}
+
+// The control may still count a step of the fill as one to undo, with nothing in it.
+UndoSuspended::~UndoSuspended() {
+  SendMessageW(control_, EM_SETUNDOLIMIT, kUndoLimit, 0);
+  SendMessageW(control_, EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
 EditorPage::EditorPage(HWND control, int fontDpi, int redoSteps)
     : control_(control), fontDpi_(fontDpi), redoSteps_(redoSteps) {
   GETTEXTLENGTHEX length{GTL_NUMCHARS, 1200};

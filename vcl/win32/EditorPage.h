@@ -16,6 +16,20 @@ namespace vcl::win32 {
 // An empty rich edit control, hidden, inside parent, set up as the editor's controls are.
 HWND MakeRichEditControl(HWND parent);
 
+// The control records no undo steps meanwhile, and has none afterwards: the layer fills a
+// control as one step of its own. Under Wine, steps recorded and then dropped leave the heap so
+// split up that the next fill of a long text takes tens of times longer.
+class UndoSuspended {
+ public:
+  explicit UndoSuspended(HWND control);
+  ~UndoSuspended();
+  UndoSuspended(const UndoSuspended&) = delete;
+  UndoSuspended& operator=(const UndoSuspended&) = delete;
+
+ private:
+  HWND control_;
+};
+
 class EditorPage : public UndoPage {
  public:
   // Owns the control, which it hides and parks. fontDpi is the scale its font was made at;

@@ -289,6 +289,23 @@ TEST_F(Win32Editor, TypingAndPastingUndoInTheirOwnStepsAroundACommand) {
   EXPECT_EQ(editor->Text(), redone + u"x");
 }
 
+// A write fills its control with the control's own undo off: typing after it is a step of its
+// own again, and the write is one step, whether a pass followed it or not.
+TEST_F(Win32Editor, TypingAfterAWriteUndoesInItsOwnStepThenTheWriteInOne) {
+  for (const bool highlighted : {false, true}) {
+    editor->SetText(u"before");
+    editor->ClearUndo();
+    editor->SetText(u"Мама мыла раму, a Pама — нет.");
+    if (highlighted) Highlight();
+    editor->SetSelStart(0);
+    testing::Type(*editor, u"x");
+    for (const String expected : {u"Мама мыла раму, a Pама — нет.", u"before"}) {
+      testing::PressKeys(*editor, "Ctrl+Z");
+      EXPECT_EQ(editor->Text(), expected) << "highlighted: " << highlighted;
+    }
+  }
+}
+
 // The context menu's Undo and Redo, and whether it offers them, follow the same history.
 TEST_F(Win32Editor, TheMenusUndoAndRedoFollowTheHistory) {
   HWND handle = win32::HandleOf(*editor);
