@@ -10,6 +10,7 @@
 #include "vcl/UndoHistory.h"
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/EditorPage.h"
+#include "vcl/win32/LongWrite.h"
 #include "vcl/win32/Rtf.h"
 #include "vcl/win32/Win32Control.h"
 
@@ -68,7 +69,7 @@ struct Source {
     std::copy_n(source.bytes.data() + source.offset, count, buffer);
     source.offset += count;
     *given = static_cast<LONG>(count);
-    return 0;
+    return win32::LongWrite::Streamed(source.offset, source.bytes.size()) ? 0 : 1;
   }
 };
 
@@ -175,6 +176,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     Commit(
         [&](HWND page) {
           CopyInto(page);
+          if (win32::LongWrite::Stopping()) return;
           for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
             Select(page, {r->position, r->position + 1});
             const std::wstring text = win32::ToWide(r->text);
@@ -311,9 +313,16 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     SetWindowPos(page, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(page, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontShown(Handle())), FALSE);
+    bool stopped = false;
     {
       const win32::UndoSuspended noSteps(page);
+      const win32::LongWrite write(Handle(), step == Step::New);
       fill(page);
+      stopped = win32::LongWrite::Stopping();
+    }
+    if (stopped) {  // the editor stays as it was
+      DestroyWindow(page);
+      return;
     }
     const int oldFontDpi = std::exchange(fontDpi_, win32::DpiOf(Handle()));
     HWND old = TakeOver(page);
@@ -750,6 +759,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   static LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR, DWORD_PTR data) {
     auto& self = *reinterpret_cast<Win32Editor*>(data);
+    if (win32::LongWrite::Refuses(message)) return 0;
     if (message == kWritePending) {
       self.WritePending();
       return 0;

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "vcl/win32/LongWrite.h"
+
 namespace vcl::win32 {
 namespace {
 
@@ -173,6 +175,7 @@ bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lPar
                         LRESULT& result) {
   switch (message) {
     case WM_COMMAND:
+      if (LongWrite::Refuses(message)) return true;
       if (WindowHolder* child = HolderOf(reinterpret_cast<HWND>(lParam))) {
         child->Notified(HIWORD(wParam));
         return true;

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Text.h"
+#include "vcl/Widgets.h"
 #include "vcl/testing/TestForm.h"
 #include "vcl/testing/Testing.h"
 #include "vcl/win32/EditorMenu.h"
@@ -214,6 +217,124 @@ TEST_F(Win32Editor, AReplaceAndItsColoursAreOneUndoStepEvenForALongText) {
   EXPECT_EQ(ColourMap(*editor), LettersRed());
 }
 
+// Long enough that its highlight takes the window's answering several times under Wine.
+String LongText() {
+  String text;
+  for (int line = 0; line < 1500; ++line) {
+    text += u"Мама мыла раму, a Pама — нет. Latin и кириллица вперемешку, снова и снова.\r\n";
+  }
+  return text;
+}
+
+// The command of the window: each stretch of Latin letters red, as a step of its own.
+void HighlightLatin(TRichEdit& editor) {
+  const String text = editor.Text();
+  std::vector<TColourRun> runs;
+  for (int k = 0; k < static_cast<int>(text.size()); ++k) {
+    if (!testing::IsAsciiLetter(text[static_cast<std::size_t>(k)])) continue;
+    if (!runs.empty() && runs.back().end == k) {
+      runs.back().end = k + 1;
+    } else {
+      runs.push_back({k, k + 1, clRed});
+    }
+  }
+  editor.ColourText(runs);
+}
+
+bool RedAt(TRichEdit& editor, int position) {
+  HWND handle = win32::HandleOf(editor);
+  CHARRANGE one{position, position + 1};
+  SendMessageW(handle, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&one));
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof format;
+  SendMessageW(handle, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  return (format.dwEffects & CFE_AUTOCOLOR) == 0 && format.crTextColor == RGB(255, 0, 0);
+}
+
+// Another program's messages to the window while the test's thread runs a command: each is
+// sent from a thread of its own, and noted as answered before or after the command ended.
+class MessagesMeanwhile {
+ public:
+  struct Message {
+    HWND window;
+    UINT message;
+  };
+
+  explicit MessagesMeanwhile(std::vector<Message> messages)
+      : sender_([this, messages] {
+          for (const Message& m : messages) {
+            SendMessageW(m.window, m.message, 0, 0);
+            answeredDuring_.push_back(!ended_);
+          }
+          sent_ = true;
+        }) {}
+
+  // After the command: waits for the sender, serving what it still sends.
+  std::vector<bool> CommandEnded() {
+    ended_ = true;
+    for (bool last = false; !last; Sleep(10)) {
+      last = sent_;
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    sender_.join();
+    return answeredDuring_;
+  }
+
+ private:
+  std::atomic<bool> ended_ = false;
+  std::atomic<bool> sent_ = false;
+  std::vector<bool> answeredDuring_;
+  std::thread sender_;
+};
+
+// While a long highlight runs, the window answers another program, a click on a button starts
+// no command inside it, and undo afterwards takes the whole highlight back in one step.
+TEST_F(Win32Editor, ALongCommandAnswersMeanwhileRefusesOthersAndUndoesInOneStep) {
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  const String text = LongText();
+  editor->SetText(text);
+  const int firstLatin = 16;
+  // The control counts a line break as one position.
+  const std::size_t lastLine = text.rfind(u"Latin");
+  const auto lastLatin =
+      static_cast<int>(lastLine) -
+      static_cast<int>(
+          std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(lastLine), u'\n'));
+
+  MessagesMeanwhile meanwhile(
+      {{win32::HandleOf(form), WM_NULL}, {win32::HandleOf(*button), BM_CLICK}});
+  HighlightLatin(*editor);
+  EXPECT_EQ(meanwhile.CommandEnded(), (std::vector<bool>{true, true}));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(RedAt(*editor, firstLatin));
+  EXPECT_TRUE(RedAt(*editor, lastLatin));
+
+  testing::PressKeys(*editor, "Ctrl+Z");
+  EXPECT_EQ(editor->Text(), WithCrLfBreaks(text));
+  EXPECT_FALSE(RedAt(*editor, firstLatin));
+  EXPECT_FALSE(RedAt(*editor, lastLatin));
+}
+
+// Closing during a long highlight stops it: the editor keeps its text and colours as they were,
+// and the window closes once the command has returned.
+TEST_F(Win32Editor, ClosingDuringALongCommandLeavesTheTextAsItWasThenCloses) {
+  const String text = LongText();
+  editor->SetText(text);
+  const int firstLatin = 16;
+  HWND window = win32::HandleOf(form);
+  MessagesMeanwhile meanwhile({{window, WM_CLOSE}});
+  HighlightLatin(*editor);
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(editor->Text(), WithCrLfBreaks(text));
+  EXPECT_FALSE(RedAt(*editor, firstLatin));
+  EXPECT_EQ(meanwhile.CommandEnded(), (std::vector<bool>{true}));
+  EXPECT_FALSE(IsWindow(window));
+}
+
 // What the editor shows: its text, each character's colour, and the format of each character.
 struct Shown {
   String text;
@@ -247,10 +368,10 @@ TEST_F(Win32Editor, UndoGivesBackPastedRichTextWithItsFormatsThenTheEmptyEditor)
   PasteRichText(kMixedRtf, L"Bold it gr\r\nnext");
   const Shown pasted = ShownBy(*editor);
   ASSERT_EQ(pasted.colours, "........oo||....");
-  Highlight();
+  HighlightLatin(*editor);
   const Shown highlighted = ShownBy(*editor);
   editor->SetText(u"Bold it gr\r\nnеxt");
-  Highlight();
+  HighlightLatin(*editor);
   const Shown replaced = ShownBy(*editor);
   for (const Shown& expected : {highlighted, pasted, Shown{}, Shown{}}) {
     testing::PressKeys(*editor, "Ctrl+Z");
@@ -268,7 +389,7 @@ TEST_F(Win32Editor, TypingAndPastingUndoInTheirOwnStepsAroundACommand) {
   editor->ClearUndo();
   testing::Type(*editor, u"ab");
   testing::PasteText(*editor, u"cd");
-  Highlight();
+  HighlightLatin(*editor);
   editor->SetSelStart(4);
   testing::PasteText(*editor, u"ef");
   ASSERT_EQ(editor->Text(), u"abcdef");
@@ -319,7 +440,7 @@ TEST_F(Win32Editor, TheMenusUndoAndRedoFollowTheHistory) {
   editor->ClearUndo();
   EXPECT_FALSE(offered(u"Отменить"));
   editor->SetText(u"Hello");
-  Highlight();
+  HighlightLatin(*editor);
   EXPECT_TRUE(offered(u"Отменить"));
   EXPECT_FALSE(offered(u"Повторить"));
   testing::UndoFromContextMenu(*editor);

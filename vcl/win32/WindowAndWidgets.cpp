@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "vcl/win32/LongWrite.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::native {
@@ -100,6 +101,8 @@ class Win32Window : public Win32Control<Window> {
                               Unscaled(Handle(), HIWORD(lParam)));
         return false;
       }
+      case WM_CLOSE:
+        return win32::LongWrite::HoldsClose(Handle());
       case WM_DPICHANGED:
         FollowDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return true;
