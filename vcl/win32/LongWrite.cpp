@@ -2,13 +2,13 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "vcl/win32/EditorMenu.h"
 
 namespace vcl::win32 {
 namespace {
 
-// Often enough to look alive, seldom enough to cost nothing next to the write.
-constexpr std::uint64_t kAnswerEveryMs = 50;
 constexpr std::uint64_t kProgressAfterMs = 1000;
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressHeight = 16;
@@ -16,6 +16,8 @@ constexpr int kProgressHeight = 16;
 constexpr int kMostPaints = 64;
 
 LongWrite* running = nullptr;
+// Often enough to look alive, seldom enough to cost nothing next to the write.
+std::uint64_t answerInterval = 50;
 
 }  // namespace
 
@@ -35,11 +37,15 @@ bool LongWrite::Streamed(std::size_t done, std::size_t total) {
   if (running == nullptr) return true;
   if (running->closing_ != nullptr && running->stoppable_) return false;
   const std::uint64_t now = GetTickCount64();
-  if (now - running->answered_ >= kAnswerEveryMs) {
+  if (now - running->answered_ >= answerInterval) {
     running->Answer(done, total);
     running->answered_ = GetTickCount64();
   }
   return running->closing_ == nullptr || !running->stoppable_;
+}
+
+std::uint64_t LongWrite::SetAnswerInterval(std::uint64_t milliseconds) {
+  return std::exchange(answerInterval, milliseconds);
 }
 
 bool LongWrite::Stopping() {

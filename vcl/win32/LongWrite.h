@@ -31,6 +31,9 @@ class LongWrite {
   static bool Refuses(UINT message);
   // A close request while a write runs is held until the command has returned: true if held.
   static bool HoldsClose(HWND window);
+  // How long at least between two answers; tests answer on every read, so as not to depend on
+  // how fast the control reads. Gives the interval until now.
+  static std::uint64_t SetAnswerInterval(std::uint64_t milliseconds);
 
  private:
   void Answer(std::size_t done, std::size_t total);

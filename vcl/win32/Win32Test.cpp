@@ -16,6 +16,7 @@
 #include "vcl/testing/TestForm.h"
 #include "vcl/testing/Testing.h"
 #include "vcl/win32/EditorMenu.h"
+#include "vcl/win32/LongWrite.h"
 #include "vcl/win32/Win32Control.h"
 #include "vcl/win32/testing/Pixels.h"
 
@@ -220,7 +221,7 @@ TEST_F(Win32Editor, AReplaceAndItsColoursAreOneUndoStepEvenForALongText) {
 // Long enough that its highlight takes the window's answering several times under Wine.
 String LongText() {
   String text;
-  for (int line = 0; line < 1500; ++line) {
+  for (int line = 0; line < 600; ++line) {
     text += u"Мама мыла раму, a Pама — нет. Latin и кириллица вперемешку, снова и снова.\r\n";
   }
   return text;
@@ -260,18 +261,25 @@ class MessagesMeanwhile {
     UINT message;
   };
 
+  // Returns once the first message is on its way; until CommandEnded the window answers on
+  // every read of a long write.
   explicit MessagesMeanwhile(std::vector<Message> messages)
       : sender_([this, messages] {
+          sending_ = true;
           for (const Message& m : messages) {
             SendMessageW(m.window, m.message, 0, 0);
             answeredDuring_.push_back(!ended_);
           }
           sent_ = true;
-        }) {}
+        }),
+        previousInterval_(win32::LongWrite::SetAnswerInterval(0)) {
+    while (!sending_) Sleep(1);
+  }
 
   // After the command: waits for the sender, serving what it still sends.
   std::vector<bool> CommandEnded() {
     ended_ = true;
+    win32::LongWrite::SetAnswerInterval(previousInterval_);
     for (bool last = false; !last; Sleep(10)) {
       last = sent_;
       MSG message;
@@ -282,10 +290,12 @@ class MessagesMeanwhile {
   }
 
  private:
+  std::atomic<bool> sending_ = false;
   std::atomic<bool> ended_ = false;
   std::atomic<bool> sent_ = false;
   std::vector<bool> answeredDuring_;
   std::thread sender_;
+  std::uint64_t previousInterval_;
 };
 
 // While a long highlight runs, the window answers another program, a click on a button starts
