@@ -1,12 +1,9 @@
 #include "cli/Commands.h"
 #include "cli/Files.h"
-#include "ui/FMain.h"
+#include "ui/Window.h"
 
 // With arguments the tool works on the command line; without, it opens its window.
 int main(int argc, char** argv) {
   if (argc > 1) return cli::Run(cli::Utf8Arguments(argc, argv));
-  vcl::Application->Initialize();
-  vcl::Application->CreateForm(frmMain);
-  vcl::Application->Run();
-  return 0;
+  return RunWindow();
 }

@@ -1,0 +1,10 @@
+#include "ui/Window.h"
+
+#include "ui/FMain.h"
+
+int RunWindow() {
+  vcl::Application->Initialize();
+  vcl::Application->CreateForm(frmMain);
+  vcl::Application->Run();
+  return 0;
+}

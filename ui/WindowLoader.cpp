@@ -1,0 +1,47 @@
+// The window and its toolkit live in a module of their own, loaded only when the window opens,
+// so that the command line starts without loading the toolkit's libraries: some 35 ms of every
+// run, which a script checking files one at a time pays again for each.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ui/Window.h"
+
+namespace {
+
+// The folder of the running program, whatever the folder it was started from.
+std::string ProgramFolder() {
+  std::string path(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0) return ".";
+  path.resize(static_cast<std::size_t>(length));
+  return path.substr(0, path.rfind('/'));
+}
+
+// Beside the program in a build folder; where it is installed, in the folder of the program's
+// private libraries.
+void* LoadWindowModule() {
+  const std::string folder = ProgramFolder();
+  for (const std::string& where : {folder, folder + "/" LOOKALIKE_WINDOW_INSTALLED_FOLDER}) {
+    if (void* module = dlopen((where + "/" LOOKALIKE_WINDOW_MODULE).c_str(), RTLD_NOW)) {
+      return module;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int RunWindow() {
+  void* module = LoadWindowModule();
+  const auto run =
+      module ? reinterpret_cast<int (*)()>(dlsym(module, "LookalikeRunWindow")) : nullptr;
+  if (!run) {
+    std::fprintf(stderr, "lookalike: не удаётся открыть окно: %s\n", dlerror());
+    return 2;
+  }
+  return run();
+}
