@@ -378,10 +378,10 @@ TEST_F(Win32Editor, UndoGivesBackPastedRichTextWithItsFormatsThenTheEmptyEditor)
   PasteRichText(kMixedRtf, L"Bold it gr\r\nnext");
   const Shown pasted = ShownBy(*editor);
   ASSERT_EQ(pasted.colours, "........oo||....");
-  HighlightLatin(*editor);
+  Highlight();
   const Shown highlighted = ShownBy(*editor);
   editor->SetText(u"Bold it gr\r\nnеxt");
-  HighlightLatin(*editor);
+  Highlight();
   const Shown replaced = ShownBy(*editor);
   for (const Shown& expected : {highlighted, pasted, Shown{}, Shown{}}) {
     testing::PressKeys(*editor, "Ctrl+Z");
@@ -399,7 +399,7 @@ TEST_F(Win32Editor, TypingAndPastingUndoInTheirOwnStepsAroundACommand) {
   editor->ClearUndo();
   testing::Type(*editor, u"ab");
   testing::PasteText(*editor, u"cd");
-  HighlightLatin(*editor);
+  Highlight();
   editor->SetSelStart(4);
   testing::PasteText(*editor, u"ef");
   ASSERT_EQ(editor->Text(), u"abcdef");
@@ -450,7 +450,7 @@ TEST_F(Win32Editor, TheMenusUndoAndRedoFollowTheHistory) {
   editor->ClearUndo();
   EXPECT_FALSE(offered(u"Отменить"));
   editor->SetText(u"Hello");
-  HighlightLatin(*editor);
+  Highlight();
   EXPECT_TRUE(offered(u"Отменить"));
   EXPECT_FALSE(offered(u"Повторить"));
   testing::UndoFromContextMenu(*editor);
