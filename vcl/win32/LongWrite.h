@@ -1,10 +1,13 @@
 #pragma once
 
 // A command that writes a long text into a fresh control holds the thread for seconds, inside
-// the control's reading of the stream. From the stream's callback the window answers now and
-// then: it repaints, follows a resize, shows the busy cursor and, after a second, the progress.
-// Input waits in the queue until the command is done, other commands are refused meanwhile,
-// and a close request stops the write and is carried out once the command has returned.
+// the control's reading of the stream. Each time the control asks the stream for more, the
+// window answers if it has not for a while: it repaints, serves messages sent to it, shows the
+// busy cursor and, after a second, the progress. Input waits in the queue until the command is
+// done, other commands are refused meanwhile, and a close request stops the write and is carried
+// out once the command has returned. Under Wine 8 the control asks for the whole stream within
+// its first tenth of a second and then builds the text without asking again: the window answers
+// only in that first part.
 
 #include <cstddef>
 #include <cstdint>
