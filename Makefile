@@ -27,8 +27,10 @@ package: all
 # for the command line on 100 MB against wc -m, bench/cli.sh.
 bench: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench lookalike_app
+	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench lookalike_letters_bench \
+	  lookalike_app
 	$(BUILD)/bench/bench/lookalike_bench $(BENCH_ARGS)
+	$(BUILD)/bench/bench/lookalike_letters_bench
 	bench/cli.sh $(BUILD)/bench/ui/lookalike
 
 # The pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file F"

@@ -9,7 +9,6 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +16,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "lookalike/Lookalike.h"
+#include "bench/Measure.h"
 #include "ui/FMain.h"
 #include "vcl/Text.h"
 #include "vcl/testing/Testing.h"
@@ -30,60 +28,14 @@ namespace {
 
 using vcl::String;
 namespace user = vcl::testing;
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(const std::function<void()>& action) {
-  const auto start = Clock::now();
-  action();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The median of several runs, each after its own preparation, which is not timed.
-double Median(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
-  std::vector<double> times;
-  for (int run = 0; run < runs; ++run) {
-    prepare();
-    times.push_back(Milliseconds(action));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
+using bench::GeneratedProse;
+using bench::Median;
+using bench::Milliseconds;
 
 // A single key varies with whatever else the machine does: the median of a few.
 double MedianKeystroke(vcl::TRichEdit& editor) {
   return Median(
       21, [] {}, [&] { user::Type(editor, u"z"); });
-}
-
-// Russian prose of about 80 characters a line, about 5% of its letters Latin.
-String GeneratedProse(std::size_t length) {
-  const std::vector<String> words = {
-      u"мама",    u"мыла",   u"раму",    u"строка", u"текст",  u"письмо",  u"человек",
-      u"дорога",  u"солнце", u"вечером", u"когда",  u"только", u"говорил", u"большой",
-      u"который", u"сказал", u"работа",  u"жизнь",  u"вопрос", u"Москва",  u"день",
-      u"и",       u"в",      u"на",      u"не",     u"что",    u"он",      u"она",
-      u"Windows", u"Qt",     u"email",   u"OK",     u"файл",   u"окно",    u"экран"};
-  std::mt19937 random(2026);
-  std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
-  std::uniform_int_distribution<int> percent(0, 99);
-  String text;
-  std::size_t lineLength = 0;
-  while (text.size() < length) {
-    String word = words[pick(random)];
-    if (percent(random) < 8) lookalike::ReplaceSimilar(word, String(u"аоех"), String(u"aoex"));
-    text += word;
-    lineLength += word.size();
-    if (lineLength > 76) {
-      text += u"\r\n";
-      lineLength = 0;
-    } else {
-      text += percent(random) < 10 ? u", " : u" ";
-      lineLength += 1;
-    }
-  }
-  text.resize(length);
-  return text;
 }
 
 String ReadUtf8File(const char* path) {
@@ -260,51 +212,6 @@ Mixed MeasureMixedWords(vcl::TRichEdit& editor) {
   return mixed;
 }
 
-// Windows-1251 for the characters the generated prose holds.
-char ToWindows1251(char16_t c) {
-  if (c < 0x80) return static_cast<char>(c);
-  if (c >= 0x0410 && c <= 0x044F) return static_cast<char>(0xC0 + (c - 0x0410));
-  if (c == u'ё') return static_cast<char>(0xB8);
-  if (c == u'Ё') return static_cast<char>(0xA8);
-  return '?';
-}
-
-template <class CharT>
-double Over100MiB(const std::function<void(std::basic_string<CharT>&)>& action) {
-  const std::size_t count = (std::size_t{100} << 20) / sizeof(CharT);
-  const String prose = GeneratedProse(1 << 20);
-  std::basic_string<CharT> text(count, CharT{});
-  for (std::size_t i = 0; i < count; ++i) {
-    const char16_t c = prose[i % prose.size()];
-    text[i] = static_cast<CharT>(sizeof(CharT) == 1 ? ToWindows1251(c) : c);
-  }
-  auto copy = text;
-  return Median(
-      5, [&] { copy = text; }, [&] { action(copy); });
-}
-
-template <class CharT>
-std::pair<double, double> LetterFunctionsVsMemcpy() {
-  using Text = std::basic_string<CharT>;
-  Text rus, lat, letters;
-  for (char16_t c : String(u"ехаросЕНХАРОСКМТ")) {
-    rus += static_cast<CharT>(sizeof(CharT) == 1 ? ToWindows1251(c) : c);
-  }
-  for (char c : std::string("exapocEHXAPOCKMT")) lat += static_cast<CharT>(c);
-  for (char c : std::string("qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM")) {
-    letters += static_cast<CharT>(c);
-  }
-  std::vector<CharT> target((std::size_t{100} << 20) / sizeof(CharT));
-  const double copyMs = Over100MiB<CharT>(
-      [&](Text& text) { std::memcpy(target.data(), text.data(), text.size() * sizeof(CharT)); });
-  volatile std::size_t sink = 0;
-  const double exchangeMs =
-      Over100MiB<CharT>([&](Text& text) { lookalike::ReplaceSimilar(text, rus, lat); });
-  const double countMs =
-      Over100MiB<CharT>([&](Text& text) { sink = sink + lookalike::CountLat(text, letters); });
-  return {exchangeMs / copyMs, countMs / copyMs};
-}
-
 // Memory is read as Linux reports it; elsewhere its figures are not measured and print as nan.
 double ResidentMegabytes() {
   std::ifstream statm("/proc/self/statm");
@@ -439,8 +346,6 @@ int main(int argc, char** argv) {
   const double unbreakableMs = ShowUnbreakableMs(1'000'000);
   const Sizes small = MeasureWindow(textOf(100'000), 5);
   const Sizes large = MeasureWindow(textOf(1'000'000), 3);
-  const auto [exchange8, count8] = LetterFunctionsVsMemcpy<char>();
-  const auto [exchange16, count16] = LetterFunctionsVsMemcpy<char16_t>();
 
   PrintTableHead();
   for (const auto& [name, s] : {std::pair{"100 KB", small}, {"1 MB", large}, {"3 MB", novel}}) {
@@ -470,10 +375,6 @@ int main(int argc, char** argv) {
   std::printf("ms_write_and_colour_all_1mb: %.0f\n", large.writeAndColourAllMs);
   std::printf("ms_keystroke_1mb: %.2f\n", large.keystrokeMs);
   std::printf("ms_read_1mb: %.2f\n", large.readMs);
-  std::printf("exchange_vs_memcpy_100mib: %.2f\n", exchange8);
-  std::printf("exchange_vs_memcpy_100mib_u16: %.2f\n", exchange16);
-  std::printf("count_vs_memcpy_100mib: %.2f\n", count8);
-  std::printf("count_vs_memcpy_100mib_u16: %.2f\n", count16);
   std::printf("pass_growth_10x: %.2f\n", large.passMs / small.passMs);
   std::printf("replace_growth_10x: %.2f\n", large.replaceMs / small.replaceMs);
   std::printf("rss_mb_3mb: %.0f\n", rss);

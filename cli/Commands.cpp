@@ -309,17 +309,18 @@ FileHandle Open(const std::string& name) {
 
 // Reads a whole file for what the encoding cannot read, on a thread of its own from the start,
 // while the command reads it for its work: once the check is done, the command's reader need
-// not check the rest again. Standard input cannot be read twice, nor output that goes nowhere
-// until committed need wait: for them there is no check.
+// not check the rest again. Standard input, a pipe or a device cannot be read twice, nor need
+// output that goes nowhere until committed wait: for them there is no check.
 class WholeFileCheck {
  public:
   WholeFileCheck() = default;
-  WholeFileCheck(const std::string& name, const Encoding& encoding, TextReader& reader)
+  WholeFileCheck(const std::string& name, std::FILE* file, const Encoding& encoding,
+                 TextReader& reader)
       : reader_(&reader) {
-    if (name == "-") return;
+    if (name == "-" || !IsRegularFile(file)) return;
     done_ = std::async(std::launch::async, [name, encoding] {
-      const FileHandle file = Open(name);
-      TextReader(file.get(), name, encoding).CheckRest();
+      const FileHandle again = Open(name);
+      TextReader(again.get(), name, encoding).CheckRest();
     });
   }
 
@@ -340,8 +341,8 @@ class WholeFileCheck {
 
 // Output held back until the input it comes from is known to be readable whole, so that an
 // error writes nothing: a file's until its whole check is done, which is waited for only once
-// the output grows long. Standard input cannot be read twice, so past that its output goes out
-// as it comes.
+// the output grows long. Standard input or a pipe cannot be read twice, so past that its output
+// goes out as it comes.
 class HeldOutput {
  public:
   using Sink = std::function<void(std::string_view)>;
@@ -422,7 +423,7 @@ class Commands {
   void Check(const std::string& name) {
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
-    WholeFileCheck wholeCheck(name, request_.encoding, reader);
+    WholeFileCheck wholeCheck(name, file.get(), request_.encoding, reader);
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
     if (reader.TextEncoding().IsUtf8()) {
       CheckChunks<char>(name, reader, out);
@@ -514,7 +515,7 @@ class Commands {
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
     WholeFileCheck wholeCheck;
-    if (checkWholeFirst) wholeCheck = WholeFileCheck(name, request_.encoding, reader);
+    if (checkWholeFirst) wholeCheck = WholeFileCheck(name, file.get(), request_.encoding, reader);
     HeldOutput out([to](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), to); },
                    wholeCheck);
     out.Write(reader.ByteOrderMark());

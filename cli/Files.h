@@ -25,6 +25,9 @@ void UseBinaryStandardStreams();
 
 // The file, open to read bytes; throws FileError.
 std::FILE* OpenToRead(const std::string& path);
+// Whether an open file is a regular one, which can be opened and read again by its name; a
+// pipe or a device gives its bytes only once.
+bool IsRegularFile(std::FILE* file);
 
 // A new file beside path; Commit puts it in path's place with path's permissions. Dropped
 // uncommitted, it is removed and path stays as it was.

@@ -43,6 +43,11 @@ std::FILE* OpenToRead(const std::string& path) {
   return file;
 }
 
+bool IsRegularFile(std::FILE* file) {
+  struct stat status {};
+  return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 Replacement::Replacement(const std::string& path) : target_(Resolved(path)) {
   struct stat status {};
   if (stat(target_.c_str(), &status) != 0) throw ErrorAbout(path, "не удаётся открыть");

@@ -80,6 +80,11 @@ std::FILE* OpenToRead(const std::string& path) {
   return file;
 }
 
+bool IsRegularFile(std::FILE* file) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return GetFileType(handle) == FILE_TYPE_DISK;
+}
+
 Replacement::Replacement(const std::string& path) : target_(path) {
   const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) throw ErrorAbout(path, "не удаётся открыть");

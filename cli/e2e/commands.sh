@@ -141,6 +141,12 @@ printf '\xD0z\n' >>many-then-bad.txt
 run 2 check many-then-bad.txt
 expect_file out ''
 grep -q 'many-then-bad.txt.*байт 1200000' err || fail "late invalid UTF-8: $(cat err)"
+# A pipe named as a file gives its bytes once: none may be read twice, whatever the output.
+if [ "$windows" -eq 0 ]; then
+  head -n 200000 many-then-bad.txt >many.txt
+  run 1 check <(cat many.txt)
+  [ "$(wc -l <out)" -eq 200000 ] || fail "check of a pipe found $(wc -l <out) words: $(cat err)"
+fi
 printf '\x98' >unmapped.txt
 run 2 check --encoding=cp1251 unmapped.txt
 grep -q 'unmapped.txt.*0x98.*байт 0' err || fail "unmapped byte: $(cat err)"
