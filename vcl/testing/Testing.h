@@ -102,7 +102,7 @@ void ColourWholeText(TRichEdit& editor, TColor color);
 // Clicks the button through the event loop, behind whatever waits there, and gives the
 // milliseconds until its OnClick began to run.
 double MillisecondsUntilClicked(TButton& button);
-// The longest time in milliseconds that the event loop went without turning while the action
+// The longest time in milliseconds that the window went without answering while the action
 // ran; the action runs the loop itself, as a paste that waits until it is whole does.
 double LongestStallMs(const std::function<void()>& action);
 

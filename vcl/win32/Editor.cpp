@@ -2,6 +2,7 @@
 // follows the layer's rule: each whole write fills a fresh control, which takes over the
 // editor's place, and the control shown until then is kept as a page of the history.
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -60,6 +61,9 @@ CHARFORMAT2W EmptyFormat() {
 // Reads a stream of bytes into the control.
 struct Source {
   const std::string& bytes;
+  // Of the write it is part of: what the pieces before it held, and all of them.
+  std::size_t before = 0;
+  std::size_t total = bytes.size();
   std::size_t offset = 0;
 
   static DWORD CALLBACK Read(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
@@ -69,7 +73,7 @@ struct Source {
     std::copy_n(source.bytes.data() + source.offset, count, buffer);
     source.offset += count;
     *given = static_cast<LONG>(count);
-    return win32::LongWrite::Streamed(source.offset, source.bytes.size()) ? 0 : 1;
+    return win32::LongWrite::Streamed(source.before + source.offset, source.total) ? 0 : 1;
   }
 };
 
@@ -296,6 +300,52 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     SendMessageW(control, EM_STREAMIN, how, reinterpret_cast<LPARAM>(&stream));
   }
 
+  // Pieces of one text, each a document of its own, one after the other at the end: the
+  // control takes about as long for them all as for the text in one piece, while the window
+  // answers as each piece goes in, not only at the start.
+  static void StreamInto(HWND control, const std::vector<std::string>& pieces) {
+    std::size_t total = 0;
+    for (const std::string& piece : pieces) total += piece.size();
+    std::size_t before = 0;
+    for (const std::string& piece : pieces) {
+      if (win32::LongWrite::Stopping()) return;
+      Select(control, {-1, -1});
+      Source source{piece, before, total};
+      EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &Source::Read};
+      SendMessageW(control, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
+      before += piece.size();
+    }
+  }
+
+  // The content as rich text in pieces of whole paragraphs; none when rich text cannot name the
+  // font.
+  static std::optional<std::vector<std::string>> RtfPieces(const String& content,
+                                                           const win32::RtfFont& font,
+                                                           const std::vector<ColourRun>& runs) {
+    constexpr int kPieceLength = 8000;
+    const int length = Length(content);
+    std::vector<std::string> pieces;
+    auto run = runs.begin();
+    int start = 0;
+    do {
+      int end = std::min(start + kPieceLength, length);
+      while (end < length && content[static_cast<std::size_t>(end - 1)] != u'\r') ++end;
+      std::vector<ColourRun> inPiece;
+      for (auto r = run; r != runs.end() && r->start < end; ++r) {
+        inPiece.push_back(
+            {std::max(r->start, start) - start, std::min(r->end, end) - start, r->color});
+      }
+      while (run != runs.end() && run->end <= end) ++run;
+      const String piece =
+          content.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+      std::optional<std::string> rtf = win32::RtfOf(piece, font, inPiece);
+      if (!rtf) return std::nullopt;
+      pieces.push_back(std::move(*rtf));
+      start = end;
+    } while (start < length);
+    return pieces;
+  }
+
   std::string StreamOut() const {
     std::string rtf;
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, &Sink::Write};
@@ -411,9 +461,8 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   // Plain text in the editor's font with these colours, into an empty control, with the caret
   // at the start.
   static void Fill(HWND control, const String& content, const std::vector<ColourRun>& colours) {
-    if (const std::optional<std::string> rtf =
-            win32::RtfOf(content, DefaultFontOf(control), colours)) {
-      StreamInto(control, *rtf);
+    if (const auto pieces = RtfPieces(content, DefaultFontOf(control), colours)) {
+      StreamInto(control, *pieces);
     } else {
       const std::wstring text = win32::ToWide(content);
       SETTEXTEX how{ST_DEFAULT | ST_UNICODE, 1200};
@@ -431,12 +480,12 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     const CHARRANGE selection = Selection();
     POINT scrolled{};
     Send(EM_GETSCROLLPOS, 0, &scrolled);
-    const std::optional<std::string> rtf = RecolouredAsRichText(runs);
+    const std::optional<std::vector<std::string>> pieces = RecolouredAsRichText(runs);
     Select(Handle(), selection);
     Commit(
         [&](HWND page) {
-          if (rtf) {
-            StreamInto(page, *rtf);
+          if (pieces) {
+            StreamInto(page, *pieces);
           } else {
             CopyInto(page);
             ColourStretchByStretch(page, runs);
@@ -499,14 +548,15 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
 
   // Only where everything of the format but the colour is the same all along, and the colour
   // of each stretch that no run covers is one colour.
-  std::optional<std::string> RecolouredAsRichText(const std::vector<ColourRun>& runs) const {
+  std::optional<std::vector<std::string>> RecolouredAsRichText(
+      const std::vector<ColourRun>& runs) const {
     const String content(Content());
     const CHARFORMAT2W format = FormatOf(0, Length(content));
     if ((format.dwMask & kFontProperties) != kFontProperties) return std::nullopt;
     if (format.yHeight % kTwipsPerHalfPoint != 0) return std::nullopt;
     std::vector<ColourRun> all;
     if (!WithGaps(runs, Length(content), all)) return std::nullopt;
-    return win32::RtfOf(content, FontOf(format), all);
+    return RtfPieces(content, FontOf(format), all);
   }
 
   // The runs, and runs for the gaps before, between and after them in the colour each has now.

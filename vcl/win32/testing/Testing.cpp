@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <stdexcept>
@@ -504,16 +506,40 @@ double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-Clock::time_point lastTurn;
-double longestStall = 0;
+// Asks the thread's windows from another thread, as the system asks a window whether it hangs,
+// until told to stop: the longest an answer took is the longest stall.
+struct HangProbe {
+  HWND window =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HANDLE finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> stop{false};
+  double longestMs = 0;
 
-// Called each time the loop takes a message: the time since the last turn is a stall.
-LRESULT CALLBACK LoopTurned(int code, WPARAM wParam, LPARAM lParam) {
-  const Clock::time_point now = Clock::now();
-  longestStall = std::max(longestStall, Milliseconds(now - lastTurn));
-  lastTurn = now;
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
+  static DWORD WINAPI Ask(void* self) {
+    auto& probe = *static_cast<HangProbe*>(self);
+    while (!probe.stop) {
+      const Clock::time_point sent = Clock::now();
+      DWORD_PTR answer = 0;
+      SendMessageTimeoutW(probe.window, WM_NULL, 0, 0, SMTO_NORMAL, INFINITE, &answer);
+      probe.longestMs = std::max(probe.longestMs, Milliseconds(Clock::now() - sent));
+      Sleep(5);
+    }
+    SetEvent(probe.finished);
+    return 0;
+  }
+
+  // Answers the last question while the asking thread ends.
+  void Finish() {
+    stop = true;
+    while (MsgWaitForMultipleObjects(1, &finished, FALSE, INFINITE, QS_SENDMESSAGE) !=
+           WAIT_OBJECT_0) {
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    CloseHandle(finished);
+    DestroyWindow(window);
+  }
+};
 
 }  // namespace
 
@@ -534,13 +560,13 @@ double MillisecondsUntilClicked(TButton& button) {
 }
 
 double LongestStallMs(const std::function<void()>& action) {
-  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &LoopTurned, nullptr, GetCurrentThreadId());
-  longestStall = 0;
-  lastTurn = Clock::now();
+  HangProbe probe;
+  HANDLE asker = CreateThread(nullptr, 0, &HangProbe::Ask, &probe, 0, nullptr);
   action();
-  LoopTurned(HC_ACTION, 0, 0);
-  UnhookWindowsHookEx(hook);
-  return longestStall;
+  probe.Finish();
+  WaitForSingleObject(asker, INFINITE);
+  CloseHandle(asker);
+  return probe.longestMs;
 }
 
 }  // namespace vcl::testing
