@@ -36,8 +36,8 @@ bench: deps
 # The pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file F"
 # for both) of BENCH_WINDOWS_CHARS characters, side by side, with the longest time the window
 # went without answering during each; the Windows program under Wine, in a prefix of its own.
-# Under Wine a command on 100,000 characters takes seconds, on a million minutes: the rich edit
-# control's reading of a long coloured text grows faster than the text (Wine's heap).
+# Under Wine a command on a million characters takes seconds: the text goes into the rich edit
+# control in pieces, between which the window answers.
 # One run each unless BENCH_WINDOWS_RUNS says more.
 BENCH_WINDOWS_CHARS ?= 100000
 BENCH_WINDOWS_RUNS ?= 1

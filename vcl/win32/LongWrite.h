@@ -6,8 +6,8 @@
 // busy cursor and, after a second, the progress. Input waits in the queue until the command is
 // done, other commands are refused meanwhile, and a close request stops the write and is carried
 // out once the command has returned. Under Wine 8 the control asks for the whole stream within
-// its first tenth of a second and then builds the text without asking again: the window answers
-// only in that first part.
+// its first tenth of a second and then builds the text without asking again, which is why a
+// long text goes in in pieces (Editor.cpp).
 
 #include <cstddef>
 #include <cstdint>
