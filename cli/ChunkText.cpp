@@ -6,18 +6,18 @@
 
 namespace cli {
 
-void ChunkText::Read(const TextReader& reader, bool onlyLinesThatMayMix) {
-  bytes_ = reader.Bytes();
-  encoding_ = &reader.TextEncoding();
+void ChunkText::Read(std::string_view bytes, const Encoding& encoding, bool onlyLinesThatMayMix) {
+  bytes_ = bytes;
+  encoding_ = &encoding;
   text_.clear();
   starts_.clear();
   if (!onlyLinesThatMayMix || !encoding_->IsUtf8()) {
-    Append(reader, 0, bytes_.size());
+    Append(0, bytes_.size());
   } else {
     std::size_t from = 0;
     while (const std::optional<lookalike::ByteSpan> line =
                lookalike::NextLineThatMayMix(bytes_, from)) {
-      Append(reader, line->begin, line->end);
+      Append(line->begin, line->end);
       text_ += u'\n';
       from = line->end;
     }
@@ -26,9 +26,12 @@ void ChunkText::Read(const TextReader& reader, bool onlyLinesThatMayMix) {
   at_ = starts_.empty() ? Start{0, 0} : starts_.front();
 }
 
-void ChunkText::Append(const TextReader& reader, std::size_t begin, std::size_t end) {
+void ChunkText::Append(std::size_t begin, std::size_t end) {
   starts_.push_back({begin, text_.size()});
-  reader.AppendDecoded(begin, end, text_);
+  std::size_t length = text_.size();
+  text_.resize(length + (end - begin));
+  encoding_->DecodeChecked(bytes_.substr(begin, end - begin), text_.data(), length);
+  text_.resize(length);
 }
 
 std::size_t ChunkText::ByteOf(std::size_t unit) {

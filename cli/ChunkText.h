@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/TextReader.h"
+#include "cli/Encoding.h"
 
 namespace cli {
 
 class ChunkText {
  public:
-  // The chunk the reader has just read: all of its text; or, when only words that mix
-  // alphabets matter and the text is UTF-8, only its lines that may hold one, each followed by
-  // an LF, for the rest need not be decoded at all.
-  void Read(const TextReader& reader, bool onlyLinesThatMayMix);
+  // The text of a chunk's bytes, which its reader has checked: all of it; or, when only words
+  // that mix alphabets matter and the text is UTF-8, only its lines that may hold one, each
+  // followed by an LF, for the rest need not be decoded at all. The bytes must outlive the use.
+  void Read(std::string_view bytes, const Encoding& encoding, bool onlyLinesThatMayMix);
 
   std::u16string_view Text() const { return text_; }
   // Where in the chunk's bytes the character of a unit of the text starts; asked of units in
@@ -31,7 +31,7 @@ class ChunkText {
     std::size_t unit;
   };
 
-  void Append(const TextReader& reader, std::size_t begin, std::size_t end);
+  void Append(std::size_t begin, std::size_t end);
 
   std::string_view bytes_;
   const Encoding* encoding_ = nullptr;

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 
 #include "cli/ChunkText.h"
@@ -207,15 +209,23 @@ void AppendNumber(std::size_t number, std::string& out) {
   out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
 }
 
-// One line of check's report: where the word is, and what becomes of it.
+lookalike::CanHold HeldBy(const Encoding& encoding) {
+  if (encoding.HoldsEveryCharacter()) return {};
+  return [&encoding](char16_t c) { return encoding.CanHold(c); };
+}
+
+// Where a line of check's report is: the file, line and column of its word.
 template <class Unit>
-void AppendFinding(const std::string& name, const LineCounter<Unit>& at, std::u16string_view text,
-                   const lookalike::MixedWord& word, std::string& out) {
+void AppendWhere(const std::string& name, const LineCounter<Unit>& at, std::string& out) {
   out += name;
   out += ':';
   AppendNumber(at.Line(), out);
   out += ':';
   AppendNumber(at.Column(), out);
+}
+
+// The rest of a line of check's report: what becomes of the word.
+void AppendVerdict(std::u16string_view text, const lookalike::MixedWord& word, std::string& out) {
   out += word.Decided() ? ": слово «" : ": в слове «";
   AppendUtf8(text.substr(word.start, word.length), out);
   if (word.Decided()) {
@@ -232,6 +242,65 @@ void AppendFinding(const std::string& name, const LineCounter<Unit>& at, std::u1
   out += ")\n";
 }
 
+template <class T>
+T PoppedBack(std::vector<T>& items) {
+  T last = std::move(items.back());
+  items.pop_back();
+  return last;
+}
+
+// The words of one chunk that mix alphabets, found on a thread of its own while the chunks
+// before it are reported: each word's verdict, and where the word starts in the units that
+// lines and columns are counted in, the chunk's bytes in UTF-8, else its text. One is used for
+// chunk after chunk, so that its memory is not asked of the system again each time.
+class CheckedChunk {
+ public:
+  // Chunks of a file taken one after the other are checked as one.
+  void Take(std::string_view bytes) { bytes_.append(bytes); }
+  void Empty() { bytes_.clear(); }
+  std::size_t Size() const { return bytes_.size(); }
+
+  template <class Unit>
+  void Check(const Encoding& encoding) {
+    chunk_.Read(bytes_, encoding, true);
+    lookalike::FindMixedWords(chunk_.Text(), HeldBy(encoding), words_);
+    found_.clear();
+    verdicts_.clear();
+    for (const lookalike::MixedWord& word : words_) {
+      AppendVerdict(chunk_.Text(), word, verdicts_);
+      const bool inBytes = std::is_same_v<Unit, char>;
+      found_.push_back({inBytes ? chunk_.ByteOf(word.start) : word.start, verdicts_.size()});
+    }
+  }
+
+  template <class Unit>
+  std::basic_string_view<Unit> Units() const {
+    if constexpr (std::is_same_v<Unit, char>) {
+      return bytes_;
+    } else {
+      return chunk_.Text();
+    }
+  }
+  std::size_t Words() const { return found_.size(); }
+  std::size_t StartOf(std::size_t word) const { return found_[word].start; }
+  std::string_view VerdictOf(std::size_t word) const {
+    const std::size_t from = word == 0 ? 0 : found_[word - 1].verdictEnd;
+    return std::string_view(verdicts_).substr(from, found_[word].verdictEnd - from);
+  }
+
+ private:
+  struct Found {
+    std::size_t start;
+    std::size_t verdictEnd;
+  };
+
+  std::string bytes_;
+  ChunkText chunk_;
+  std::vector<lookalike::MixedWord> words_;
+  std::vector<Found> found_;
+  std::string verdicts_;
+};
+
 // One unit of text that a command puts in place of another.
 struct Edit {
   std::size_t position;
@@ -242,11 +311,6 @@ using Write = std::function<void(std::string_view)>;
 
 // Writes a chunk of the reader's with its edits made; returns how many it made.
 using Editor = std::function<std::size_t(TextReader&, const Write&)>;
-
-lookalike::CanHold HeldBy(const Encoding& encoding) {
-  if (encoding.HoldsEveryCharacter()) return {};
-  return [&encoding](char16_t c) { return encoding.CanHold(c); };
-}
 
 std::vector<Edit> MixedWordFixes(const std::vector<lookalike::MixedWord>& words) {
   std::vector<Edit> edits;
@@ -277,7 +341,7 @@ std::size_t WriteEdited(ChunkText& chunk, std::string_view bytes, const Encoding
 Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
   return [find = std::u16string(find), replacement = std::u16string(replacement),
           chunk = ChunkText()](TextReader& reader, const Write& write) mutable {
-    chunk.Read(reader, false);
+    chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
     const std::u16string_view text = chunk.Text();
     std::u16string exchanged(text);
     lookalike::ReplaceSimilar(exchanged, find, replacement);
@@ -293,7 +357,7 @@ Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
 Editor MixedWordFixer() {
   return [chunk = ChunkText(), words = std::vector<lookalike::MixedWord>()](
              TextReader& reader, const Write& write) mutable {
-    chunk.Read(reader, true);
+    chunk.Read(reader.Bytes(), reader.TextEncoding(), true);
     lookalike::FindMixedWords(chunk.Text(), HeldBy(reader.TextEncoding()), words);
     const std::vector<Edit> edits = MixedWordFixes(words);
     return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
@@ -433,39 +497,56 @@ class Commands {
     out.Finish();
   }
 
-  // Lines and columns are counted in the bytes of UTF-8, else in the text.
+  // The text is checked a megabyte at a time, a few at once, each on a thread of its own, and
+  // reported in order: lines and columns are counted in the bytes of UTF-8, else in the text.
   template <class Unit>
   void CheckChunks(const std::string& name, TextReader& reader, HeldOutput& out) {
+    using Checked = std::unique_ptr<CheckedChunk>;
+    constexpr std::size_t kBytesEach = 1 << 20;
+    const std::size_t inFlight = std::max(2u, std::thread::hardware_concurrency()) + 1;
+    std::deque<std::future<Checked>> checking;
+    std::vector<Checked> spare;
     LineCounter<Unit> counter;
-    ChunkText chunk;
-    std::vector<lookalike::MixedWord> words;
+    const auto reportFirst = [&] {
+      Checked checked = checking.front().get();
+      checking.pop_front();
+      ReportChunk(name, *checked, counter, out);
+      checked->Empty();
+      spare.push_back(std::move(checked));
+    };
+    const auto check = [&](Checked chunk) {
+      checking.push_back(
+          std::async(std::launch::async,
+                     [chunk = std::move(chunk), &encoding = reader.TextEncoding()]() mutable {
+                       chunk->Check<Unit>(encoding);
+                       return std::move(chunk);
+                     }));
+      if (checking.size() == inFlight) reportFirst();
+      return spare.empty() ? std::make_unique<CheckedChunk>() : PoppedBack(spare);
+    };
+    Checked chunk = std::make_unique<CheckedChunk>();
     while (reader.Next()) {
-      chunk.Read(reader, true);
-      const std::u16string_view text = chunk.Text();
-      lookalike::FindMixedWords(text, HeldBy(reader.TextEncoding()), words);
-      constexpr bool kInBytes = std::is_same_v<Unit, char>;
-      std::basic_string_view<Unit> units;
-      if constexpr (kInBytes) {
-        units = reader.Bytes();
-      } else {
-        units = text;
-      }
-      counter.StartChunk();
-      for (const lookalike::MixedWord& word : words) {
-        counter.AdvanceTo(units, kInBytes ? chunk.ByteOf(word.start) : word.start);
-        ReportFinding(name, counter, text, word, out);
-      }
-      counter.AdvanceTo(units, units.size());
+      chunk->Take(reader.Bytes());
+      if (chunk->Size() >= kBytesEach) chunk = check(std::move(chunk));
     }
+    if (chunk->Size() > 0) check(std::move(chunk));
+    while (!checking.empty()) reportFirst();
   }
 
   template <class Unit>
-  void ReportFinding(const std::string& name, const LineCounter<Unit>& at, std::u16string_view text,
-                     const lookalike::MixedWord& word, HeldOutput& out) {
-    finding_.clear();
-    AppendFinding(name, at, text, word, finding_);
-    out.Write(finding_);
-    found_ = true;
+  void ReportChunk(const std::string& name, const CheckedChunk& checked, LineCounter<Unit>& counter,
+                   HeldOutput& out) {
+    const std::basic_string_view<Unit> units = checked.Units<Unit>();
+    counter.StartChunk();
+    for (std::size_t word = 0; word < checked.Words(); ++word) {
+      counter.AdvanceTo(units, checked.StartOf(word));
+      where_.clear();
+      AppendWhere(name, counter, where_);
+      out.Write(where_);
+      out.Write(checked.VerdictOf(word));
+      found_ = true;
+    }
+    counter.AdvanceTo(units, units.size());
   }
 
   void Count(const std::string& name) {
@@ -475,7 +556,7 @@ class Commands {
     std::size_t count = 0;
     ChunkText chunk;
     while (reader.Next()) {
-      chunk.Read(reader, false);
+      chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
       count += lookalike::CountLat(std::u16string(chunk.Text()), letters);
     }
     std::string line = std::to_string(count);
@@ -536,7 +617,7 @@ class Commands {
   Request request_;
   bool found_ = false;
   std::string current_;
-  std::string finding_;
+  std::string where_;
 };
 
 }  // namespace

@@ -83,11 +83,4 @@ bool TextReader::Next() {
   return true;
 }
 
-void TextReader::AppendDecoded(std::size_t begin, std::size_t end, std::u16string& text) const {
-  std::size_t length = text.size();
-  text.resize(length + (end - begin));
-  encoding_.DecodeChecked(Bytes().substr(begin, end - begin), text.data(), length);
-  text.resize(length);
-}
-
 }  // namespace cli

@@ -30,8 +30,6 @@ class TextReader {
   // been checked whole by another reader.
   void SkipChecks() { checked_ = true; }
   std::string_view Bytes() const { return {bytes_.get() + start_, chunkLength_}; }
-  // Appends the text of the chunk's bytes from begin to end, which start and end characters.
-  void AppendDecoded(std::size_t begin, std::size_t end, std::u16string& text) const;
 
  private:
   std::string_view Pending() const { return {bytes_.get() + start_, end_ - start_}; }

@@ -120,6 +120,20 @@ awk 'BEGIN { for (i = 0; i < 300000; ++i) printf "кoт "; print "" }' >long.txt
 run 0 fix long.txt
 sed 's/o/о/g' long.txt >expected
 cmp -s out expected || fail "a long line is not fixed whole"
+run 1 check long.txt
+[ "$(wc -l <out)" -eq 300000 ] && [ "$(tail -n 1 out | cut -d: -f1-3)" = long.txt:1:1199997 ] ||
+  fail "check counts columns wrong across a long line: $(tail -n 1 out)"
+
+# Lines are counted on across the megabytes of a file, which are checked side by side, in UTF-8
+# and in UTF-16 alike.
+awk 'BEGIN { for (i = 1; i <= 300000; ++i) print (i % 1000 ? "кот и кот" : "кот и кoт") }' \
+  >many-lines.txt
+iconv -f UTF-8 -t UTF-16 many-lines.txt >many-lines-16.txt
+seq 1000 1000 300000 | sed 's/$/:7/' >expected
+for file in many-lines.txt many-lines-16.txt; do
+  run 1 check "$file"
+  cut -d: -f2,3 out | cmp -s - expected || fail "check of $file counts lines wrong: $(head -n 2 out)"
+done
 
 # Bad input: a message naming the file, exit 2, nothing written.
 printf 'кoт\n\xD0z\n' >bad.txt
