@@ -57,9 +57,30 @@ void Move(MixedWord& word, std::ptrdiff_t by) {
   }
 }
 
+// The words of the lines from `from` to `to`, found a stretch of whole lines at a time, with
+// meanwhile called after each.
+std::vector<MixedWord> FoundInLines(std::u16string_view text, std::size_t from, std::size_t to,
+                                    const std::function<void()>& meanwhile) {
+  constexpr std::size_t kStretch = 1 << 15;
+  std::vector<MixedWord> found;
+  std::vector<MixedWord> inStretch;
+  while (from < to) {
+    const std::size_t end = std::min(to, LineEnd(text, std::min(to, from + kStretch)));
+    FindMixedWords(text.substr(from, end - from), {}, inStretch);
+    for (MixedWord& word : inStretch) {
+      Move(word, static_cast<std::ptrdiff_t>(from));
+      found.push_back(std::move(word));
+    }
+    if (meanwhile) meanwhile();
+    from = end;
+  }
+  return found;
+}
+
 }  // namespace
 
-const std::vector<MixedWord>& MixedWordTracker::Follow(std::u16string_view text) {
+const std::vector<MixedWord>& MixedWordTracker::Follow(std::u16string_view text,
+                                                       const std::function<void()>& meanwhile) {
   const std::size_t prefix = CommonPrefix(text_, text);
   if (prefix == text.size() && prefix == text_.size()) return words_;
   const std::size_t suffix = CommonSuffix(text_, text, prefix);
@@ -73,8 +94,7 @@ const std::vector<MixedWord>& MixedWordTracker::Follow(std::u16string_view text)
   const auto last = std::partition_point(first, words_.end(),
                                          [&](const MixedWord& word) { return word.start < oldTo; });
   for (auto word = last; word != words_.end(); ++word) Move(*word, growth);
-  std::vector<MixedWord> found = FindMixedWords(text.substr(from, newTo - from));
-  for (MixedWord& word : found) Move(word, static_cast<std::ptrdiff_t>(from));
+  std::vector<MixedWord> found = FoundInLines(text, from, newTo, meanwhile);
   const auto at = words_.erase(first, last);
   words_.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 

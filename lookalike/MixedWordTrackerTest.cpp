@@ -38,5 +38,22 @@ TEST(MixedWordTracker, FollowsEditsAsIfItFoundTheWordsAgain) {
   }
 }
 
+// A change of a whole long text is found a stretch of lines at a time, with a call between
+// stretches, and gives the words found in the whole text: among them lone letters and words
+// of look-alikes, whose decisions look along their lines.
+TEST(MixedWordTracker, FindsALongChangeInStretchesOfLinesCallingMeanwhile) {
+  std::u16string text;
+  for (int line = 0; line < 3000; ++line) {
+    text += line % 3 == 0 ? u"A потом кoт и Qиwi, c другом: Рax Аmericana.\r\n"
+                          : u"кoмпании кoмпании кoмпании кoмпании\n";
+  }
+  MixedWordTracker tracker;
+  tracker.Follow(u"");
+  int calls = 0;
+  const std::vector<MixedWord>& followed = tracker.Follow(text, [&calls] { ++calls; });
+  ASSERT_NO_FATAL_FAILURE(ExpectSameWords(followed, FindMixedWords(text)));
+  EXPECT_GT(calls, 1);
+}
+
 }  // namespace
 }  // namespace lookalike

@@ -65,7 +65,10 @@ TMixedWords::TMixedWords(TRichEdit& editor, TLabel& countLabel)
   editor_.OnCharHint = [this](int position) { return HintAt(position); };
 }
 
-const std::vector<MixedWord>& TMixedWords::Words() { return words_.Follow(editor_.Text()); }
+// A command's change of a long text is a long search.
+const std::vector<MixedWord>& TMixedWords::Words() {
+  return words_.Follow(editor_.Text(), &KeepAnswering);
+}
 
 void TMixedWords::SelectNext() {
   const std::vector<MixedWord>& words = Words();

@@ -95,6 +95,8 @@ void SetErrorBoxAnswerer(ErrorBoxAnswerer answerer) { errorBoxAnswerer = std::mo
 
 void Beep() { native::Beep(); }
 
+void KeepAnswering() { native::KeepAnswering(); }
+
 void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
   if (!handler) return;
   try {

@@ -142,6 +142,10 @@ std::string ProgramPath();
 void ShowErrorBox(const String& title, const String& message);
 // The system's sound for "nothing to do".
 void Beep();
+// Long work of the window's own calls this now and then: while a command runs, the window
+// answers if it has not for a while (repaints, serves what it is sent), and input waits. A
+// backend whose window cannot answer from inside a command does nothing.
+void KeepAnswering();
 // The bytes of the resource compiled in under that name; false when there is none.
 bool FindResource(const std::string& name, std::string& bytes);
 

@@ -144,7 +144,11 @@ void TRichEdit::ContentChanged() {
   if (!lines_.Updating()) RaiseChange();
 }
 
-void TRichEdit::RaiseChange() { CallHandler(OnChange, this); }
+// What the handler does on a long text may take a while, after what went before it.
+void TRichEdit::RaiseChange() {
+  native::KeepAnswering();
+  CallHandler(OnChange, this);
+}
 
 void TRichEdit::ContentEdited(std::u16string_view content, int position, int removed, int added) {
   if (textValid_) text_.Edit(content, position, removed, added);
@@ -221,6 +225,7 @@ void TRichEdit::SetSelColor(TColor color) {
     selStart_ = SelStart();
     selLength_ = SelLength();
   }
+  if (++coloursSet_ % kColoursBetweenAnswers == 0) native::KeepAnswering();
   const int end = selStart_ + selLength_;
   if (selLength_ > 0) {
     std::vector<ColourRun>& runs = pendingColours_;

@@ -147,6 +147,10 @@ class TRichEdit : public TWinControl {
   int selLength_ = 0;
   int textLength_ = 0;
   std::vector<native::ColourRun> pendingColours_;
+  // A pass over a novel sets a colour for each of a million characters: the window answers
+  // meanwhile, every so many.
+  static constexpr unsigned kColoursBetweenAnswers = 4096;
+  unsigned coloursSet_ = 0;
   std::vector<TEditorCommand> commands_;
   // Set while the layer edits the content itself and raises OnChange on its own.
   bool quiet_ = false;

@@ -28,6 +28,9 @@ void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
 
 // The system's sound for "there is nothing here".
 void Beep();
+// Long work of the window's own calls this now and then: while a command runs, the window
+// answers meanwhile, where its toolkit lets it.
+void KeepAnswering();
 
 // A flag raised while it lives.
 class ScopedFlag {

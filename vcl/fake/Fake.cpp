@@ -188,6 +188,9 @@ std::string ProgramPath() { return "/opt/fake/VCL.Fake.exe"; }
 
 void Beep() { ++fake::beeps; }
 
+// There is no window to answer for.
+void KeepAnswering() {}
+
 // There is no screen: a box that no test answers is written where a developer sees it.
 void ShowErrorBox(const String& title, const String& message) {
   std::fprintf(stderr, "%s: %s\n", ToUtf8(title).c_str(), ToUtf8(message).c_str());

@@ -93,6 +93,10 @@ void ShowErrorBox(const String& title, const String& message) {
 
 void Beep() { QApplication::beep(); }
 
+// Qt's window answers between commands only: processing its events from inside one would also
+// run its timers and the events posted to it.
+void KeepAnswering() {}
+
 bool FindResource(const std::string& name, std::string& bytes) {
   QFile file(QString::fromStdString(":/" + name));
   if (!file.open(QIODevice::ReadOnly)) return false;

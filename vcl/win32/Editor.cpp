@@ -11,7 +11,7 @@
 #include "vcl/UndoHistory.h"
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/EditorPage.h"
-#include "vcl/win32/LongWrite.h"
+#include "vcl/win32/LongCommand.h"
 #include "vcl/win32/Rtf.h"
 #include "vcl/win32/Win32Control.h"
 
@@ -58,11 +58,12 @@ CHARFORMAT2W EmptyFormat() {
   return format;
 }
 
-// Reads a stream of bytes into the control.
+// Reads a stream of bytes into the control: all of a write, or one of its pieces, which
+// reports how far the write has come as a share of the span of it that the piece stands for.
 struct Source {
   const std::string& bytes;
-  // Of the write it is part of: what the pieces before it held, and all of them.
   std::size_t before = 0;
+  std::size_t span = bytes.size();
   std::size_t total = bytes.size();
   std::size_t offset = 0;
 
@@ -73,7 +74,10 @@ struct Source {
     std::copy_n(source.bytes.data() + source.offset, count, buffer);
     source.offset += count;
     *given = static_cast<LONG>(count);
-    return win32::LongWrite::Streamed(source.before + source.offset, source.total) ? 0 : 1;
+    const std::size_t done =
+        source.before +
+        (source.bytes.empty() ? source.span : source.span * source.offset / source.bytes.size());
+    return win32::LongCommand::Streamed(done, source.total) ? 0 : 1;
   }
 };
 
@@ -180,7 +184,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     Commit(
         [&](HWND page) {
           CopyInto(page);
-          if (win32::LongWrite::Stopping()) return;
+          if (win32::LongCommand::Stopping()) return;
           for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
             Select(page, {r->position, r->position + 1});
             const std::wstring text = win32::ToWide(r->text);
@@ -300,34 +304,19 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     SendMessageW(control, EM_STREAMIN, how, reinterpret_cast<LPARAM>(&stream));
   }
 
-  // Pieces of one text, each a document of its own, one after the other at the end: the
-  // control takes about as long for them all as for the text in one piece, while the window
-  // answers as each piece goes in, not only at the start.
-  static void StreamInto(HWND control, const std::vector<std::string>& pieces) {
-    std::size_t total = 0;
-    for (const std::string& piece : pieces) total += piece.size();
-    std::size_t before = 0;
-    for (const std::string& piece : pieces) {
-      if (win32::LongWrite::Stopping()) return;
-      Select(control, {-1, -1});
-      Source source{piece, before, total};
-      EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &Source::Read};
-      SendMessageW(control, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
-      before += piece.size();
-    }
-  }
-
-  // The content as rich text in pieces of whole paragraphs; none when rich text cannot name the
-  // font.
-  static std::optional<std::vector<std::string>> RtfPieces(const String& content,
-                                                           const win32::RtfFont& font,
-                                                           const std::vector<ColourRun>& runs) {
+  // The content as rich text in pieces of whole paragraphs, each a document of its own made just
+  // before it goes in at the end: the control takes about as long for them all as for the text
+  // in one piece, while the window answers as each piece is made and goes in, not only at the
+  // start. False, with nothing written, when rich text cannot name the font.
+  static bool StreamInPieces(HWND control, const String& content, const win32::RtfFont& font,
+                             const std::vector<ColourRun>& runs) {
     constexpr int kPieceLength = 8000;
+    if (!win32::RtfOf(String(), font, {})) return false;
     const int length = Length(content);
-    std::vector<std::string> pieces;
     auto run = runs.begin();
     int start = 0;
     do {
+      if (win32::LongCommand::Stopping()) return true;
       int end = std::min(start + kPieceLength, length);
       while (end < length && content[static_cast<std::size_t>(end - 1)] != u'\r') ++end;
       std::vector<ColourRun> inPiece;
@@ -338,12 +327,15 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
       while (run != runs.end() && run->end <= end) ++run;
       const String piece =
           content.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-      std::optional<std::string> rtf = win32::RtfOf(piece, font, inPiece);
-      if (!rtf) return std::nullopt;
-      pieces.push_back(std::move(*rtf));
+      const std::string rtf = *win32::RtfOf(piece, font, inPiece);
+      Select(control, {-1, -1});
+      Source source{rtf, static_cast<std::size_t>(start), piece.size(),
+                    static_cast<std::size_t>(length)};
+      EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &Source::Read};
+      SendMessageW(control, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
       start = end;
     } while (start < length);
-    return pieces;
+    return true;
   }
 
   std::string StreamOut() const {
@@ -366,20 +358,19 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     bool stopped = false;
     {
       const win32::UndoSuspended noSteps(page);
-      const win32::LongWrite write(Handle(), step == Step::New);
+      const win32::LongCommand write(Handle(), step == Step::New);
       fill(page);
-      stopped = win32::LongWrite::Stopping();
+      stopped = win32::LongCommand::Stopping();
     }
     if (stopped) {  // the editor stays as it was
-      DestroyWindow(page);
+      win32::DestroyLater(page);
       return;
     }
     const int oldFontDpi = std::exchange(fontDpi_, win32::DpiOf(Handle()));
     HWND old = TakeOver(page);
     redoSteps_ = 0;
     if (step == Step::JoinPrevious) {
-      win32::ForgetHolder(old);
-      DestroyWindow(old);
+      win32::DestroyLater(old);
       return;
     }
     history_.Written(std::make_unique<EditorPage>(old, oldFontDpi, 0), textBytes);
@@ -461,9 +452,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   // Plain text in the editor's font with these colours, into an empty control, with the caret
   // at the start.
   static void Fill(HWND control, const String& content, const std::vector<ColourRun>& colours) {
-    if (const auto pieces = RtfPieces(content, DefaultFontOf(control), colours)) {
-      StreamInto(control, *pieces);
-    } else {
+    if (!StreamInPieces(control, content, DefaultFontOf(control), colours)) {
       const std::wstring text = win32::ToWide(content);
       SETTEXTEX how{ST_DEFAULT | ST_UNICODE, 1200};
       SendMessageW(control, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how),
@@ -480,13 +469,12 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     const CHARRANGE selection = Selection();
     POINT scrolled{};
     Send(EM_GETSCROLLPOS, 0, &scrolled);
-    const std::optional<std::vector<std::string>> pieces = RecolouredAsRichText(runs);
+    const std::optional<RichText> recoloured = RecolouredAsRichText(runs);
     Select(Handle(), selection);
     Commit(
         [&](HWND page) {
-          if (pieces) {
-            StreamInto(page, *pieces);
-          } else {
+          if (!recoloured ||
+              !StreamInPieces(page, recoloured->content, recoloured->font, recoloured->runs)) {
             CopyInto(page);
             ColourStretchByStretch(page, runs);
           }
@@ -546,17 +534,24 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     return runs;
   }
 
+  // What rich text needs to give the content again: its one font, and a colour for every
+  // stretch.
+  struct RichText {
+    String content;
+    win32::RtfFont font;
+    std::vector<ColourRun> runs;
+  };
+
   // Only where everything of the format but the colour is the same all along, and the colour
   // of each stretch that no run covers is one colour.
-  std::optional<std::vector<std::string>> RecolouredAsRichText(
-      const std::vector<ColourRun>& runs) const {
-    const String content(Content());
-    const CHARFORMAT2W format = FormatOf(0, Length(content));
+  std::optional<RichText> RecolouredAsRichText(const std::vector<ColourRun>& runs) const {
+    RichText recoloured{String(Content()), {}, {}};
+    const CHARFORMAT2W format = FormatOf(0, Length(recoloured.content));
     if ((format.dwMask & kFontProperties) != kFontProperties) return std::nullopt;
     if (format.yHeight % kTwipsPerHalfPoint != 0) return std::nullopt;
-    std::vector<ColourRun> all;
-    if (!WithGaps(runs, Length(content), all)) return std::nullopt;
-    return RtfPieces(content, FontOf(format), all);
+    if (!WithGaps(runs, Length(recoloured.content), recoloured.runs)) return std::nullopt;
+    recoloured.font = FontOf(format);
+    return recoloured;
   }
 
   // The runs, and runs for the gaps before, between and after them in the colour each has now.
@@ -583,6 +578,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
 
   static std::vector<ColourRun> Covering(const std::vector<ColourRun>& runs, int start, int end) {
     std::vector<ColourRun> all;
+    all.reserve(2 * runs.size() + 1);
     int next = start;
     for (const ColourRun& run : runs) {
       if (next < run.start) all.push_back({next, run.start, clWindowText});
@@ -690,9 +686,14 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     return win32::MakeEditorMenu(Handle(), items);
   }
 
+  void RunCommand(int index) {
+    const win32::LongCommand command;
+    events_.CommandChosen(index);
+  }
+
   void Choose(UINT item) {
     if (item >= win32::kFirstLayerItem && item < win32::kFirstLayerItem + commands_.size()) {
-      events_.CommandChosen(static_cast<int>(item - win32::kFirstLayerItem));
+      RunCommand(static_cast<int>(item - win32::kFirstLayerItem));
     } else {
       win32::RunEditorCommand(Handle(), item);
     }
@@ -720,7 +721,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
       if (!(commands_[i].shortcut == pressed)) continue;
       MSG typed;
       PeekMessageW(&typed, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE);
-      events_.CommandChosen(static_cast<int>(i));
+      RunCommand(static_cast<int>(i));
       return true;
     }
     return false;
@@ -809,13 +810,15 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   static LRESULT CALLBACK EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR, DWORD_PTR data) {
     auto& self = *reinterpret_cast<Win32Editor*>(data);
-    if (win32::LongWrite::Refuses(message)) return 0;
+    if (win32::LongCommand::Refuses(message)) return 0;
     if (message == kWritePending) {
       self.WritePending();
       return 0;
     }
-    if (self.pending_ && !self.ownEdit_ && message != WM_SETREDRAW && message != WM_DESTROY &&
-        message != WM_NCDESTROY)
+    // While the window answers in the middle of a command, it shows the text as it was: the
+    // command's write follows.
+    if (self.pending_ && !self.ownEdit_ && !win32::LongCommand::Answering() &&
+        message != WM_SETREDRAW && message != WM_DESTROY && message != WM_NCDESTROY)
       self.WritePending();
     if (message == WM_SETFONT) {
       if (self.rescaling_) return 0;

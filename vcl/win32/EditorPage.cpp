@@ -51,9 +51,7 @@ EditorPage::EditorPage(HWND control, int fontDpi, int redoSteps)
 }
 
 EditorPage::~EditorPage() {
-  if (control_ == nullptr) return;
-  ForgetHolder(control_);
-  DestroyWindow(control_);
+  if (control_ != nullptr) DestroyLater(control_);
 }
 
 HWND EditorPage::Release() { return std::exchange(control_, nullptr); }

@@ -1,6 +1,7 @@
 // The application's side on Win32: common controls, the message loop, error boxes, resources.
 
 #include "vcl/Text.h"
+#include "vcl/win32/LongCommand.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::native {
@@ -44,6 +45,8 @@ std::string ProgramPath() {
 }
 
 void Beep() { MessageBeep(MB_OK); }
+
+void KeepAnswering() { win32::LongCommand::KeepAnswering(); }
 
 void ShowErrorBox(const String& title, const String& message) {
   HWND owner = GetActiveWindow();

@@ -2,13 +2,15 @@
 
 #include <unordered_map>
 
-#include "vcl/win32/LongWrite.h"
+#include "vcl/win32/LongCommand.h"
 
 namespace vcl::win32 {
 namespace {
 
 constexpr const wchar_t* kHolderProperty = L"vcl.holder";
 constexpr const wchar_t* kDpiProperty = L"vcl.dpi";
+// Posted to the parking place with a control to destroy.
+constexpr UINT kDestroyParked = WM_APP + 4;
 
 std::unordered_map<const native::Events*, HWND>& Handles() {
   static std::unordered_map<const native::Events*, HWND> handles;
@@ -132,6 +134,13 @@ void RescaleAll(HWND control) {
     RescaleAll(child);
 }
 
+void DestroyLater(HWND control) {
+  ForgetHolder(control);
+  ShowWindow(control, SW_HIDE);
+  ::SetParent(control, ParkingWindow());
+  PostMessageW(ParkingWindow(), kDestroyParked, reinterpret_cast<WPARAM>(control), 0);
+}
+
 HWND ParkingWindow() {
   static const HWND parking = CreateWindowExW(0, ContainerClass(), L"", WS_POPUP, 0, 0, 0, 0,
                                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -175,12 +184,17 @@ bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lPar
                         LRESULT& result) {
   switch (message) {
     case WM_COMMAND:
-      if (LongWrite::Refuses(message)) return true;
+      if (LongCommand::Refuses(message)) return true;
       if (WindowHolder* child = HolderOf(reinterpret_cast<HWND>(lParam))) {
         child->Notified(HIWORD(wParam));
         return true;
       }
       return false;
+    case kDestroyParked: {
+      auto control = reinterpret_cast<HWND>(wParam);
+      if (container == ParkingWindow() && GetParent(control) == container) DestroyWindow(control);
+      return true;
+    }
     case WM_CTLCOLORSTATIC: {
       const WindowHolder* child = HolderOf(reinterpret_cast<HWND>(lParam));
       const WindowHolder* self = HolderOf(container);

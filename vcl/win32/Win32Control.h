@@ -111,6 +111,9 @@ class Win32Control : public Interface, public WindowHolder {
 
 // The parking place of controls that have no parent yet: child windows need one.
 HWND ParkingWindow();
+// Destroys a control that is no longer shown once the loop runs again, not in the middle of a
+// command: under Wine, a control with a long text of many colours takes long to go.
+void DestroyLater(HWND control);
 // The class of the form's window and of panels: it hands its children's notifications on.
 const wchar_t* ContainerClass();
 // Answers the messages that a container receives for its children; false when it is not one.

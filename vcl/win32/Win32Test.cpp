@@ -16,7 +16,7 @@
 #include "vcl/testing/TestForm.h"
 #include "vcl/testing/Testing.h"
 #include "vcl/win32/EditorMenu.h"
-#include "vcl/win32/LongWrite.h"
+#include "vcl/win32/LongCommand.h"
 #include "vcl/win32/Win32Control.h"
 #include "vcl/win32/testing/Pixels.h"
 
@@ -272,14 +272,14 @@ class MessagesMeanwhile {
           }
           sent_ = true;
         }),
-        previousInterval_(win32::LongWrite::SetAnswerInterval(0)) {
+        previousInterval_(win32::LongCommand::SetAnswerInterval(0)) {
     while (!sending_) Sleep(1);
   }
 
   // After the command: waits for the sender, serving what it still sends.
   std::vector<bool> CommandEnded() {
     ended_ = true;
-    win32::LongWrite::SetAnswerInterval(previousInterval_);
+    win32::LongCommand::SetAnswerInterval(previousInterval_);
     for (bool last = false; !last; Sleep(10)) {
       last = sent_;
       MSG message;
@@ -303,6 +303,7 @@ class MessagesMeanwhile {
 TEST_F(Win32Editor, ALongCommandAnswersMeanwhileRefusesOthersAndUndoesInOneStep) {
   auto* button = new TButton(&form);
   button->SetParent(&form);
+  button->SetBounds(0, 0, 80, 24);  // a click lands inside it
   int clicks = 0;
   button->OnClick = [&](TObject*) { ++clicks; };
   const String text = LongText();
@@ -327,6 +328,45 @@ TEST_F(Win32Editor, ALongCommandAnswersMeanwhileRefusesOthersAndUndoesInOneStep)
   EXPECT_EQ(editor->Text(), WithCrLfBreaks(text));
   EXPECT_FALSE(RedAt(*editor, firstLatin));
   EXPECT_FALSE(RedAt(*editor, lastLatin));
+}
+
+// A command that a click starts answers whenever its own work asks the window to keep answering,
+// not only while it writes: another program gets its answer, a click on another button starts
+// nothing, and a close waits until the command has returned.
+TEST_F(Win32Editor, AClickedCommandAnswersWhenItsWorkAsksHoldingOtherCommandsAndClose) {
+  auto* command = new TButton(&form);
+  command->SetParent(&form);
+  command->SetBounds(0, 0, 80, 24);
+  auto* other = new TButton(&form);
+  other->SetParent(&form);
+  other->SetBounds(100, 0, 80, 24);
+  int otherClicks = 0;
+  other->OnClick = [&](TObject*) { ++otherClicks; };
+  HWND window = win32::HandleOf(form);
+  // Set by another thread once the window has answered its three messages.
+  std::atomic<bool> answered = false;
+  bool answeredWithin = false;
+  command->OnClick = [&](TObject*) {
+    std::thread asker([&] {
+      const auto ask = [](HWND to, UINT message) {
+        return SendMessageTimeoutW(to, message, 0, 0, SMTO_NORMAL, 5000, nullptr) != 0;
+      };
+      answered =
+          ask(window, WM_NULL) && ask(win32::HandleOf(*other), BM_CLICK) && ask(window, WM_CLOSE);
+    });
+    for (int wait = 0; wait < 5000 && !answered; ++wait) {
+      Sleep(1);
+      KeepAnswering();
+    }
+    answeredWithin = answered;
+    asker.join();
+  };
+  const std::uint64_t interval = win32::LongCommand::SetAnswerInterval(0);
+  testing::Click(*command);
+  win32::LongCommand::SetAnswerInterval(interval);
+  EXPECT_TRUE(answeredWithin);
+  EXPECT_EQ(otherClicks, 0);
+  EXPECT_FALSE(IsWindow(window));
 }
 
 // Closing during a long highlight stops it: the editor keeps its text and colours as they were,

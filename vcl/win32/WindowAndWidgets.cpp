@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "vcl/win32/LongWrite.h"
+#include "vcl/win32/LongCommand.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::native {
@@ -102,7 +102,7 @@ class Win32Window : public Win32Control<Window> {
         return false;
       }
       case WM_CLOSE:
-        return win32::LongWrite::HoldsClose(Handle());
+        return win32::LongCommand::HoldsClose(Handle());
       case WM_DPICHANGED:
         FollowDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return true;
@@ -272,7 +272,10 @@ class Win32Button : public Win32Control<Control> {
   void Notified(WORD code) override {
     if (code != BN_CLICKED) return;
     HWND focusBefore = std::exchange(focusBeforeClick_, nullptr);
-    events_.Clicked();
+    {
+      const win32::LongCommand command;
+      events_.Clicked();
+    }
     if (focusBefore != nullptr && IsWindow(focusBefore))
       SetFocus(win32::CurrentWindow(focusBefore));
   }
