@@ -2,7 +2,8 @@
 # The command line on 100 MB of Russian prose (Debian's fortunes-ru, repeated, with a Latin
 # letter slipped into a word every fourth line), against `wc -m` under a UTF-8 locale and a
 # grep that finds a Cyrillic letter beside a Latin one, on the same file in one run: the best
-# of three for each. Prints the ratios and the peak memory of each command.
+# of three for each. Prints the ratios and the peak memory of each command, and of check on a
+# text in which nearly every word mixes alphabets.
 # Usage: cli.sh PROGRAM [MEGABYTES]
 set -eu
 
@@ -59,3 +60,7 @@ echo "fix_vs_wc_m_${megabytes}mb $(ratio "$fix" "$wc_m")"
 echo "check_vs_grep_p_${megabytes}mb $(ratio "$check" "$grep_p")"
 echo "peak_mb_check_${megabytes}mb $(peak_mb "$program" check "$text")"
 echo "peak_mb_fix_${megabytes}mb $(peak_mb "$program" fix "$text")"
+# The same text with every Cyrillic о Latin: nearly every word mixes alphabets, and the report is
+# longer than the text.
+sed 's/о/o/g' "$text" >"$work/all-mixed.txt"
+echo "peak_mb_check_all_mixed_${megabytes}mb $(peak_mb "$program" check "$work/all-mixed.txt")"

@@ -497,13 +497,16 @@ class Commands {
     out.Finish();
   }
 
-  // The text is checked a megabyte at a time, a few at once, each on a thread of its own, and
-  // reported in order: lines and columns are counted in the bytes of UTF-8, else in the text.
+  // The text is checked a quarter of a megabyte at a time, a few at once, each on a thread of
+  // its own, and reported in order: lines and columns are counted in the bytes of UTF-8, else in
+  // the text. A quarter of a megabyte in which every word mixes alphabets makes about 3 MB of
+  // report, held until its turn comes.
   template <class Unit>
   void CheckChunks(const std::string& name, TextReader& reader, HeldOutput& out) {
     using Checked = std::unique_ptr<CheckedChunk>;
-    constexpr std::size_t kBytesEach = 1 << 20;
-    const std::size_t inFlight = std::max(2u, std::thread::hardware_concurrency()) + 1;
+    constexpr std::size_t kBytesEach = 256 << 10;
+    // Past four at once, reading and reporting hold the rest up, and memory grows for nothing.
+    const std::size_t inFlight = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) + 1;
     std::deque<std::future<Checked>> checking;
     std::vector<Checked> spare;
     LineCounter<Unit> counter;
