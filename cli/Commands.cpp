@@ -19,6 +19,7 @@
 #include "cli/Encoding.h"
 #include "cli/Files.h"
 #include "cli/TextReader.h"
+#include "cli/Workers.h"
 #include "lookalike/Alphabets.h"
 #include "lookalike/Lookalike.h"
 #include "lookalike/Words.h"
@@ -249,8 +250,8 @@ T PoppedBack(std::vector<T>& items) {
   return last;
 }
 
-// The words of one chunk that mix alphabets, found on a thread of its own while the chunks
-// before it are reported: each word's verdict, and where the word starts in the units that
+// The words of one chunk that mix alphabets, found on another thread while the chunks before it
+// are reported: each word's verdict, and where the word starts in the units that
 // lines and columns are counted in, the chunk's bytes in UTF-8, else its text. One is used for
 // chunk after chunk, so that its memory is not asked of the system again each time.
 class CheckedChunk {
@@ -497,16 +498,17 @@ class Commands {
     out.Finish();
   }
 
-  // The text is checked a quarter of a megabyte at a time, a few at once, each on a thread of
-  // its own, and reported in order: lines and columns are counted in the bytes of UTF-8, else in
-  // the text. A quarter of a megabyte in which every word mixes alphabets makes about 3 MB of
-  // report, held until its turn comes.
+  // The text is checked a quarter of a megabyte at a time, on a few threads beside this one, and
+  // reported in order: lines and columns are counted in the bytes of UTF-8, else in the text. A
+  // quarter of a megabyte in which every word mixes alphabets makes about 3 MB of report, held
+  // until its turn comes.
   template <class Unit>
   void CheckChunks(const std::string& name, TextReader& reader, HeldOutput& out) {
     using Checked = std::unique_ptr<CheckedChunk>;
     constexpr std::size_t kBytesEach = 256 << 10;
     // Past four at once, reading and reporting hold the rest up, and memory grows for nothing.
-    const std::size_t inFlight = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) + 1;
+    const std::size_t threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+    Workers workers(threads);
     std::deque<std::future<Checked>> checking;
     std::vector<Checked> spare;
     LineCounter<Unit> counter;
@@ -519,12 +521,11 @@ class Commands {
     };
     const auto check = [&](Checked chunk) {
       checking.push_back(
-          std::async(std::launch::async,
-                     [chunk = std::move(chunk), &encoding = reader.TextEncoding()]() mutable {
-                       chunk->Check<Unit>(encoding);
-                       return std::move(chunk);
-                     }));
-      if (checking.size() == inFlight) reportFirst();
+          workers.Run([chunk = std::move(chunk), &encoding = reader.TextEncoding()]() mutable {
+            chunk->Check<Unit>(encoding);
+            return std::move(chunk);
+          }));
+      if (checking.size() > threads) reportFirst();
       return spare.empty() ? std::make_unique<CheckedChunk>() : PoppedBack(spare);
     };
     Checked chunk = std::make_unique<CheckedChunk>();
