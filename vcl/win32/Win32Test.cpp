@@ -253,7 +253,8 @@ bool RedAt(TRichEdit& editor, int position) {
 }
 
 // Another program's messages to the window while the test's thread runs a command: each is
-// sent from a thread of its own, and noted as answered before or after the command ended.
+// sent from a thread of its own, and noted, as the window takes it, as taken before or after the
+// command ended.
 class MessagesMeanwhile {
  public:
   struct Message {
@@ -264,15 +265,16 @@ class MessagesMeanwhile {
   // Returns once the first message is on its way; until CommandEnded the window answers on
   // every read of a long write.
   explicit MessagesMeanwhile(std::vector<Message> messages)
-      : sender_([this, messages] {
-          sending_ = true;
-          for (const Message& m : messages) {
-            SendMessageW(m.window, m.message, 0, 0);
-            answeredDuring_.push_back(!ended_);
-          }
-          sent_ = true;
-        }),
+      : messages_(std::move(messages)),
         previousInterval_(win32::LongCommand::SetAnswerInterval(0)) {
+    for (const Message& m : messages_) {
+      SetWindowSubclass(m.window, &Noting, 0, reinterpret_cast<DWORD_PTR>(this));
+    }
+    sender_ = std::thread([this] {
+      sending_ = true;
+      for (const Message& m : messages_) SendMessageW(m.window, m.message, 0, 0);
+      sent_ = true;
+    });
     while (!sending_) Sleep(1);
   }
 
@@ -286,16 +288,32 @@ class MessagesMeanwhile {
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     }
     sender_.join();
-    return answeredDuring_;
+    for (const Message& m : messages_) {
+      if (IsWindow(m.window)) RemoveWindowSubclass(m.window, &Noting, 0);
+    }
+    return takenDuring_;
   }
 
  private:
+  // On the test's thread, as the window takes the message that is due next.
+  static LRESULT CALLBACK Noting(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR data) {
+    auto& self = *reinterpret_cast<MessagesMeanwhile*>(data);
+    const std::size_t next = self.takenDuring_.size();
+    if (next < self.messages_.size() && self.messages_[next].window == window &&
+        self.messages_[next].message == message) {
+      self.takenDuring_.push_back(!self.ended_);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+
+  std::vector<Message> messages_;
   std::atomic<bool> sending_ = false;
-  std::atomic<bool> ended_ = false;
   std::atomic<bool> sent_ = false;
-  std::vector<bool> answeredDuring_;
-  std::thread sender_;
+  bool ended_ = false;
+  std::vector<bool> takenDuring_;
   std::uint64_t previousInterval_;
+  std::thread sender_;
 };
 
 // While a long highlight runs, the window answers another program, a click on a button starts
