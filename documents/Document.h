@@ -1,0 +1,56 @@
+#pragma once
+
+// Documents: the text a reader sees in a file of an office, web or e-book format, and the same
+// file written back with some of its letters changed and every other byte as it was. No
+// toolkit: the command line uses it, and so will the window.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace documents {
+
+enum class Format { Docx, Odt, Fodt, Rtf, Html, Fb2, Epub, Pdf };
+
+// The format of a file, recognised by its content (a ZIP and its manifest, `{\rtf`, `%PDF`, an
+// XML root, HTML markup); the name's extension only settles what the content leaves open. None
+// for what is no document: plain text, Markdown, or bytes that are not text at all.
+std::optional<Format> Recognised(std::string_view bytes, std::string_view name);
+
+// A file of a document's format that cannot be read, or written back, as one; the message says
+// why, for a person.
+class DocumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The units [position, position + length) of a document's text become replacement.
+struct Change {
+  std::size_t position = 0;
+  std::size_t length = 1;
+  std::u16string replacement;
+};
+
+class Document {
+ public:
+  virtual ~Document() = default;
+
+  virtual Format Kind() const = 0;
+  // All of the document's text, UTF-16, in reading order, one paragraph a line, each line ended
+  // by LF. A word split by formatting is whole here; markup is never text.
+  virtual std::u16string_view Text() const = 0;
+  // Whether Changed can write this format back (PDF cannot).
+  virtual bool Writable() const = 0;
+  // The file's bytes with the changes made, in order and not overlapping, each written in the
+  // form its letters were read in; every other byte stays. Throws DocumentError.
+  virtual std::string Changed(const std::vector<Change>& changes) const = 0;
+};
+
+// Reads a file of the format from its bytes. Throws DocumentError.
+std::unique_ptr<Document> Read(Format format, std::string bytes);
+
+}  // namespace documents
