@@ -179,8 +179,8 @@ class CheckedChunk {
         AppendUtf8(c, text_);
         storedLetters_.push_back({letterBegin, text_.size(), *alphabet});
       }
-      stored_.push_back({startsInBytes ? chunk_.ByteOf(word.start) : word.start, wordBegin,
-                         wordEnd, suggestionEnd, storedLetters_.size(), word.alphabet});
+      stored_.push_back({startsInBytes ? chunk_.ByteOf(word.start) : word.start, wordBegin, wordEnd,
+                         suggestionEnd, storedLetters_.size(), word.alphabet});
     }
   }
 
@@ -407,7 +407,9 @@ class Commands {
 
  private:
   // Past four at once, reading and reporting hold the rest up, and memory grows for nothing.
-  static std::size_t WorkerCount() { return std::clamp(std::thread::hardware_concurrency(), 2u, 4u); }
+  static std::size_t WorkerCount() {
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+  }
 
   int Each(void (Commands::*command)(const std::string&)) {
     int status = 0;
@@ -445,7 +447,7 @@ class Commands {
           return StartFile(name, encoding);
         };
         ahead.push_back(files[started] == "-" ? std::async(std::launch::deferred, job)
-                                               : workers_.Run(job));
+                                              : workers_.Run(job));
       }
     };
     int status = 0;
@@ -503,7 +505,7 @@ class Commands {
     };
     const auto check = [&](Checked full) {
       checking.push_back(
-          workers_.Run([full = std::move(full), &encoding = reader.TextEncoding()]() mutable {
+          workers_.Run([full = std::move(full), encoding = reader.TextEncoding()]() mutable {
             full->Check(encoding);
             return std::move(full);
           }));

@@ -11,16 +11,18 @@ using namespace std::string_view_literals;
 // streams. The PE's is the DOS stub every linker writes; bzip2's is followed by a block size
 // and a block's magic number, checked apart.
 constexpr std::array kSignatures = {
-    "\x89PNG\r\n\x1A\n"sv,          // PNG
-    "\xFF\xD8\xFF"sv,               // JPEG
-    "GIF87a"sv,                     // GIF
-    "GIF89a"sv,                     // GIF
-    "\x7F" "ELF"sv,                 // ELF
-    "MZ\x90\0"sv,                   // PE
-    "\x1F\x8B"sv,                   // gzip
-    "\xFD" "7zXZ\0"sv,              // xz
-    "\x28\xB5\x2F\xFD"sv,           // zstd
-    "7z\xBC\xAF\x27\x1C"sv,         // 7z
+    "\x89PNG\r\n\x1A\n"sv,  // PNG
+    "\xFF\xD8\xFF"sv,       // JPEG
+    "GIF87a"sv,             // GIF
+    "GIF89a"sv,             // GIF
+    "\x7F"
+    "ELF"sv,       // ELF
+    "MZ\x90\0"sv,  // PE
+    "\x1F\x8B"sv,  // gzip
+    "\xFD"
+    "7zXZ\0"sv,              // xz
+    "\x28\xB5\x2F\xFD"sv,    // zstd
+    "7z\xBC\xAF\x27\x1C"sv,  // 7z
 };
 
 bool IsBzip2(std::string_view bytes) {
@@ -31,11 +33,11 @@ bool IsBzip2(std::string_view bytes) {
 
 // UTF-16 text holds NUL bytes; so may a PDF or a ZIP, which may be documents.
 constexpr std::array kMayHoldNul = {
-    "\xFF\xFE"sv,      // UTF-16LE
-    "\xFE\xFF"sv,      // UTF-16BE
-    "%PDF-"sv,         // PDF
-    "PK\x03\x04"sv,    // ZIP
-    "PK\x05\x06"sv,    // an empty ZIP
+    "\xFF\xFE"sv,    // UTF-16LE
+    "\xFE\xFF"sv,    // UTF-16BE
+    "%PDF-"sv,       // PDF
+    "PK\x03\x04"sv,  // ZIP
+    "PK\x05\x06"sv,  // an empty ZIP
 };
 
 bool MayHoldNul(std::string_view bytes) {
