@@ -7,8 +7,8 @@ namespace {
 
 using native::ColourRun;
 
-std::vector<ContentPiece> AllPieces(std::u16string_view content,
-                                    const std::vector<ColourRun>& runs, int pieceLength) {
+std::vector<ContentPiece> AllPieces(std::u16string_view content, const std::vector<ColourRun>& runs,
+                                    int pieceLength) {
   ParagraphPieces pieces(content, runs, pieceLength);
   std::vector<ContentPiece> all;
   while (std::optional<ContentPiece> piece = pieces.Next()) all.push_back(*piece);
