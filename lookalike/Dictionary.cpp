@@ -1,9 +1,9 @@
 #include "lookalike/Dictionary.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace lookalike {
 namespace {
@@ -23,28 +23,14 @@ std::optional<char> SpellingOf(char16_t c) {
   return kLatin[at];
 }
 
-class WordList {
- public:
-  explicit WordList(std::string_view lines) {
-    for (std::size_t from = 0; from < lines.size();) {
-      const std::size_t end = lines.find('\n', from);
-      words_.push_back(lines.substr(from, end - from));
-      from = end + 1;
-    }
-  }
+// The words of a language, sorted bytewise as made.
+template <std::size_t N>
+bool Holds(const std::string_view (&words)[N], std::string_view word) {
+  return std::binary_search(std::begin(words), std::end(words), word);
+}
 
-  bool Holds(std::string_view word) const {
-    return std::binary_search(words_.begin(), words_.end(), word);
-  }
-
- private:
-  std::vector<std::string_view> words_;  // sorted as made
-};
-
-const WordList& WordsOf(Language language) {
-  static const WordList russian(kRussianWords);
-  static const WordList english(kEnglishWords);
-  return language == Language::Russian ? russian : english;
+bool Holds(Language language, std::string_view word) {
+  return language == Language::Russian ? Holds(kRussianWords, word) : Holds(kEnglishWords, word);
 }
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -71,13 +57,12 @@ bool SpellsWordOf(Language language, std::u16string_view word) {
     spelling += *letter;
   }
   if (spelling.empty()) return false;
-  const WordList& words = WordsOf(language);
   const bool capitalised = IsUpper(spelling[0]);
   const bool capitals = std::all_of(spelling.begin(), spelling.end(), IsUpper);
   const bool tailSmall = std::none_of(spelling.begin() + 1, spelling.end(), IsUpper);
-  if (words.Holds(spelling)) return true;
-  if (capitalised && (tailSmall || capitals) && words.Holds(Lowered(spelling))) return true;
-  return capitals && words.Holds(Capitalised(spelling));
+  if (Holds(language, spelling)) return true;
+  if (capitalised && (tailSmall || capitals) && Holds(language, Lowered(spelling))) return true;
+  return capitals && Holds(language, Capitalised(spelling));
 }
 
 }  // namespace lookalike

@@ -11,19 +11,19 @@ dir=$2
 output=$3
 export LC_ALL=C.UTF-8
 
-# The forms of one dictionary, filtered to the letters given and respelled, as C string pieces.
+# The forms of one dictionary, filtered to the letters given and respelled, as C++ literals.
 words() {
-  "$unmunch" "$dir/$1.dic" "$dir/$1.aff" 2>/dev/null | grep -x "[$2]*" | sed "$3" |
-    LC_ALL=C sort -u | sed 's/.*/    "&\\n"/'
+  "$unmunch" "$dir/$1.dic" "$dir/$1.aff" 2>/dev/null | grep -x "[$2][$2]*" | sed "$3" |
+    LC_ALL=C sort -u | sed 's/.*/    "&",/'
 }
 
 {
   echo "// Made by lookalike/tools/dictionary-words.sh from $dir: do not edit."
-  echo "constexpr char kRussianWords[] ="
+  echo "constexpr std::string_view kRussianWords[] = {"
   words ru_RU 'авекмнорстухАВЕКМНОРСТУХ' 'y/авекмнорстухАВЕКМНОРСТУХ/abekmhopctyxABEKMHOPCTYX/'
-  echo "    \"\";"
-  echo "constexpr char kEnglishWords[] ="
+  echo "};"
+  echo "constexpr std::string_view kEnglishWords[] = {"
   words en_US 'abcehkmoptxyABCEHKMOPTXY' ''
-  echo "    \"\";"
+  echo "};"
 } >"$output.new"
 mv "$output.new" "$output"
