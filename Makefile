@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps cli package-cli run install package bench bench-windows stress fuzz test test-fuzz test-package test-fuzz-then-package format-check build-test build-sanitize build-windows-test test-release test-sanitize test-windows windows windows-package screenshot format clean
+.PHONY: all deps cli package-cli run install package bench bench-windows stress fuzz test test-fuzz test-package test-fuzz-then-package format-check build-test build-sanitize build-windows-test test-release test-sanitize test-windows windows windows-package char-classes screenshot format clean
 
 all:
 	@./scripts/install-deps run
@@ -160,6 +160,14 @@ build-windows-test:
 
 test-windows: build-windows-test
 	ctest --test-dir $(BUILD)/windows-test --output-on-failure -j $(JOBS)
+
+# The word logic's table of character classes, made again from ICU's Unicode data when that
+# moves on (lookalike/tools/CharClassesGen.cpp); the tests check that the tree holds its output.
+char-classes: deps
+	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
+	cmake --build $(BUILD)/release -j $(JOBS) --target char_classes_gen
+	$(BUILD)/release/lookalike/char_classes_gen > $(BUILD)/CharClasses.inc
+	mv $(BUILD)/CharClasses.inc lookalike/CharClasses.inc
 
 # The picture in the README: the real window under Xvfb after a command.
 screenshot: all
