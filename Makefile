@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package test-fuzz-then-package format-check build-test build-sanitize build-windows-test test-release test-sanitize test-windows windows windows-package screenshot format clean
+.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package test-fuzz-then-package format-check build-test build-sanitize build-windows-test test-release test-sanitize test-windows windows windows-package screenshot format po clean
 
 all: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
@@ -143,6 +143,10 @@ test-windows: build-windows-test
 # The picture in the README: the real window under Xvfb after a command.
 screenshot: all
 	ui/e2e/run.sh $(BUILD)/release/ui/lookalike docs/window.png
+
+# The command line's messages taken from the code into cli/po/ru.po, for their Russian.
+po:
+	cli/po/update.sh .
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
