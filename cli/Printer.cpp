@@ -1,5 +1,6 @@
 #include "cli/Printer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 
@@ -29,16 +30,19 @@ void AppendNumber(std::size_t number, std::string& out) {
   out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
 }
 
-// «латинские буквы: o, p; греческие буквы: ο»: the letters by the alphabet they are in.
+// «латинские буквы: o, p; греческие буквы: ο»: the letters by the alphabet they are in, then
+// those of other scripts and the zero-width characters.
 void AppendLetterList(const Finding& finding, std::string& out) {
+  constexpr std::optional<Alphabet> kGroups[] = {Alphabet::Cyrillic, Alphabet::Latin,
+                                                 Alphabet::Greek, std::nullopt};
   bool firstList = true;
-  for (const Alphabet alphabet : {Alphabet::Cyrillic, Alphabet::Latin, Alphabet::Greek}) {
+  for (const std::optional<Alphabet> alphabet : kGroups) {
     bool first = true;
     for (const FoundLetter& letter : finding.letters) {
       if (letter.alphabet != alphabet) continue;
       if (first) {
         if (!firstList) out += "; "sv;
-        out += NamesOf(alphabet).letters;
+        out += alphabet ? NamesOf(*alphabet).letters : "другие знаки"sv;
         out += ": "sv;
       } else {
         out += ", "sv;
@@ -66,8 +70,11 @@ void TextPrinter::Print(const Finding& finding, std::string& out) {
     out += ": «"sv;
     out += finding.suggestion;
     out += "» ("sv;
-  } else {
+  } else if (std::any_of(finding.letters.begin(), finding.letters.end(),
+                         [](const FoundLetter& letter) { return letter.alphabet.has_value(); })) {
     out += "» смешаны алфавиты, и не ясно, каким его писать ("sv;
+  } else {
+    out += "» есть знаки не из его алфавита ("sv;
   }
   AppendLetterList(finding, out);
   out += ")\n"sv;
