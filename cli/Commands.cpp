@@ -18,6 +18,7 @@
 #include "cli/Encoding.h"
 #include "cli/Files.h"
 #include "cli/Finding.h"
+#include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/Printer.h"
 #include "cli/TextReader.h"
@@ -414,7 +415,7 @@ class Commands {
     if (request_.command == "to-cyrillic") {
       return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
     }
-    throw UsageError("неизвестная команда: " + request_.command);
+    throw UsageError(Filled(Tr("unknown command: {}"), {request_.command}));
   }
 
  private:
@@ -607,12 +608,12 @@ class Commands {
     const Write write = [&out](std::string_view bytes) { out.Write(bytes); };
     while (reader.Next()) edited += editor(reader, write);
     out.Finish();
-    if (std::ferror(to)) throw FileError(name + ": не удаётся записать");
+    if (std::ferror(to)) throw FileError(Filled(Tr("{}: cannot write"), {name}));
     return edited;
   }
 
   void ReportDecodeError(const std::string& name, const DecodeError& error) {
-    Report(name + ": " + error.what() + " (байт " + std::to_string(error.Offset()) + ")");
+    Report(Filled(Tr("{}: {} (byte {})"), {name, error.what(), std::to_string(error.Offset())}));
   }
 
   void Report(const std::string& message) { WriteText(stderr, "lookalike: " + message + "\n"); }
@@ -630,6 +631,7 @@ class Commands {
 
 int Run(const std::vector<std::string>& args) {
   UseBinaryStandardStreams();
+  UseLanguage(UserLanguage());
   if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
     WriteText(stdout, HelpText());
     return 0;
@@ -641,7 +643,7 @@ int Run(const std::vector<std::string>& args) {
   try {
     return Commands(Parsed(args)).Run();
   } catch (const UsageError& error) {
-    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + std::string(UsageHint()));
+    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + UsageHint());
     return 2;
   } catch (const std::exception& error) {
     WriteText(stderr, std::string("lookalike: ") + error.what() + "\n");
