@@ -219,5 +219,68 @@ INSTANTIATE_TEST_SUITE_P(
                     DocumentCase{"pandoc.fb2", Format::Fb2, kPandocWords},
                     DocumentCase{"pandoc-cp1251.fb2", Format::Fb2, kPandocWords}));
 
+std::string Fb2(std::string_view declaration, std::string_view body) {
+  return std::string(declaration) +
+         "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\"><body><section>" +
+         std::string(body) + "</section></body></FictionBook>";
+}
+
+struct FormCase {
+  const char* name;
+  std::string declaration;
+  std::string body;
+  std::string fixedBody;
+};
+
+// Each letter is written back as it was read; the bytes around it stay as they were.
+TEST(Documents, FixWritesEachLetterInTheFormItWasRead) {
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const FormCase cases[] = {
+      {"literal", utf8, "<p>кoмпания</p>", "<p>компания</p>"},
+      {"decimal reference", utf8, "<p>к&#111;мпания</p>", "<p>к&#1086;мпания</p>"},
+      {"hex reference", utf8, "<p>к&#x6f;мпания</p>", "<p>к&#x43e;мпания</p>"},
+      {"hex reference in capitals", utf8, "<p>к&#x6F;мпания</p>", "<p>к&#x43E;мпания</p>"},
+      {"a reference to a Cyrillic letter stays", utf8, "<p>&#1082;oмпания</p>",
+       "<p>&#1082;омпания</p>"},
+      {"split by inline markup", utf8, "<p>Кр<strong>a</strong>ткость</p>",
+       "<p>Кр<strong>а</strong>ткость</p>"},
+      {"split across lines of the source", utf8, "<p>Первое\r\n  слoво</p>",
+       "<p>Первое\r\n  слово</p>"},
+      // «кoмпания» in Windows-1251, the o Latin.
+      {"windows-1251", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>",
+       "<p>\xEAo\xEC\xEF\xE0\xED\xE8\xFF</p>", "<p>\xEA\xEE\xEC\xEF\xE0\xED\xE8\xFF</p>"},
+      {"latin-1 has no Cyrillic letter: a reference",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+       "<p>&#1082;o&#1084;&#1087;&#1072;&#1085;&#1080;&#1103;</p>",
+       "<p>&#1082;&#1086;&#1084;&#1087;&#1072;&#1085;&#1080;&#1103;</p>"},
+      {"alt text", utf8,
+       "<p>Рисунок</p><image xmlns:l=\"http://www.w3.org/1999/xlink\" "
+       "l:href=\"#a\" alt=\"рисунoк &amp; подпись\"/>",
+       "<p>Рисунок</p><image xmlns:l=\"http://www.w3.org/1999/xlink\" l:href=\"#a\" "
+       "alt=\"рисунок &amp; подпись\"/>"},
+  };
+  for (const FormCase& c : cases) {
+    std::string bytes = Fb2(c.declaration, c.body);
+    ASSERT_EQ(Recognised(bytes, "book.fb2"), Format::Fb2) << c.name;
+    auto document = Read(Format::Fb2, bytes);
+    EXPECT_EQ(document->Changed(FixesOf(document->Text())), Fb2(c.declaration, c.fixedBody))
+        << c.name;
+  }
+}
+
+TEST(Documents, WhatCannotBeReadOrWrittenIsAnError) {
+  std::string docx = Fixture("libreoffice.docx");
+  EXPECT_THROW(Read(Format::Docx, docx.substr(0, docx.size() / 2)), DocumentError);
+  EXPECT_THROW(Read(Format::Fb2, Fb2("", "<p>оборвано")), DocumentError);
+  EXPECT_THROW(Read(Format::Epub, Fixture("libreoffice.odt")), DocumentError);
+
+  // A letter that an entity stands for has no bytes of its own to change.
+  std::string bytes = Fb2("<!DOCTYPE FictionBook [<!ENTITY o \"o\">]>", "<p>к&o;мпания</p>");
+  auto document = Read(Format::Fb2, bytes);
+  ASSERT_EQ(document->Text(), u"кoмпания\n");
+  EXPECT_THROW(document->Changed(FixesOf(document->Text())), DocumentError);
+  EXPECT_THROW(document->Changed({{100, 1, u"о"}}), DocumentError);
+}
+
 }  // namespace
 }  // namespace documents
