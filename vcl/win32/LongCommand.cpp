@@ -20,7 +20,7 @@ bool answering = false;
 HWND progress = nullptr;
 HWND closing = nullptr;
 // Often enough to look alive, seldom enough to cost nothing next to the work.
-std::uint64_t answerInterval = 50;
+constexpr std::uint64_t kAnswerIntervalMs = 50;
 
 }  // namespace
 
@@ -50,10 +50,6 @@ bool LongCommand::Streamed(std::size_t done, std::size_t total) {
     running->ShowProgress(done, total);
   }
   return !Stopping();
-}
-
-std::uint64_t LongCommand::SetAnswerInterval(std::uint64_t milliseconds) {
-  return std::exchange(answerInterval, milliseconds);
 }
 
 bool LongCommand::Stopping() {
@@ -93,7 +89,7 @@ bool LongCommand::HoldsClose(HWND window) {
 }
 
 bool LongCommand::AnswerIfDue() {
-  if (GetTickCount64() - answered < answerInterval) return false;
+  if (GetTickCount64() - answered < kAnswerIntervalMs) return false;
   Answer();
   answered = GetTickCount64();
   return true;

@@ -39,9 +39,6 @@ class LongCommand {
   static bool Refuses(UINT message);
   // A close request while a command runs is held until it has returned: true if held.
   static bool HoldsClose(HWND window);
-  // How long at least between two answers; tests answer every time they may, so as not to
-  // depend on how fast the work goes. Gives the interval until now.
-  static std::uint64_t SetAnswerInterval(std::uint64_t milliseconds);
 
  private:
   static bool AnswerIfDue();

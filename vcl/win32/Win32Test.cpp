@@ -233,10 +233,11 @@ TEST_F(Win32Editor, AReplaceAndItsColoursAreOneUndoStepEvenForALongText) {
   EXPECT_EQ(ColourMap(*editor), LettersRed());
 }
 
-// Long enough that its highlight takes the window's answering several times under Wine.
+// Long enough that its highlight lasts the window's answering, every twentieth of a second,
+// several times over under Wine.
 String LongText() {
   String text;
-  for (int line = 0; line < 600; ++line) {
+  for (int line = 0; line < 3000; ++line) {
     text += u"Мама мыла раму, a Pама — нет. Latin и кириллица вперемешку, снова и снова.\r\n";
   }
   return text;
@@ -277,11 +278,8 @@ class MessagesMeanwhile {
     UINT message;
   };
 
-  // Returns once the first message is on its way; until CommandEnded the window answers on
-  // every read of a long write.
-  explicit MessagesMeanwhile(std::vector<Message> messages)
-      : messages_(std::move(messages)),
-        previousInterval_(win32::LongCommand::SetAnswerInterval(0)) {
+  // Returns once the first message is on its way.
+  explicit MessagesMeanwhile(std::vector<Message> messages) : messages_(std::move(messages)) {
     for (const Message& m : messages_) {
       SetWindowSubclass(m.window, &Noting, 0, reinterpret_cast<DWORD_PTR>(this));
     }
@@ -296,7 +294,6 @@ class MessagesMeanwhile {
   // After the command: waits for the sender, serving what it still sends.
   std::vector<bool> CommandEnded() {
     ended_ = true;
-    win32::LongCommand::SetAnswerInterval(previousInterval_);
     for (bool last = false; !last; Sleep(10)) {
       last = sent_;
       MSG message;
@@ -327,7 +324,6 @@ class MessagesMeanwhile {
   std::atomic<bool> sent_ = false;
   bool ended_ = false;
   std::vector<bool> takenDuring_;
-  std::uint64_t previousInterval_;
   std::thread sender_;
 };
 
@@ -394,9 +390,7 @@ TEST_F(Win32Editor, AClickedCommandAnswersWhenItsWorkAsksHoldingOtherCommandsAnd
     answeredWithin = answered;
     asker.join();
   };
-  const std::uint64_t interval = win32::LongCommand::SetAnswerInterval(0);
   testing::Click(*command);
-  win32::LongCommand::SetAnswerInterval(interval);
   EXPECT_TRUE(answeredWithin);
   EXPECT_EQ(otherClicks, 0);
   EXPECT_FALSE(IsWindow(window));
