@@ -122,6 +122,11 @@ void TControl::SetFont(const TFont& font) {
   FontChanged();
 }
 
+void TControl::SetName(std::string name) {
+  TComponent::SetName(std::move(name));
+  native_->SetName(Name());
+}
+
 void TControl::SetHint(const String& hint) {
   hint_ = hint;
   native_->SetHint(hint_);

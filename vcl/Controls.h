@@ -24,7 +24,7 @@ class TComponent : public TObject {
   ~TComponent() override;
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  virtual void SetName(std::string name) { name_ = std::move(name); }
 
   // Sets one property from a form description; throws EReadError for one it does not know.
   virtual void ReadProperty(const std::string& name, const TValue& value, TReader& reader);
@@ -65,6 +65,8 @@ class TControl : public TComponent, public native::Events {
   void SetFont(const TFont& font);
   const String& Hint() const { return hint_; }
   void SetHint(const String& hint);
+  // The toolkit's control takes the name too.
+  void SetName(std::string name) override;
 
   void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
 

@@ -54,6 +54,9 @@ class Control {
   virtual void SetFont(const TFont* font) = 0;
   virtual void SetColor(TColor color) = 0;
   virtual void SetHint(const String& hint) = 0;
+  // The component's name from the form description: the toolkit's own name of the control,
+  // where whatever walks the toolkit's controls finds it (an accessibility tool, a test).
+  virtual void SetName(const std::string& name) = 0;
   // The width and height that the text takes in the control's font.
   virtual TSize TextExtent(const String& text) const = 0;
 };

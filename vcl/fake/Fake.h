@@ -34,6 +34,7 @@ struct FakeControl {
   std::optional<TFont> font;
   std::optional<TColor> color;
   String hint;
+  std::string name;
 };
 
 template <class Interface>
@@ -49,6 +50,7 @@ class Fake : public Interface, public FakeControl {
   void SetFont(const TFont* newFont) override;
   void SetColor(TColor newColor) override { color = newColor; }
   void SetHint(const String& text) override { hint = text; }
+  void SetName(const std::string& newName) override { name = newName; }
   // Eight pixels a character, and the font's height.
   TSize TextExtent(const String& text) const override;
 };

@@ -5,16 +5,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
-#include <QVariant>
 
 namespace vcl::qt {
-namespace {
-
-constexpr const char* kEventsProperty = "vclEvents";
-
-quintptr Address(const native::Events& events) { return reinterpret_cast<quintptr>(&events); }
-
-}  // namespace
 
 QString ToQString(const String& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -44,9 +36,7 @@ QFont ToQFont(const TFont& font) {
 
 template <class Interface>
 QtControl<Interface>::QtControl(QWidget* widget, native::Events& events)
-    : events_(events), widget_(widget) {
-  widget_->setProperty(kEventsProperty, QVariant::fromValue(Address(events)));
-}
+    : events_(events), widget_(widget) {}
 
 // No event reaches the neutral control once it is being destroyed.
 template <class Interface>
@@ -112,6 +102,11 @@ void QtControl<Interface>::SetHint(const String& hint) {
 }
 
 template <class Interface>
+void QtControl<Interface>::SetName(const std::string& name) {
+  widget_->setObjectName(QString::fromStdString(name));
+}
+
+template <class Interface>
 TSize QtControl<Interface>::TextExtent(const String& text) const {
   const QSize size = widget_->fontMetrics().size(Qt::TextSingleLine, ToQString(text));
   return {size.width(), size.height()};
@@ -120,13 +115,5 @@ TSize QtControl<Interface>::TextExtent(const String& text) const {
 template class QtControl<native::Control>;
 template class QtControl<native::Window>;
 template class QtControl<native::Editor>;
-
-QWidget* WidgetOf(const native::Events& control) {
-  const quintptr address = Address(control);
-  for (QWidget* widget : QApplication::allWidgets()) {
-    if (widget->property(kEventsProperty).value<quintptr>() == address) return widget;
-  }
-  return nullptr;
-}
 
 }  // namespace vcl::qt

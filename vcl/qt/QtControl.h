@@ -42,6 +42,7 @@ class QtControl : public Interface, public WidgetHolder {
   void SetFont(const TFont* font) override;
   void SetColor(TColor color) override;
   void SetHint(const String& hint) override;
+  void SetName(const std::string& name) override;
   TSize TextExtent(const String& text) const override;
 
   QWidget* Widget() const override { return widget_; }
@@ -56,9 +57,5 @@ class QtControl : public Interface, public WidgetHolder {
 
 // The width a button's frame leaves for its caption.
 int CaptionRoom(const QPushButton& button);
-
-// The widget of the neutral control that receives these events; tests use it to act on the
-// control as a user would.
-QWidget* WidgetOf(const native::Events& control);
 
 }  // namespace vcl::qt

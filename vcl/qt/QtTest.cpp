@@ -20,6 +20,11 @@ namespace {
 
 class QtEditor : public ::testing::Test {
  protected:
+  QtEditor() {
+    form.SetName("form");
+    editor->SetName("editor");
+  }
+
   TForm form{nullptr};
   TRichEdit* editor = new TRichEdit(&form);
 };
@@ -116,11 +121,14 @@ TEST_F(QtEditor, TheContextMenuUndoesAWriteAsCtrlZDoes) {
 class LargeTexts : public ::testing::Test {
  protected:
   LargeTexts() {
+    form.SetName("form");
     form.SetClientSize(400, 300);
     editor = new TRichEdit(&form);
+    editor->SetName("editor");
     editor->SetParent(&form);
     editor->SetBounds(0, 0, 400, 270);
     button = new TButton(&form);
+    button->SetName("button");
     button->SetParent(&form);
     button->SetBounds(0, 270, 100, 30);
     editor->OnChange = [this](TObject*) {
@@ -202,7 +210,9 @@ TEST_F(LargeTexts, AHugePasteGoesInInSlicesWhileTheWindowAnswers) {
 
 TEST(LargePaste, ClosingTheWindowInTheMiddleEndsItCleanly) {
   auto form = std::make_unique<TForm>(nullptr);
+  form->SetName("form");
   auto* editor = new TRichEdit(form.get());
+  editor->SetName("editor");
   editor->SetParent(form.get());
   testing::Activate(*form);
   testing::StartPasteText(*editor, Lines(3'000'000));

@@ -20,12 +20,15 @@ using testing::ColourMap;
 class RichEditTest : public ::testing::Test {
  protected:
   RichEditTest() {
+    form.SetName("form");
     form.SetClientSize(300, 200);
     editor = new TRichEdit(&form);
+    editor->SetName("editor");
     editor->SetParent(&form);
     editor->SetBounds(0, 0, 300, 170);
     editor->SetAlign(alClient);
     button = new TButton(&form);
+    button->SetName("button");
     button->SetParent(&form);
     button->SetBounds(0, 170, 100, 30);
     editor->OnChange = [this](TObject* sender) {

@@ -1,8 +1,8 @@
 #include "vcl/win32/Win32Control.h"
 
-#include <unordered_map>
 #include <utility>
 
+#include "vcl/Text.h"
 #include "vcl/win32/LongCommand.h"
 
 namespace vcl::win32 {
@@ -12,11 +12,6 @@ constexpr const wchar_t* kHolderProperty = L"vcl.holder";
 constexpr const wchar_t* kDpiProperty = L"vcl.dpi";
 // Posted to the parking place with a control to destroy.
 constexpr UINT kDestroyParked = WM_APP + 4;
-
-std::unordered_map<const native::Events*, HWND>& Handles() {
-  static std::unordered_map<const native::Events*, HWND> handles;
-  return handles;
-}
 
 // "MS Sans Serif" is a bitmap face that scales badly: the dialog face stands in for it.
 std::wstring FaceShown(const String& face) {
@@ -105,9 +100,13 @@ LRESULT CALLBACK WindowHolder::ForgetWhenDestroyed(HWND window, UINT message, WP
 }
 
 void WindowHolder::Attach(HWND handle) {
-  if (handle_ != nullptr) RemoveWindowSubclass(handle_, &ForgetWhenDestroyed, 0);
+  if (handle_ != nullptr) {
+    RemoveWindowSubclass(handle_, &ForgetWhenDestroyed, 0);
+    RemovePropW(handle_, kNameProperty);
+  }
   handle_ = handle;
   SetPropW(handle, kHolderProperty, this);
+  SetPropW(handle, kNameProperty, name_.data());
   SetWindowSubclass(handle, &ForgetWhenDestroyed, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -115,7 +114,13 @@ HWND WindowHolder::Detach() {
   if (handle_ == nullptr) return nullptr;
   RemoveWindowSubclass(handle_, &ForgetWhenDestroyed, 0);
   RemovePropW(handle_, kHolderProperty);
+  RemovePropW(handle_, kNameProperty);
   return std::exchange(handle_, nullptr);
+}
+
+void WindowHolder::SetWindowName(const std::string& name) {
+  name_ = ToWide(FromUtf8(name));
+  if (handle_ != nullptr) SetPropW(handle_, kNameProperty, name_.data());
 }
 
 WindowHolder* HolderOf(HWND handle) {
@@ -247,14 +252,12 @@ template <class Interface>
 Win32Control<Interface>::Win32Control(HWND handle, native::Events& events)
     : events_(events), dpi_(DpiOf(handle)) {
   Attach(handle);
-  Handles()[&events] = handle;
   ApplyFonts(handle);
 }
 
 // No event reaches the neutral control once it is being destroyed.
 template <class Interface>
 Win32Control<Interface>::~Win32Control() {
-  Handles().erase(&events_);
   if (Handle() != nullptr) {
     RemoveHintTool();
     DestroyWindow(Detach());
@@ -267,7 +270,6 @@ template <class Interface>
 void Win32Control<Interface>::Reattach(HWND handle) {
   RemoveHintTool();
   Attach(handle);
-  Handles()[&events_] = handle;
   AddHintTool();
 }
 
@@ -387,10 +389,5 @@ bool Win32Control<Interface>::IsChildWindow() const {
 template class Win32Control<native::Control>;
 template class Win32Control<native::Window>;
 template class Win32Control<native::Editor>;
-
-HWND HandleOf(const native::Events& control) {
-  const auto found = Handles().find(&control);
-  return found != Handles().end() ? found->second : nullptr;
-}
 
 }  // namespace vcl::win32

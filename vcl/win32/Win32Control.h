@@ -30,6 +30,10 @@ void SetDpi(HWND topLevel, int dpi);
 int Scaled(HWND window, int pixels);
 int Unscaled(HWND window, int pixels);
 
+// Every control's window holds the component's name in this property, as a Qt widget holds it
+// as its object name: where whatever walks the windows (EnumChildWindows) finds the control.
+constexpr const wchar_t* kNameProperty = L"vcl.name";
+
 // What every control's window keeps about itself, so that messages sent to its parent reach it.
 class WindowHolder {
  public:
@@ -48,6 +52,8 @@ class WindowHolder {
   // Places the control and makes its font again when its window's DPI is not the one they were
   // made at.
   virtual void Rescale() {}
+  // The name in kNameProperty of the window, and of each that takes its place.
+  void SetWindowName(const std::string& name);
   // The control's own font; without one it shows its parent's.
   HFONT ownFont = nullptr;
   COLORREF textColour = CLR_INVALID;
@@ -66,6 +72,7 @@ class WindowHolder {
                                               LPARAM lParam, UINT_PTR, DWORD_PTR data);
 
   HWND handle_ = nullptr;
+  std::wstring name_;
 };
 
 WindowHolder* HolderOf(HWND handle);
@@ -92,6 +99,7 @@ class Win32Control : public Interface, public WindowHolder {
   void SetFont(const TFont* font) override;
   void SetColor(TColor color) override;
   void SetHint(const String& hint) override;
+  void SetName(const std::string& name) override { SetWindowName(name); }
   TSize TextExtent(const String& text) const override;
   void Rescale() override;
 
@@ -135,9 +143,5 @@ HFONT FontShown(HWND control);
 void ApplyFonts(HWND control);
 // Rescales the control and every control inside it.
 void RescaleAll(HWND control);
-
-// The native control of the neutral control that receives these events; tests use it to act
-// on the control as a user would.
-HWND HandleOf(const native::Events& control);
 
 }  // namespace vcl::win32

@@ -20,6 +20,7 @@
 #include "vcl/win32/LongCommand.h"
 #include "vcl/win32/Win32Control.h"
 #include "vcl/win32/testing/Pixels.h"
+#include "vcl/win32/testing/Windows.h"
 
 namespace vcl {
 namespace {
@@ -29,8 +30,10 @@ using testing::ColourMap;
 class Win32Editor : public ::testing::Test {
  protected:
   Win32Editor() {
+    form.SetName("form");
     form.SetClientSize(300, 200);
     editor = new TRichEdit(&form);
+    editor->SetName("editor");
     editor->SetParent(&form);
     editor->SetBounds(0, 0, 300, 200);
   }
@@ -43,7 +46,7 @@ class Win32Editor : public ::testing::Test {
 
   // Each of the two only when it is not empty.
   void PutOnClipboard(const std::string& rtf, const std::wstring& plain) {
-    OpenClipboard(win32::HandleOf(*editor));
+    OpenClipboard(testing::WindowOf(*editor));
     EmptyClipboard();
     if (!rtf.empty())
       Put(static_cast<UINT>(RegisterClipboardFormatW(CF_RTF)), rtf.c_str(), rtf.size() + 1);
@@ -66,7 +69,7 @@ class Win32Editor : public ::testing::Test {
 
   // The whole text in the face, as a paste in that font would leave it.
   void SetFace(const String& face) {
-    HWND handle = win32::HandleOf(*editor);
+    HWND handle = testing::WindowOf(*editor);
     CHARRANGE all{0, -1};
     SendMessageW(handle, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
     CHARFORMAT2W format{};
@@ -96,12 +99,13 @@ class Win32Editor : public ::testing::Test {
 // goes first, so that freeing it afterwards touches no stale handle.
 TEST_F(Win32Editor, ControlsForgetTheirWindowsWhenTheirParentIsDestroyed) {
   auto* button = new TButton(&form);
+  button->SetName("button");
   button->SetParent(&form);
-  const win32::WindowHolder* buttonHolder = win32::HolderOf(win32::HandleOf(*button));
-  const win32::WindowHolder* editorHolder = win32::HolderOf(win32::HandleOf(*editor));
+  const win32::WindowHolder* buttonHolder = win32::HolderOf(testing::WindowOf(*button));
+  const win32::WindowHolder* editorHolder = win32::HolderOf(testing::WindowOf(*editor));
   ASSERT_NE(buttonHolder, nullptr);
   ASSERT_NE(editorHolder, nullptr);
-  DestroyWindow(win32::HandleOf(form));
+  DestroyWindow(testing::WindowOf(form));
   EXPECT_EQ(buttonHolder->Handle(), nullptr);
   EXPECT_EQ(editorHolder->Handle(), nullptr);
 }
@@ -181,7 +185,7 @@ TEST_F(Win32Editor, TheMenuOffersPasteWhenTheClipboardHoldsRichOrPlainText) {
     });
     ASSERT_NE(paste, items.end());
     EXPECT_EQ(paste->enabled, c.offered);
-    win32::RunEditorCommand(win32::HandleOf(*editor), win32::kPaste);
+    win32::RunEditorCommand(testing::WindowOf(*editor), win32::kPaste);
     EXPECT_EQ(editor->Text(), c.pasted);
   }
 }
@@ -259,7 +263,7 @@ void HighlightLatin(TRichEdit& editor) {
 }
 
 bool RedAt(TRichEdit& editor, int position) {
-  HWND handle = win32::HandleOf(editor);
+  HWND handle = testing::WindowOf(editor);
   CHARRANGE one{position, position + 1};
   SendMessageW(handle, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&one));
   CHARFORMAT2W format{};
@@ -331,6 +335,7 @@ class MessagesMeanwhile {
 // no command inside it, and undo afterwards takes the whole highlight back in one step.
 TEST_F(Win32Editor, ALongCommandAnswersMeanwhileRefusesOthersAndUndoesInOneStep) {
   auto* button = new TButton(&form);
+  button->SetName("button");
   button->SetParent(&form);
   button->SetBounds(0, 0, 80, 24);  // a click lands inside it
   int clicks = 0;
@@ -346,7 +351,7 @@ TEST_F(Win32Editor, ALongCommandAnswersMeanwhileRefusesOthersAndUndoesInOneStep)
           std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(lastLine), u'\n'));
 
   MessagesMeanwhile meanwhile(
-      {{win32::HandleOf(form), WM_NULL}, {win32::HandleOf(*button), BM_CLICK}});
+      {{testing::WindowOf(form), WM_NULL}, {testing::WindowOf(*button), BM_CLICK}});
   HighlightLatin(*editor);
   EXPECT_EQ(meanwhile.CommandEnded(), (std::vector<bool>{true, true}));
   EXPECT_EQ(clicks, 0);
@@ -364,14 +369,17 @@ TEST_F(Win32Editor, ALongCommandAnswersMeanwhileRefusesOthersAndUndoesInOneStep)
 // nothing, and a close waits until the command has returned.
 TEST_F(Win32Editor, AClickedCommandAnswersWhenItsWorkAsksHoldingOtherCommandsAndClose) {
   auto* command = new TButton(&form);
+  command->SetName("command");
   command->SetParent(&form);
   command->SetBounds(0, 0, 80, 24);
   auto* other = new TButton(&form);
+  other->SetName("other");
   other->SetParent(&form);
   other->SetBounds(100, 0, 80, 24);
   int otherClicks = 0;
   other->OnClick = [&](TObject*) { ++otherClicks; };
-  HWND window = win32::HandleOf(form);
+  HWND window = testing::WindowOf(form);
+  HWND otherWindow = testing::WindowOf(*other);
   // Set by another thread once the window has answered its three messages.
   std::atomic<bool> answered = false;
   bool answeredWithin = false;
@@ -380,8 +388,7 @@ TEST_F(Win32Editor, AClickedCommandAnswersWhenItsWorkAsksHoldingOtherCommandsAnd
       const auto ask = [](HWND to, UINT message) {
         return SendMessageTimeoutW(to, message, 0, 0, SMTO_NORMAL, 5000, nullptr) != 0;
       };
-      answered =
-          ask(window, WM_NULL) && ask(win32::HandleOf(*other), BM_CLICK) && ask(window, WM_CLOSE);
+      answered = ask(window, WM_NULL) && ask(otherWindow, BM_CLICK) && ask(window, WM_CLOSE);
     });
     for (int wait = 0; wait < 5000 && !answered; ++wait) {
       Sleep(1);
@@ -402,7 +409,7 @@ TEST_F(Win32Editor, ClosingDuringALongCommandLeavesTheTextAsItWasThenCloses) {
   const String text = LongText();
   editor->SetText(text);
   const int firstLatin = 16;
-  HWND window = win32::HandleOf(form);
+  HWND window = testing::WindowOf(form);
   MessagesMeanwhile meanwhile({{window, WM_CLOSE}});
   HighlightLatin(*editor);
   EXPECT_TRUE(IsWindow(window));
@@ -506,7 +513,7 @@ TEST_F(Win32Editor, TypingAfterAWriteUndoesInItsOwnStepThenTheWriteInOne) {
 
 // The context menu's Undo and Redo, and whether it offers them, follow the same history.
 TEST_F(Win32Editor, TheMenusUndoAndRedoFollowTheHistory) {
-  HWND handle = win32::HandleOf(*editor);
+  HWND handle = testing::WindowOf(*editor);
   const auto offered = [&](const String& caption) {
     for (const testing::MenuItem& item : testing::ContextMenuItems(*editor)) {
       if (item.caption == caption) return item.enabled;
@@ -527,7 +534,7 @@ TEST_F(Win32Editor, TheMenusUndoAndRedoFollowTheHistory) {
   testing::ChooseFromContextMenu(*editor, u"Повторить");
   EXPECT_EQ(editor->Text(), u"Hello");
   EXPECT_EQ(ColourMap(*editor), "rrrrr");
-  EXPECT_NE(win32::HandleOf(*editor), handle);
+  EXPECT_NE(testing::WindowOf(*editor), handle);
 }
 
 // The window as the system moves it to a monitor of another scale: WM_DPICHANGED with the new DPI
@@ -560,7 +567,7 @@ class DpiChange : public ::testing::Test {
 
   // Where the control's window lies in its parent, in the parent's pixels.
   static TBounds PixelBounds(const TControl& control) {
-    HWND handle = win32::HandleOf(control);
+    HWND handle = testing::WindowOf(control);
     RECT rect;
     GetWindowRect(handle, &rect);
     MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&rect), 2);
@@ -569,7 +576,7 @@ class DpiChange : public ::testing::Test {
 
   // Where the editor's second line begins below its first: the height of a line as shown.
   int LineHeight() const {
-    HWND editor = win32::HandleOf(*form->editor);
+    HWND editor = testing::WindowOf(*form->editor);
     POINTL first{};
     POINTL second{};
     SendMessageW(editor, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
@@ -580,12 +587,12 @@ class DpiChange : public ::testing::Test {
 
   static int FontHeightShown(const TControl& control) {
     LOGFONTW font{};
-    GetObjectW(win32::FontShown(win32::HandleOf(control)), sizeof font, &font);
+    GetObjectW(win32::FontShown(testing::WindowOf(control)), sizeof font, &font);
     return font.lfHeight;
   }
 
   std::unique_ptr<testing::TfrmTest> form = LoadForm<testing::TfrmTest>();
-  HWND window = win32::HandleOf(*form);
+  HWND window = testing::WindowOf(*form);
 };
 
 // Each control's pixels are its place in the layout at the window's new size, at the new scale;
@@ -657,11 +664,11 @@ TOOLINFOW HintTool(HWND control, wchar_t (&text)[256]) {
 // the tooltip's notifications about it.
 TEST(Hint, ItsToolMovesWithItsControlToAnotherParent) {
   const std::unique_ptr<testing::TfrmTest> form = LoadForm<testing::TfrmTest>();
-  HWND button = win32::HandleOf(*form->first);
+  HWND button = testing::WindowOf(*form->first);
   wchar_t text[256] = {};
-  ASSERT_EQ(HintTool(button, text).hwnd, win32::HandleOf(*form->strip));
+  ASSERT_EQ(HintTool(button, text).hwnd, testing::WindowOf(*form->strip));
   form->first->SetParent(form.get());
-  EXPECT_EQ(HintTool(button, text).hwnd, win32::HandleOf(*form));
+  EXPECT_EQ(HintTool(button, text).hwnd, testing::WindowOf(*form));
   EXPECT_EQ(win32::FromWide(text), u"The first button");
 }
 
@@ -723,7 +730,7 @@ TEST(Hint, TheTooltipShowsTheWholeText) {
   const std::wstring hint = L"Заменить кириллицу на похожую латиницу";
   form->first->SetHint(win32::FromWide(hint));
   testing::Activate(*form);
-  HWND tips = ShowTooltipOf(win32::HandleOf(*form->first));
+  HWND tips = ShowTooltipOf(testing::WindowOf(*form->first));
   ASSERT_TRUE(IsWindowVisible(tips));
   RECT shown;
   GetWindowRect(tips, &shown);

@@ -26,6 +26,7 @@
 #include "vcl/Text.h"
 #include "vcl/qt/QtControl.h"
 #include "vcl/qt/RichTextEdit.h"
+#include "vcl/testing/ControlNames.h"
 
 namespace vcl::testing {
 namespace {
@@ -34,9 +35,19 @@ using qt::FromQString;
 using qt::ToQColor;
 using qt::ToQString;
 
+// The form's window by its object name among the top-level widgets, the control by its own
+// inside it.
 QWidget* WidgetOf(const TControl& control) {
-  QWidget* widget = qt::WidgetOf(control);
-  if (widget == nullptr) throw std::logic_error("no widget for control " + control.Name());
+  const ControlNames names = NamesOf(control);
+  const QString formName = QString::fromStdString(names.form);
+  QWidget* widget = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == formName) widget = top;
+  }
+  if (widget != nullptr && !names.control.empty()) {
+    widget = widget->findChild<QWidget*>(QString::fromStdString(names.control));
+  }
+  if (widget == nullptr) throw std::logic_error("no widget named " + control.Name());
   return widget;
 }
 

@@ -10,9 +10,11 @@
 
 #include "vcl/PositionMap.h"
 #include "vcl/Text.h"
+#include "vcl/testing/ControlNames.h"
 #include "vcl/win32/Rtf.h"
 #include "vcl/win32/Win32Control.h"
 #include "vcl/win32/testing/Pixels.h"
+#include "vcl/win32/testing/Windows.h"
 
 namespace vcl::testing {
 namespace {
@@ -22,10 +24,17 @@ using win32::PixelsOf;
 using win32::ToWide;
 using win32::Unscaled;
 
-HWND HandleOf(const TControl& control) {
-  HWND handle = win32::HandleOf(control);
-  if (handle == nullptr) throw std::logic_error("no window for control " + control.Name());
-  return handle;
+struct WindowSearch {
+  std::wstring name;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK Named(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<WindowSearch*>(data);
+  const auto* name = static_cast<const wchar_t*>(GetPropW(window, win32::kNameProperty));
+  if (name == nullptr || search.name != name) return TRUE;
+  search.found = window;
+  return FALSE;
 }
 
 // What the message loop does with each message, until none is left.
@@ -151,9 +160,21 @@ HFONT FontOf(HWND control) {
 
 }  // namespace
 
+HWND WindowOf(const TControl& control) {
+  const ControlNames names = NamesOf(control);
+  WindowSearch form{ToWide(FromUtf8(names.form))};
+  EnumThreadWindows(GetCurrentThreadId(), &Named, reinterpret_cast<LPARAM>(&form));
+  if (form.found == nullptr) throw std::logic_error("no window named " + names.form);
+  if (names.control.empty()) return form.found;
+  WindowSearch child{ToWide(FromUtf8(names.control))};
+  EnumChildWindows(form.found, &Named, reinterpret_cast<LPARAM>(&child));
+  if (child.found == nullptr) throw std::logic_error("no window named " + names.control);
+  return child.found;
+}
+
 void Activate(TForm& form) {
   form.Show();
-  HWND window = HandleOf(form);
+  HWND window = WindowOf(form);
   SetForegroundWindow(window);
   SetActiveWindow(window);
   ProcessMessages();
@@ -161,12 +182,12 @@ void Activate(TForm& form) {
 }
 
 void Click(TButton& button) {
-  SendMessageW(HandleOf(button), BM_CLICK, 0, 0);
+  SendMessageW(WindowOf(button), BM_CLICK, 0, 0);
   ProcessMessages();
 }
 
 void Type(TWinControl& control, const String& text) {
-  for (char16_t c : text) SendMessageW(HandleOf(control), WM_CHAR, c, 1);
+  for (char16_t c : text) SendMessageW(WindowOf(control), WM_CHAR, c, 1);
   ProcessMessages();
 }
 
@@ -184,12 +205,12 @@ void PressKeys(TWinControl& control, const std::string& keys) {
     ADD_FAILURE() << "not a key sequence: " << keys;
     return;
   }
-  SendKey(HandleOf(control), key, modifiers);
+  SendKey(WindowOf(control), key, modifiers);
 }
 
 void PasteText(TRichEdit& editor, const String& text) {
   const std::wstring wide = ToWide(text);
-  OpenClipboard(HandleOf(editor));
+  OpenClipboard(WindowOf(editor));
   EmptyClipboard();
   SetClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
   CloseClipboard();
@@ -209,7 +230,7 @@ void PasteInBold(TRichEdit& editor, const String& text, int points) {
   const win32::RtfFont bold{u"Arial", points * 2, DEFAULT_CHARSET, {fsBold}};
   const std::string rtf =
       *win32::RtfOf(text, bold, {{0, static_cast<int>(text.size()), clWindowText}});
-  OpenClipboard(HandleOf(editor));
+  OpenClipboard(WindowOf(editor));
   EmptyClipboard();
   SetClipboard(RegisterClipboardFormatW(CF_RTF), rtf.c_str(), rtf.size() + 1);
   CloseClipboard();
@@ -230,7 +251,7 @@ String ClipboardText() {
 }
 
 void ResizeWindow(TForm& form, int clientWidth, int clientHeight) {
-  HWND window = HandleOf(form);
+  HWND window = WindowOf(form);
   RECT frame{0, 0, win32::Scaled(window, clientWidth), win32::Scaled(window, clientHeight)};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
@@ -240,7 +261,7 @@ void ResizeWindow(TForm& form, int clientWidth, int clientHeight) {
 }
 
 std::string ColourMap(TRichEdit& editor) {
-  HWND handle = HandleOf(editor);
+  HWND handle = WindowOf(editor);
   const String content = ContentOf(handle);
   std::string map;
   for (std::size_t i = 0; i < content.size(); ++i) {
@@ -254,7 +275,7 @@ std::string ColourMap(TRichEdit& editor) {
 }
 
 CharFormat FormatAt(TRichEdit& editor, int textPosition) {
-  HWND handle = HandleOf(editor);
+  HWND handle = WindowOf(editor);
   const int position = PositionMap(ContentOf(handle), u'\r').ToContent(textPosition);
   const CHARFORMAT2W format = FormatAtContent(handle, position);
   constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
@@ -262,12 +283,12 @@ CharFormat FormatAt(TRichEdit& editor, int textPosition) {
           (format.dwEffects & CFE_BOLD) != 0, (format.dwEffects & CFE_ITALIC) != 0};
 }
 
-String DocumentText(const TRichEdit& editor) { return WithCrLfBreaks(ContentOf(HandleOf(editor))); }
+String DocumentText(const TRichEdit& editor) { return WithCrLfBreaks(ContentOf(WindowOf(editor))); }
 
 bool BusyCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
 
 std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor) {
-  HWND handle = HandleOf(editor);
+  HWND handle = WindowOf(editor);
   const String content = ContentOf(handle);
   const auto paragraphEnd = static_cast<LRESULT>(std::min(content.find(u'\r'), content.size()));
   std::vector<int> starts;
@@ -280,7 +301,7 @@ std::vector<int> LineStartsOfFirstParagraph(TRichEdit& editor) {
 }
 
 bool IsRedrawSuspended(const TRichEdit& editor) {
-  return (GetWindowLongPtrW(HandleOf(editor), GWL_STYLE) & WS_VISIBLE) == 0;
+  return (GetWindowLongPtrW(WindowOf(editor), GWL_STYLE) & WS_VISIBLE) == 0;
 }
 
 // As the window shows it once the loop has run.
@@ -288,12 +309,12 @@ bool VerticalScrollBarShown(const TRichEdit& editor) {
   ProcessMessages();
   SCROLLBARINFO info{};
   info.cbSize = sizeof info;
-  GetScrollBarInfo(HandleOf(editor), OBJID_VSCROLL, &info);
+  GetScrollBarInfo(WindowOf(editor), OBJID_VSCROLL, &info);
   return (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE)) == 0;
 }
 
 bool CaretInView(const TRichEdit& editor) {
-  HWND handle = HandleOf(editor);
+  HWND handle = WindowOf(editor);
   CHARRANGE selection{};
   SendMessageW(handle, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   POINTL point{};
@@ -305,20 +326,20 @@ bool CaretInView(const TRichEdit& editor) {
 }
 
 bool Wraps(const TRichEdit& editor) {
-  const auto style = GetWindowLongPtrW(HandleOf(editor), GWL_STYLE);
+  const auto style = GetWindowLongPtrW(WindowOf(editor), GWL_STYLE);
   return (style & (WS_HSCROLL | ES_AUTOHSCROLL)) == 0;
 }
 
-bool HasFocus(const TWinControl& control) { return GetFocus() == HandleOf(control); }
+bool HasFocus(const TWinControl& control) { return GetFocus() == WindowOf(control); }
 
-int RedPixels(const TRichEdit& editor) { return PixelsLike(HandleOf(editor), RGB(255, 0, 0)); }
+int RedPixels(const TRichEdit& editor) { return PixelsLike(WindowOf(editor), RGB(255, 0, 0)); }
 
 int SelectionPixels(const TRichEdit& editor) {
-  return PixelsLike(HandleOf(editor), GetSysColor(COLOR_HIGHLIGHT));
+  return PixelsLike(WindowOf(editor), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 TBounds NativeGeometry(const TControl& control) {
-  HWND handle = HandleOf(control);
+  HWND handle = WindowOf(control);
   RECT rect;
   if (GetParent(handle) == nullptr) {
     GetClientRect(handle, &rect);
@@ -331,7 +352,7 @@ TBounds NativeGeometry(const TControl& control) {
 }
 
 String ShownCaption(const TLabel& label) {
-  HWND handle = HandleOf(label);
+  HWND handle = WindowOf(label);
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
@@ -339,7 +360,7 @@ String ShownCaption(const TLabel& label) {
 }
 
 std::vector<std::string> WindowIconSizes(const TForm& form) {
-  HWND handle = HandleOf(form);
+  HWND handle = WindowOf(form);
   std::vector<std::string> sizes;
   const std::string size = IconSize(reinterpret_cast<HICON>(GetClassLongPtrW(handle, GCLP_HICON)));
   if (!size.empty()) sizes.push_back(size);
@@ -347,7 +368,7 @@ std::vector<std::string> WindowIconSizes(const TForm& form) {
 }
 
 String ToolTip(const TControl& control) {
-  HWND handle = HandleOf(control);
+  HWND handle = WindowOf(control);
   wchar_t text[256] = {};
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
@@ -360,7 +381,7 @@ String ToolTip(const TControl& control) {
 }
 
 int CaptionTextWidth(const TButton& button) {
-  HWND handle = HandleOf(button);
+  HWND handle = WindowOf(button);
   const std::wstring caption = ToWide(button.Caption());
   HDC dc = GetDC(handle);
   const HGDIOBJ previous = SelectObject(dc, FontOf(handle));
@@ -372,7 +393,7 @@ int CaptionTextWidth(const TButton& button) {
 }
 
 int CaptionRoom(const TButton& button) {
-  HWND handle = HandleOf(button);
+  HWND handle = WindowOf(button);
   RECT margins{};
   SendMessageW(handle, BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margins));
   RECT area;
@@ -382,7 +403,7 @@ int CaptionRoom(const TButton& button) {
 }
 
 std::string FontFamilyShown(const TControl& control) {
-  HWND handle = HandleOf(control);
+  HWND handle = WindowOf(control);
   HDC dc = GetDC(handle);
   const HGDIOBJ previous = SelectObject(dc, FontOf(handle));
   wchar_t face[LF_FACESIZE] = {};
@@ -422,7 +443,7 @@ class ContextMenu {
  public:
   static std::vector<ShownItem> Open(TRichEdit& editor, const String& choose = {}) {
     ContextMenu menu(choose);
-    HWND handle = HandleOf(editor);
+    HWND handle = WindowOf(editor);
     RECT bounds;
     GetWindowRect(handle, &bounds);
     const LPARAM where = MAKELPARAM(bounds.left + 4, bounds.top + 4);
@@ -501,7 +522,7 @@ void ChooseFromContextMenu(TRichEdit& editor, const String& caption) {
 
 // The mouse rests on the character until the tooltip's delay has passed.
 String CharacterHint(TRichEdit& editor, int textPosition) {
-  HWND handle = HandleOf(editor);
+  HWND handle = WindowOf(editor);
   const String& text = editor.Text();
   auto position = static_cast<LPARAM>(textPosition);
   for (int i = 0; i + 1 < textPosition; ++i) {
@@ -530,19 +551,19 @@ String CharacterHint(TRichEdit& editor, int textPosition) {
 
 int ScrollPosition(const TRichEdit& editor) {
   POINT scroll{};
-  SendMessageW(HandleOf(editor), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  SendMessageW(WindowOf(editor), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
   return scroll.y;
 }
 
 void FinishLayout(TRichEdit& editor) {
-  HWND handle = HandleOf(editor);
+  HWND handle = WindowOf(editor);
   POINTL point{};
   SendMessageW(handle, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point),
                GetWindowTextLengthW(handle));
 }
 
 void ColourWholeText(TRichEdit& editor, TColor color) {
-  HWND handle = HandleOf(editor);
+  HWND handle = WindowOf(editor);
   CHARRANGE all{0, -1};
   SendMessageW(handle, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
   CHARFORMAT2W format{};
@@ -606,7 +627,7 @@ struct HangProbe {
 }  // namespace
 
 double MillisecondsUntilClicked(TButton& button) {
-  HWND handle = HandleOf(button);
+  HWND handle = WindowOf(button);
   SetWindowSubclass(handle, &ClickTimer, 1, 0);
   const Clock::time_point posted = Clock::now();
   clickArrived = {};
