@@ -439,12 +439,61 @@ std::size_t Encoding::AfterLastLineBreak(std::string_view bytes, bool atEnd) con
   return 0;
 }
 
-std::size_t Encoding::AfterLastSpace(std::string_view bytes) const {
-  const std::size_t unit = UnitBytes();
-  for (std::size_t i = bytes.size() - bytes.size() % unit; i >= unit; i -= unit) {
-    if (ByteOrUnitAt(bytes, i - unit) == u' ') return i;
+// The character that ends just before `end`, or none for a partial or broken one; a
+// character outside the Basic Multilingual Plane stands as its low surrogate. Its start goes
+// to `start`.
+std::optional<char16_t> Encoding::CharacterBefore(std::string_view bytes, std::size_t end,
+                                                  std::size_t& start) const {
+  switch (kind_) {
+    case Kind::SingleByte: {
+      start = end - 1;
+      const auto byte = static_cast<unsigned char>(bytes[start]);
+      return byte < 0x80 ? byte : high_[byte - 0x80];
+    }
+    case Kind::Utf16LE:
+    case Kind::Utf16BE: {
+      start = end - 2;
+      const char16_t unit = UnitAt(bytes, start);
+      if (IsHighSurrogate(unit)) return std::nullopt;
+      return unit;
+    }
+    case Kind::Utf8:
+      break;
+  }
+  start = end - 1;
+  while (start > 0 && end - start < 4 &&
+         (static_cast<unsigned char>(bytes[start]) & 0xC0) == 0x80) {
+    --start;
+  }
+  const auto lead = static_cast<unsigned char>(bytes[start]);
+  if (lead < 0x80) return lead;
+  if (LeadOf(lead).length != end - start) return std::nullopt;
+  if (end - start == 4) return char16_t{0xDC00};
+  char32_t code = lead & (end - start == 2 ? 0x1Fu : 0x0Fu);
+  for (std::size_t i = start + 1; i < end; ++i) code = (code << 6) | (bytes[i] & 0x3Fu);
+  return static_cast<char16_t>(code);
+}
+
+std::size_t Encoding::AfterLast(std::string_view bytes, bool (*endsAt)(char16_t)) const {
+  std::size_t end = bytes.size() - bytes.size() % UnitBytes();
+  while (end > 0) {
+    std::size_t start = 0;
+    const std::optional<char16_t> c = CharacterBefore(bytes, end, start);
+    if (c && endsAt(*c)) return end;
+    end = start;
   }
   return 0;
+}
+
+// A space first: a cut there keeps together more of what a word's neighbours decide, such as
+// the degree sign of «°С».
+std::size_t Encoding::AfterLastWordEnd(std::string_view bytes) const {
+  const std::size_t space = AfterLast(bytes, [](char16_t c) { return c == u' '; });
+  if (space > 0) return space;
+  return AfterLast(bytes, [](char16_t c) {
+    const lookalike::CharClass type = lookalike::ClassOf(c);
+    return type == lookalike::CharClass::Separator || type == lookalike::CharClass::LineBreak;
+  });
 }
 
 // Written in place, in room for the longest it can be: three bytes a unit.

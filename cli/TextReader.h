@@ -2,7 +2,7 @@
 
 // A text file read in chunks that end at line breaks, each decoded whole: any size of file in
 // bounded memory, with every word and line whole in one chunk. A line longer than a chunk may
-// be is cut at a space.
+// be is cut where a word ends, at a space where it can be.
 
 #include <cstdio>
 #include <memory>
