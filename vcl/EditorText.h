@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "vcl/PositionMap.h"
-#include "vcl/System.h"
+#include "vcl/String.h"
 
 namespace vcl {
 
