@@ -69,6 +69,9 @@ class Replacement {
   // file that was opened as it was then (another program wrote it, or put another file in its
   // place, meanwhile): that program's work is kept.
   void Commit();
+  // Throws FileError, the message saying so, when the original is no longer the file that was
+  // opened as it was then: for a caller whose read of it failed, perhaps for that reason.
+  void CheckUnchanged() const;
 
  private:
   struct State;

@@ -172,6 +172,12 @@ void CopyExtendedAttributes(int from, int to, const std::string& path) {
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+FileError ChangedMeanwhile(const std::string& path) {
+  return FileError(path +
+                   ": файл изменила другая программа, пока он исправлялся; он оставлен, как она "
+                   "его оставила");
+}
+
 }  // namespace
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
@@ -324,15 +330,15 @@ void Replacement::Commit() {
   CopyExtendedAttributes(fileno(s.original.get()), fd, s.path);
   s.GiveName();
   if (std::fclose(s.temporary.release()) != 0) throw ErrorAbout(s.path, "не удаётся записать");
-  if (!s.OriginalUnchanged()) {
-    throw FileError(s.path +
-                    ": файл изменила другая программа, пока он исправлялся; он оставлен, как она "
-                    "его оставила");
-  }
+  CheckUnchanged();
   if (renameat(s.folder, s.temporaryName.c_str(), s.folder, s.name.c_str()) != 0) {
     throw ErrorAbout(s.path, "не удаётся заменить");
   }
   s.temporaryName.clear();
+}
+
+void Replacement::CheckUnchanged() const {
+  if (!state_->OriginalUnchanged()) throw ChangedMeanwhile(state_->path);
 }
 
 void WriteText(std::FILE* stream, std::string_view utf8) {

@@ -65,6 +65,12 @@ std::wstring FullPath(const std::string& path) {
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+FileError ChangedMeanwhile(const std::string& path) {
+  return FileError(path +
+                   ": файл изменила другая программа, пока он исправлялся; он оставлен, как она "
+                   "его оставила");
+}
+
 }  // namespace
 
 std::vector<std::string> Utf8Arguments(int, char**) {
@@ -249,17 +255,21 @@ void Replacement::Commit() {
     throw FileError(s.path + ": не удаётся записать");
   }
   s.original.reset();
-  const bool unchanged = s.OriginalUnchanged();
-  if (!unchanged ||
-      !ReplaceFileW(s.wide.c_str(), s.temporaryName.c_str(), nullptr, 0, nullptr, nullptr)) {
-    const FileError error =
-        unchanged ? ErrorAbout(s.path, "не удаётся заменить")
-                  : FileError(s.path +
-                              ": файл изменила другая программа, пока он исправлялся; он "
-                              "оставлен, как она его оставила");
+  try {
+    CheckUnchanged();
+  } catch (const FileError&) {
+    DeleteFileW(s.temporaryName.c_str());
+    throw;
+  }
+  if (!ReplaceFileW(s.wide.c_str(), s.temporaryName.c_str(), nullptr, 0, nullptr, nullptr)) {
+    const FileError error = ErrorAbout(s.path, "не удаётся заменить");
     DeleteFileW(s.temporaryName.c_str());
     throw error;
   }
+}
+
+void Replacement::CheckUnchanged() const {
+  if (!state_->OriginalUnchanged()) throw ChangedMeanwhile(state_->path);
 }
 
 // A console shows characters, not bytes: the text goes to it as UTF-16.
