@@ -19,6 +19,7 @@
 #include "cli/Encoding.h"
 #include "cli/Files.h"
 #include "cli/Finding.h"
+#include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/Printer.h"
 #include "cli/TextReader.h"
@@ -375,7 +376,8 @@ struct FileStart {
   bool whole = false;
 };
 
-const std::string kStandardOutput = "стандартный вывод";
+// How messages name standard output.
+std::string StandardOutput() { return std::string(Tr("standard output")); }
 
 // The text is checked a quarter of a megabyte at a time.
 constexpr std::size_t kBytesEach = 256 << 10;
@@ -408,7 +410,7 @@ class Commands {
     if (request_.command == "to-cyrillic") {
       return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
     }
-    throw UsageError("неизвестная команда: " + request_.command);
+    throw UsageError(Filled(Tr("unknown command: {}"), {request_.command}));
   }
 
  private:
@@ -577,7 +579,7 @@ class Commands {
 
   void EditToStandardOutput(const std::string& name, Editor& editor) {
     const FileHandle file = Open(name);
-    EditFile(name, file.get(), editor, stdout, kStandardOutput);
+    EditFile(name, file.get(), editor, stdout, StandardOutput());
   }
 
   // A file with nothing to edit is left as it was, not written again.
@@ -592,9 +594,11 @@ class Commands {
     }
     if (edited == 0) return;
     replacement.Commit();
-    WriteText(stderr, name + ": " +
-                          (request_.command == "fix" ? "исправлено слов: " : "заменено букв: ") +
-                          std::to_string(edited) + "\n");
+    const std::string_view done =
+        request_.command == "fix"
+            ? TrPlural("{}: {} word fixed", "{}: {} words fixed", edited)
+            : TrPlural("{}: {} letter replaced", "{}: {} letters replaced", edited);
+    WriteText(stderr, Filled(done, {name, std::to_string(edited)}) + "\n");
   }
 
   // Output that goes to standard output is held until the file is known to be readable whole;
@@ -604,7 +608,7 @@ class Commands {
                        const std::string& output) {
     TextReader reader(from, name, request_.encoding);
     if (LooksBinary(reader.FirstBytes(kBytesToTellBinary))) {
-      throw FileError(name + ": это не текст, а двоичный файл; он не исправляется");
+      throw FileError(Filled(Tr("{}: a binary file, not text; it is not changed"), {name}));
     }
     WholeFileCheck wholeCheck;
     if (to == stdout) wholeCheck = WholeFileCheck(name, from, request_.encoding, reader);
@@ -619,7 +623,7 @@ class Commands {
   }
 
   void ReportDecodeError(const std::string& name, const DecodeError& error) {
-    Report(name + ": " + error.what() + " (байт " + std::to_string(error.Offset()) + ")");
+    Report(Filled(Tr("{}: {} (byte {})"), {name, error.what(), std::to_string(error.Offset())}));
   }
 
   void Report(const std::string& message) { WriteText(stderr, "lookalike: " + message + "\n"); }
@@ -644,7 +648,7 @@ int RunCommand(const std::vector<std::string>& args) {
   try {
     return Commands(Parsed(args)).Run();
   } catch (const UsageError& error) {
-    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + std::string(UsageHint()));
+    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + UsageHint());
     return 2;
   } catch (const std::exception& error) {
     WriteText(stderr, std::string("lookalike: ") + error.what() + "\n");
@@ -656,12 +660,13 @@ int RunCommand(const std::vector<std::string>& args) {
 
 int Run(const std::vector<std::string>& args) {
   UseBinaryStandardStreams();
+  UseLanguage(UserLanguage());
   FailWritesPastSizeLimit();
   const int status = RunCommand(args);
   // What could not be written is an error whatever the command found: a script that takes the
   // output must not take a part of it for the whole.
   try {
-    Flush(stdout, kStandardOutput);
+    Flush(stdout, StandardOutput());
   } catch (const FileError& error) {
     WriteText(stderr, std::string("lookalike: ") + error.what() + "\n");
     return 2;

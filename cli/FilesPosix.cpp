@@ -13,19 +13,22 @@
 #include <mutex>
 #include <random>
 
+#include "cli/FileErrors.h"
 #include "cli/Files.h"
+#include "cli/Messages.h"
 
 namespace cli {
 namespace {
 
-FileError ErrorAbout(const std::string& path, const char* doing, int error = errno) {
-  return FileError(path + ": " + doing + ": " + std::strerror(error));
+FileError ErrorAbout(const std::string& path, std::string_view doing) {
+  const int error = errno;
+  return FileError(path + ": " + std::string(doing) + ": " + ErrnoText(error));
 }
 
 // Through a symbolic link to the file it names, so that the link stays a link.
 std::string Resolved(const std::string& path) {
   char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) throw ErrorAbout(path, "не удаётся открыть");
+  if (realpath(path.c_str(), resolved) == nullptr) throw ErrorAbout(path, Tr("cannot open"));
   return resolved;
 }
 
@@ -108,7 +111,7 @@ std::string FreeName(const std::string& path, Make make) {
     if (make(name.c_str())) return name;
     if (errno != EEXIST) break;
   }
-  throw ErrorAbout(path, "не удаётся создать файл рядом");
+  throw ErrorAbout(path, Tr("cannot create a file beside it"));
 }
 
 bool Unchanged(const struct stat& was, const struct stat& is) {
@@ -117,12 +120,12 @@ bool Unchanged(const struct stat& was, const struct stat& is) {
          was.st_ctim.tv_sec == is.st_ctim.tv_sec && was.st_ctim.tv_nsec == is.st_ctim.tv_nsec;
 }
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "это папка";
-  if (S_ISFIFO(mode)) return "это канал (FIFO)";
-  if (S_ISSOCK(mode)) return "это сокет";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "это устройство";
-  return "это не обычный файл";
+std::string_view KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return Tr("it is a folder");
+  if (S_ISFIFO(mode)) return Tr("it is a pipe (FIFO)");
+  if (S_ISSOCK(mode)) return Tr("it is a socket");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Tr("it is a device");
+  return Tr("it is not a regular file");
 }
 
 // The owner and group where the process may give them: root may give any, a user only a group
@@ -130,9 +133,10 @@ const char* KindOf(mode_t mode) {
 void CopyOwnerAndMode(const struct stat& from, int to, const std::string& path) {
   if (fchown(to, from.st_uid, from.st_gid) != 0 &&
       fchown(to, static_cast<uid_t>(-1), from.st_gid) != 0 && errno != EPERM) {
-    throw ErrorAbout(path, "не удаётся передать владельца");
+    throw ErrorAbout(path, Tr("cannot give it the owner"));
   }
-  if (fchmod(to, from.st_mode & 07777) != 0) throw ErrorAbout(path, "не удаётся передать права");
+  if (fchmod(to, from.st_mode & 07777) != 0)
+    throw ErrorAbout(path, Tr("cannot give it the permissions"));
 }
 
 // Asks `read` for a list or value of unknown length until it fits.
@@ -165,18 +169,12 @@ void CopyExtendedAttributes(int from, int to, const std::string& path) {
     };
     const std::string value = valueOf(from);
     if (fsetxattr(to, name, value.data(), value.size(), 0) != 0 && valueOf(to) != value) {
-      throw ErrorAbout(path, (std::string("не удаётся передать атрибут ") + name).c_str());
+      throw ErrorAbout(path, Filled(Tr("cannot give it the attribute {}"), {name}));
     }
   }
 }
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-FileError ChangedMeanwhile(const std::string& path) {
-  return FileError(path +
-                   ": файл изменила другая программа, пока он исправлялся; он оставлен, как она "
-                   "его оставила");
-}
 
 }  // namespace
 
@@ -190,11 +188,12 @@ void FailWritesPastSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
 
 std::FILE* OpenToRead(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw ErrorAbout(path, "не удаётся открыть");
+  if (file == nullptr) throw ErrorAbout(path, Tr("cannot open"));
   struct stat status {};
   if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
     std::fclose(file);
-    throw ErrorAbout(path, "не удаётся прочитать", EISDIR);
+    errno = EISDIR;
+    throw ErrorAbout(path, Tr("cannot read"));
   }
   return file;
 }
@@ -206,13 +205,13 @@ bool IsRegularFile(std::FILE* file) {
 
 void WriteBytes(std::FILE* stream, std::string_view bytes, const std::string& name) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
-    throw ErrorAbout(name, "не удаётся записать");
+    throw ErrorAbout(name, Tr("cannot write"));
   }
 }
 
 void Flush(std::FILE* stream, const std::string& name) {
-  if (std::fflush(stream) != 0) throw ErrorAbout(name, "не удаётся записать");
-  if (std::ferror(stream)) throw FileError(name + ": не удаётся записать");
+  if (std::fflush(stream) != 0) throw ErrorAbout(name, Tr("cannot write"));
+  if (std::ferror(stream)) throw FileError(name + ": " + std::string(Tr("cannot write")));
 }
 
 struct Replacement::State {
@@ -237,27 +236,24 @@ struct Replacement::State {
     name = resolved.substr(slash + 1);
     const std::string folderPath = slash == 0 ? "/" : resolved.substr(0, slash);
     folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) throw ErrorAbout(path, "не удаётся открыть папку");
+    if (folder < 0) throw ErrorAbout(path, Tr("cannot open the folder"));
   }
 
   // Without waiting: a FIFO would wait for a writer before it could be told from a file.
   void OpenOriginal() {
     const int fd = openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throw ErrorAbout(path, "не удаётся открыть");
+    if (fd < 0) throw ErrorAbout(path, Tr("cannot open"));
     original.reset(fdopen(fd, "rb"));
     if (!original) {
       close(fd);
-      throw ErrorAbout(path, "не удаётся открыть");
+      throw ErrorAbout(path, Tr("cannot open"));
     }
-    if (fstat(fd, &opened) != 0) throw ErrorAbout(path, "не удаётся открыть");
+    if (fstat(fd, &opened) != 0) throw ErrorAbout(path, Tr("cannot open"));
     if (!S_ISREG(opened.st_mode)) {
-      throw FileError(path + ": " + KindOf(opened.st_mode) + ", а на место переписывается только " +
-                      "обычный файл");
+      throw NotARegularFile(path, KindOf(opened.st_mode));
     }
     if (opened.st_nlink > 1) {
-      throw FileError(path + ": у файла есть другие жёсткие ссылки (" +
-                      std::to_string(opened.st_nlink - 1) +
-                      "), а новый файл на его месте разорвал бы их; файл не переписан");
+      throw OtherHardLinks(path, opened.st_nlink - 1);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
@@ -266,7 +262,7 @@ struct Replacement::State {
   void CreateTemporary() {
     int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-      throw ErrorAbout(path, "не удаётся создать файл рядом");
+      throw ErrorAbout(path, Tr("cannot create a file beside it"));
     }
     if (fd < 0) {
       Name([this, &fd](const char* candidate) {
@@ -277,7 +273,7 @@ struct Replacement::State {
     temporary.reset(fdopen(fd, "wb"));
     if (!temporary) {
       close(fd);
-      throw ErrorAbout(path, "не удаётся создать файл рядом");
+      throw ErrorAbout(path, Tr("cannot create a file beside it"));
     }
   }
 
@@ -325,14 +321,14 @@ void Replacement::Commit() {
   State& s = *state_;
   const int fd = fileno(s.temporary.get());
   Flush(s.temporary.get(), s.path);
-  if (fsync(fd) != 0) throw ErrorAbout(s.path, "не удаётся записать");
+  if (fsync(fd) != 0) throw ErrorAbout(s.path, Tr("cannot write"));
   CopyOwnerAndMode(s.opened, fd, s.path);
   CopyExtendedAttributes(fileno(s.original.get()), fd, s.path);
   s.GiveName();
-  if (std::fclose(s.temporary.release()) != 0) throw ErrorAbout(s.path, "не удаётся записать");
+  if (std::fclose(s.temporary.release()) != 0) throw ErrorAbout(s.path, Tr("cannot write"));
   CheckUnchanged();
   if (renameat(s.folder, s.temporaryName.c_str(), s.folder, s.name.c_str()) != 0) {
-    throw ErrorAbout(s.path, "не удаётся заменить");
+    throw ErrorAbout(s.path, Tr("cannot replace"));
   }
   s.temporaryName.clear();
 }

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/FileErrors.h"
 #include "cli/Files.h"
+#include "cli/Messages.h"
 
 namespace cli {
 namespace {
@@ -34,8 +36,29 @@ std::string Utf8(std::wstring_view wide) {
   return utf8;
 }
 
-// The system's own words for the last error, on one line.
+// The last error in the words of the C library's like it, in the language in use; the system's
+// own words, on one line, for the others.
 std::string LastError() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ErrnoText(ENOENT);
+    case ERROR_ACCESS_DENIED:
+      return ErrnoText(EACCES);
+    case ERROR_DIRECTORY:
+      return ErrnoText(EISDIR);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ErrnoText(ENOSPC);
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ErrnoText(ENAMETOOLONG);
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return ErrnoText(EMFILE);
+    case ERROR_WRITE_PROTECT:
+      return ErrnoText(EROFS);
+    default:
+      break;
+  }
   wchar_t* text = nullptr;
   FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -49,8 +72,8 @@ std::string LastError() {
   return Utf8(message);
 }
 
-FileError ErrorAbout(const std::string& path, const char* doing) {
-  return FileError(path + ": " + doing + ": " + LastError());
+FileError ErrorAbout(const std::string& path, std::string_view doing) {
+  return FileError(path + ": " + std::string(doing) + ": " + LastError());
 }
 
 // ReplaceFileW takes full paths only.
@@ -59,17 +82,11 @@ std::wstring FullPath(const std::string& path) {
   std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
   full.resize(
       GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-  if (full.empty()) throw ErrorAbout(path, "не удаётся открыть");
+  if (full.empty()) throw ErrorAbout(path, Tr("cannot open"));
   return full;
 }
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-FileError ChangedMeanwhile(const std::string& path) {
-  return FileError(path +
-                   ": файл изменила другая программа, пока он исправлялся; он оставлен, как она "
-                   "его оставила");
-}
 
 }  // namespace
 
@@ -90,12 +107,12 @@ void UseBinaryStandardStreams() {
 std::FILE* OpenToRead(const std::string& path) {
   const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw ErrorAbout(path, "не удаётся открыть");
+  if (handle == INVALID_HANDLE_VALUE) throw ErrorAbout(path, Tr("cannot open"));
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
   std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "rb");
   if (file == nullptr) {
     CloseHandle(handle);
-    throw FileError(path + ": не удаётся открыть");
+    throw FileError(path + ": " + std::string(Tr("cannot open")));
   }
   return file;
 }
@@ -109,14 +126,14 @@ void FailWritesPastSizeLimit() {}
 
 void WriteBytes(std::FILE* stream, std::string_view bytes, const std::string& name) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
-    throw FileError(name + ": не удаётся записать: " + std::strerror(errno));
+    throw FileError(name + ": " + std::string(Tr("cannot write")) + ": " + ErrnoText(errno));
   }
 }
 
 void Flush(std::FILE* stream, const std::string& name) {
   if (std::fflush(stream) != 0)
-    throw FileError(name + ": не удаётся записать: " + std::strerror(errno));
-  if (std::ferror(stream)) throw FileError(name + ": не удаётся записать");
+    throw FileError(name + ": " + std::string(Tr("cannot write")) + ": " + ErrnoText(errno));
+  if (std::ferror(stream)) throw FileError(name + ": " + std::string(Tr("cannot write")));
 }
 
 struct Replacement::State {
@@ -139,19 +156,17 @@ struct Replacement::State {
   void OpenOriginal() {
     const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw ErrorAbout(path, "не удаётся открыть");
+    if (handle == INVALID_HANDLE_VALUE) throw ErrorAbout(path, Tr("cannot open"));
     original = AsStream(handle, _O_RDONLY, "rb");
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &opened) ||
         (opened.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      throw FileError(path + ": это не обычный файл, а на место переписывается только обычный");
+      throw NotARegularFile(path, Tr("it is not a regular file"));
     }
     if ((opened.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      throw FileError(path + ": файл только для чтения; он не переписан");
+      throw FileError(Filled(Tr("{}: the file is read-only; it is not rewritten"), {path}));
     }
     if (opened.nNumberOfLinks > 1) {
-      throw FileError(path + ": у файла есть другие жёсткие ссылки (" +
-                      std::to_string(opened.nNumberOfLinks - 1) +
-                      "), а новый файл на его месте разорвал бы их; файл не переписан");
+      throw OtherHardLinks(path, opened.nNumberOfLinks - 1);
     }
   }
 
@@ -167,7 +182,7 @@ struct Replacement::State {
                                         0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_FILE_EXISTS && attempt < 100) continue;
-        throw ErrorAbout(path, "не удаётся создать файл рядом");
+        throw ErrorAbout(path, Tr("cannot create a file beside it"));
       }
       deletedOnClose = DeleteOnClose(handle, true);
       temporary = AsStream(handle, _O_WRONLY, "wb");
@@ -199,7 +214,7 @@ struct Replacement::State {
     basic.CreationTime.HighPart = static_cast<LONG>(opened.ftCreationTime.dwHighDateTime);
     basic.FileAttributes = opened.dwFileAttributes;
     if (!SetFileInformationByHandle(to, FileBasicInfo, &basic, sizeof basic)) {
-      throw ErrorAbout(path, "не удаётся передать атрибуты");
+      throw ErrorAbout(path, Tr("cannot give it the attributes"));
     }
   }
 
@@ -218,7 +233,7 @@ struct Replacement::State {
         CloseHandle(handle);
       else
         _close(fd);
-      throw FileError(path + ": не удаётся открыть");
+      throw FileError(path + ": " + std::string(Tr("cannot open")));
     }
     return stream;
   }
@@ -244,15 +259,15 @@ void Replacement::Commit() {
   State& s = *state_;
   Flush(s.temporary.get(), s.path);
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(s.temporary.get())));
-  if (!FlushFileBuffers(handle)) throw ErrorAbout(s.path, "не удаётся записать");
+  if (!FlushFileBuffers(handle)) throw ErrorAbout(s.path, Tr("cannot write"));
   s.CopyAttributes(handle);
   if (s.deletedOnClose && !State::DeleteOnClose(handle, false)) {
-    throw ErrorAbout(s.path, "не удаётся записать");
+    throw ErrorAbout(s.path, Tr("cannot write"));
   }
   s.deletedOnClose = false;
   if (std::fclose(s.temporary.release()) != 0) {
     DeleteFileW(s.temporaryName.c_str());
-    throw FileError(s.path + ": не удаётся записать");
+    throw FileError(s.path + ": " + std::string(Tr("cannot write")));
   }
   s.original.reset();
   try {
@@ -262,7 +277,7 @@ void Replacement::Commit() {
     throw;
   }
   if (!ReplaceFileW(s.wide.c_str(), s.temporaryName.c_str(), nullptr, 0, nullptr, nullptr)) {
-    const FileError error = ErrorAbout(s.path, "не удаётся заменить");
+    const FileError error = ErrorAbout(s.path, Tr("cannot replace"));
     DeleteFileW(s.temporaryName.c_str());
     throw error;
   }

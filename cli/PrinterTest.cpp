@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "cli/Messages.h"
+
 namespace cli {
 namespace {
 
@@ -56,7 +58,13 @@ const PrinterCase kCases[] = {
      "греческие буквы: ο)\n"},
 };
 
-TEST(TextPrinter, WritesALinePerFindingWithItsPlaceVerdictAndLetters) {
+class TextPrinterInRussian : public testing::Test {
+ protected:
+  void SetUp() override { UseLanguage(Language::Russian); }
+  void TearDown() override { UseLanguage(Language::English); }
+};
+
+TEST_F(TextPrinterInRussian, WritesALinePerFindingWithItsPlaceVerdictAndLetters) {
   TextPrinter printer;
   std::string all;
   std::string expected;
@@ -70,6 +78,23 @@ TEST(TextPrinter, WritesALinePerFindingWithItsPlaceVerdictAndLetters) {
     expected += test.text;
   }
   EXPECT_EQ(all, expected) << "each finding's line is appended to what is there";
+}
+
+TEST(TextPrinter, WritesEnglishWhereTheLanguageIsNotRussian) {
+  TextPrinter printer;
+  std::string out;
+  for (const PrinterCase& test : {kCases[0], kCases[3], kCases[4]}) {
+    Finding finding = test.finding;
+    finding.letters = test.letters;
+    printer.Print(finding, out);
+  }
+  EXPECT_EQ(out,
+            "папка/эссе.txt:3:17: word \"кoмпании\" is written in Cyrillic: \"компании\" (Latin "
+            "letters: o)\n"
+            "папка/эссе.txt:9:1: word \"Qиwi\" mixes alphabets, and which to write it in is "
+            "unclear (Latin letters: Q, w, i)\n"
+            "папка/эссе.txt:12:40: word \"kοтa\" is written in Cyrillic: \"кота\" (Latin letters: "
+            "k, a; Greek letters: ο)\n");
 }
 
 }  // namespace

@@ -128,6 +128,17 @@ run 2 check --encoding=ebcdic mixed.txt
 run 2 fix --in-place -
 run 0 --help
 grep -q 'check' out && grep -q 'fix --in-place' out || fail "--help lists no commands"
+# Without a Russian locale, as in a bare container or CI job, messages are in English.
+locale=C language=en run 2 check missing.txt
+grep -q '^lookalike: missing.txt: cannot open: no such file' err || fail "English error: $(cat err)"
+locale=C.UTF-8 language=en run 1 check mixed.txt
+grep -q '^mixed.txt:1:5: word "кoт" is written in Cyrillic: "кот" (Latin letters: o)$' out ||
+  fail "English finding: $(head -n 1 out)"
+locale=C language=en run 0 --help
+grep -q '^Usage: lookalike' out || fail "English help: $(head -n 1 out)"
+run 2 check missing.txt
+grep -q '^lookalike: missing.txt: не удаётся открыть: нет такого файла' err ||
+  fail "Russian error: $(cat err)"
 run 0 --version
 grep -q '^lookalike [0-9]' out || fail "--version: $(cat out)"
 

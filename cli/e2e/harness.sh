@@ -13,10 +13,12 @@ if [ $# -ge 2 ]; then
   exec 9>"$WINEPREFIX.lock"
   flock 9
   [ -f "$WINEPREFIX/system.reg" ] || { "$wine" wineboot --init >/dev/null 2>&1 9>&-; "$wineserver" -w; }
-  run_program() { "$wine" "$program" "$@" 9>&-; }
+  # Wine needs a locale that exists; the program takes its language from LANGUAGE first.
+  run_program() { LANGUAGE=${language:-ru} "$wine" "$program" "$@" 9>&-; }
   windows=1
 else
-  run_program() { "$program" "$@"; }
+  # The locale need not exist: the program only reads its name.
+  run_program() { LC_ALL=${locale:-ru_RU.UTF-8} LANGUAGE= "$program" "$@"; }
   windows=0
 fi
 

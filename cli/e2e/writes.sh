@@ -65,8 +65,8 @@ expect_file first.txt "$fixed"
 expect_file last.txt "$fixed"
 expect_file bad.txt 'кoт\n\xD0z\n'
 reported=$(tr -d '\r' <err)  # the Windows build ends its messages in CR LF
-grep -q '^first.txt: исправлено слов: 1$' <<<"$reported" &&
-  grep -q '^last.txt: исправлено слов: 1$' <<<"$reported" && grep -q 'bad.txt.*байт 6' <<<"$reported" ||
+grep -q '^first.txt: исправлено 1 слово$' <<<"$reported" &&
+  grep -q '^last.txt: исправлено 1 слово$' <<<"$reported" && grep -q 'bad.txt.*байт 6' <<<"$reported" ||
   fail "fix --in-place of three files reported: $reported"
 expect_file out ''
 
@@ -115,10 +115,14 @@ if [ "$windows" -eq 1 ]; then
   exit
 fi
 
+# From here on the program runs by itself, to be timed out or signalled, in the language that
+# run_program gives it.
+program_itself=(env LC_ALL=ru_RU.UTF-8 LANGUAGE= "$program")
+
 # A pipe, a device or a socket is refused at once, never read into a file.
 mkfifo fifo
 status=0
-timeout 10 "$program" fix --in-place fifo 2>err || status=$?
+timeout 10 "${program_itself[@]}" fix --in-place fifo 2>err || status=$?
 [ "$status" -eq 2 ] && grep -q 'fifo.*канал' err || fail "fix --in-place of a FIFO exited $status: $(cat err)"
 [ -p fifo ] || fail "a FIFO was replaced"
 
@@ -147,7 +151,7 @@ fi
 mkdir many
 for i in $(seq 1100); do cp mixed.txt "many/$i.txt"; done
 status=0
-(ulimit -n 1024 && "$program" fix --in-place many/*.txt 2>err) || status=$?
+(ulimit -n 1024 && "${program_itself[@]}" fix --in-place many/*.txt 2>err) || status=$?
 [ "$status" -eq 0 ] || fail "1,100 files under ulimit -n 1024 exited $status: $(tail -n 2 err)"
 [ "$(cat many/*.txt | grep -c 'кот')" -eq 1100 ] || fail "not all of 1,100 files were fixed"
 
@@ -157,7 +161,7 @@ sed 's/кoт/кот/' signalled.orig >signalled.fixed
 for signal in INT TERM HUP KILL; do
   for delay in 0.05 0.2; do
     cp signalled.orig signalled.txt
-    "$program" fix --in-place signalled.txt 2>/dev/null &
+    "${program_itself[@]}" fix --in-place signalled.txt 2>/dev/null &
     sleep "$delay"
     kill -s "$signal" $! 2>/dev/null
     wait $! 2>/dev/null
@@ -172,7 +176,7 @@ done
 truncated=0
 for attempt in 1 2 3 4 5; do
   cp signalled.orig changed.txt
-  "$program" fix --in-place changed.txt 2>err &
+  "${program_itself[@]}" fix --in-place changed.txt 2>err &
   sleep 0.1
   truncate -s 1M changed.txt
   status=0
