@@ -474,7 +474,9 @@ std::optional<char16_t> Encoding::CharacterBefore(std::string_view bytes, std::s
   if (LeadOf(lead).length != end - start) return std::nullopt;
   if (end - start == 4) return char16_t{0xDC00};
   char32_t code = lead & (end - start == 2 ? 0x1Fu : 0x0Fu);
-  for (std::size_t i = start + 1; i < end; ++i) code = (code << 6) | (bytes[i] & 0x3Fu);
+  for (std::size_t i = start + 1; i < end; ++i) {
+    code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
+  }
   return static_cast<char16_t>(code);
 }
 
