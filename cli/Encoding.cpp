@@ -444,8 +444,8 @@ std::size_t Encoding::AfterLastLineBreak(std::string_view bytes, bool atEnd) con
 }
 
 // The character that ends just before `end`, or none for a partial or broken one; a
-// character outside the Basic Multilingual Plane stands as its low surrogate. Its start goes
-// to `start`.
+// character outside the Basic Multilingual Plane stands as its lead surrogate, which tells a
+// word's letter (a mathematical one) from a separator (an emoji). Its start goes to `start`.
 std::optional<char16_t> Encoding::CharacterBefore(std::string_view bytes, std::size_t end,
                                                   std::size_t& start) const {
   switch (kind_) {
@@ -459,7 +459,10 @@ std::optional<char16_t> Encoding::CharacterBefore(std::string_view bytes, std::s
       start = end - 2;
       const char16_t unit = UnitAt(bytes, start);
       if (IsHighSurrogate(unit)) return std::nullopt;
-      return unit;
+      if (!IsLowSurrogate(unit)) return unit;
+      if (start < 2 || !IsHighSurrogate(UnitAt(bytes, start - 2))) return std::nullopt;
+      start -= 2;
+      return UnitAt(bytes, start);
     }
     case Kind::Utf8:
       break;
@@ -471,12 +474,13 @@ std::optional<char16_t> Encoding::CharacterBefore(std::string_view bytes, std::s
   }
   const auto lead = static_cast<unsigned char>(bytes[start]);
   if (lead < 0x80) return lead;
-  if (LeadOf(lead).length != end - start) return std::nullopt;
-  if (end - start == 4) return char16_t{0xDC00};
-  char32_t code = lead & (end - start == 2 ? 0x1Fu : 0x0Fu);
+  const std::size_t length = end - start;
+  if (LeadOf(lead).length != length) return std::nullopt;
+  char32_t code = lead & (0x7Fu >> length);
   for (std::size_t i = start + 1; i < end; ++i) {
     code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
   }
+  if (code >= 0x10000) return static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
   return static_cast<char16_t>(code);
 }
 

@@ -140,8 +140,8 @@ TEST(Encoding, LinesEndAtTheLastBreakButNotHalfWayThroughCrLf) {
 }
 
 // A line too long to read whole is cut only after a character that ends a word: a space where
-// there is one, else punctuation, a no-break space or a character outside the BMP; never inside
-// a character, nor before a stress mark or soft hyphen, which belong to the word.
+// there is one, else punctuation, a no-break space or an emoji; never inside a character, nor
+// before a stress mark or soft hyphen, which belong to the word.
 TEST(Encoding, ALongLineIsCutWhereAWordEnds) {
   const struct {
     const char* encoding;
@@ -154,6 +154,7 @@ TEST(Encoding, ALongLineIsCutWhereAWordEnds) {
       {"utf-8", "кот\u00A0кот", 8},
       {"utf-8", "кот,к\xD0", 7},
       {"utf-8", "a\U0001F600b", 5},
+      {"utf-8", "a\U0001D400b", 0},  // a mathematical A is a letter of its word
       {"utf-8", "мо\u0301ре", 0},
       {"utf-8", "пере\u00ADнос", 0},
       {"utf-8", "\x80\x80", 0},
