@@ -73,8 +73,12 @@ QRectF EditorLayout::blockBoundingRect(const QTextBlock& block) const {
 void EditorLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
   if (!notified_) return;
   QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+  // The base class clears the layouts of a change over several paragraphs: asking each of them
+  // for its layout would only make one for every paragraph of a long text.
+  const QTextBlock first = document()->findBlock(from);
   const QTextBlock last = document()->findBlock(from + charsAdded);
-  for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+  if (last.blockNumber() - first.blockNumber() > 1) return;
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
     if (block.layout()->lineCount() > 0) {
       LayOut(block);
       emit updateBlock(block);
