@@ -16,10 +16,10 @@ constexpr ClassFrom kClassFrom[] = {
 };
 
 // Letters of one shape in the three alphabets, after Unicode's confusables data (UTS #39,
-// confusables.txt, as ICU's spoof checker reads it: each pair has one skeleton), narrowed to the
-// swaps seen in Russian text. к/k is the one pair beyond that data: the same shape in the sans
-// faces that texts are read in. A row's Cyrillic side is what a Latin or Greek letter becomes;
-// Russian rows come first, so that they win where a letter is in two rows.
+// confusables.txt, as ICU's spoof checker reads it: each pair has one skeleton; ICU 72, Unicode
+// 15.0, on Debian 12), narrowed to the swaps seen in Russian text. Small к has no Latin double
+// there (its shape is κ's, not k's), so «cpoк» is Russian. A row's Cyrillic side is what a Latin or
+// Greek letter becomes; Russian rows come first, so that they win where a letter is in two rows.
 struct Lookalike {
   std::u16string_view cyrillic;
   std::u16string_view latin;
@@ -47,7 +47,7 @@ constexpr Lookalike kLookalikes[] = {
     {u"а", u"a", u"α"},
     {u"е", u"e", u""},
     {u"ё", u"ë", u""},
-    {u"к", u"k", u"κ"},
+    {u"к", u"", u"κ"},
     {u"о", u"o", u"ο"},
     {u"п", u"", u"π"},
     {u"р", u"p", u"ρ"},

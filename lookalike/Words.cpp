@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "lookalike/Alphabets.h"
+#include "lookalike/Context.h"
+#include "lookalike/Dictionary.h"
 
 namespace lookalike {
 namespace {
@@ -84,23 +86,41 @@ std::size_t AppendWords(std::u16string_view text, std::size_t begin, std::vector
   }
 }
 
-// A one-letter Latin word that stands for a Russian one: «c» in «в магазин c другом».
-bool IsLoneLatinDouble(std::u16string_view text, const Word& word) {
-  if (word.Length() != 1 || !word.Has(Alphabet::Latin)) return false;
-  if (LookalikeIn(Alphabet::Cyrillic, text[word.start]).empty()) return false;
+// The Russian one-letter word that a one-letter Latin word may stand for: «c» in «в магазин c
+// другом»; none for a letter whose double is no Russian word («x», «e») or is no double in that
+// case (small в and к look unlike b and k).
+std::optional<char16_t> OneLetterRussianReading(std::u16string_view text, const Word& word) {
+  constexpr std::u16string_view kLatin = u"aABKoOcCyY";
+  constexpr std::u16string_view kRussian = u"аАВКоОсСуУ";
+  if (word.Length() != 1 || !word.Has(Alphabet::Latin)) return std::nullopt;
+  const std::size_t at = kLatin.find(text[word.start]);
+  if (at == std::u16string_view::npos) return std::nullopt;
   // «C++» and «C#» name languages, and «°C» degrees, not prepositions.
-  if (word.end < text.size() && (text[word.end] == u'+' || text[word.end] == u'#')) return false;
-  return word.start == 0 || text[word.start - 1] != u'°';
+  if (word.end < text.size() && (text[word.end] == u'+' || text[word.end] == u'#')) {
+    return std::nullopt;
+  }
+  if (word.start > 0 && text[word.start - 1] == u'°') return std::nullopt;
+  return kRussian[at];
+}
+
+bool IsLoneLatinDouble(std::u16string_view text, const Word& word) {
+  return OneLetterRussianReading(text, word).has_value();
+}
+
+std::u16string_view TextOf(std::u16string_view text, const Word& word) {
+  return text.substr(word.start, word.Length());
+}
+
+bool AllCapitals(std::u16string_view word) {
+  return std::all_of(word.begin(), word.end(), [](char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'А' && c <= u'Я') || c == u'Ё';
+  });
 }
 
 // A Cyrillic С right after a degree sign is the C of Celsius.
 bool IsCelsius(std::u16string_view text, const Word& word) {
   return word.Length() == 1 && text[word.start] == u'С' && word.start > 0 &&
          text[word.start - 1] == u'°';
-}
-
-bool NeedsDecision(std::u16string_view text, const Word& word) {
-  return word.Mixed() || IsLoneLatinDouble(text, word) || IsCelsius(text, word);
 }
 
 bool Holds(const CanHold& canHold, std::u16string_view letters) {
@@ -115,6 +135,22 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const
     if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
   }
   return true;
+}
+
+// A word in Latin letters only that spells a Russian word letter for letter: «Bce», «caxap»,
+// «CEKCE». Two capitals are too short to tell from an abbreviation («OC», «TB»).
+bool MaySpellRussianInLatin(std::u16string_view text, const Word& word, const CanHold& canHold) {
+  const std::size_t latin = word.letters[IndexOf(Alphabet::Latin)];
+  if (latin < 2 || latin != word.Length()) return false;
+  const std::u16string_view letters = TextOf(text, word);
+  if (latin < 3 && AllCapitals(letters)) return false;
+  return FitsIn(text, word, Alphabet::Cyrillic, canHold) &&
+         SpellsWordOf(Language::Russian, letters);
+}
+
+bool NeedsDecision(std::u16string_view text, const Word& word, const CanHold& canHold) {
+  return word.Mixed() || IsLoneLatinDouble(text, word) || IsCelsius(text, word) ||
+         MaySpellRussianInLatin(text, word, canHold);
 }
 
 // Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, or
@@ -180,12 +216,13 @@ class Line {
     if (!DecideEach()) return false;
     if (!NeedsNeighbours()) return true;
     words_.clear();
-    AppendWords(text_, LineBegin(), words_);
+    const std::size_t begin = LineBegin();
+    const std::size_t end = AppendWords(text_, begin, words_);
     DecideEach();
     for (std::size_t w = 0; w < words_.size(); ++w) {
       if (outcomes_[w].tied) outcomes_[w].alphabet = BreakTie(w);
     }
-    for (std::size_t w = 0; w < words_.size(); ++w) ApplyContextRules(w);
+    ApplyContextRules(begin, end);
     return true;
   }
 
@@ -238,7 +275,7 @@ class Line {
   // Decides each word read by its own letters; false when none needs a decision.
   bool DecideEach() {
     const bool needed = std::any_of(words_.begin(), words_.end(), [this](const Word& word) {
-      return NeedsDecision(text_, word);
+      return NeedsDecision(text_, word, canHold_);
     });
     if (!needed) return false;
     outcomes_.assign(words_.size(), Outcome());
@@ -248,7 +285,8 @@ class Line {
 
   bool NeedsNeighbours() const {
     for (std::size_t w = 0; w < words_.size(); ++w) {
-      if (outcomes_[w].tied || IsLoneLatinDouble(text_, words_[w]) || IsCelsius(text_, words_[w])) {
+      if (outcomes_[w].tied || IsLoneLatinDouble(text_, words_[w]) || IsCelsius(text_, words_[w]) ||
+          MaySpellRussianInLatin(text_, words_[w], canHold_)) {
         return true;
       }
     }
@@ -272,6 +310,7 @@ class Line {
       }
     }
     if (fitting < 2) return;
+    if (!outcome.fits[IndexOf(Alphabet::Greek)] && DecideByDictionary(w)) return;
     // Look-alikes only: the alphabet most of its letters are in now, if that is one alphabet.
     std::size_t most = 0;
     std::size_t withMost = 0;
@@ -295,9 +334,30 @@ class Line {
     }
   }
 
-  // The alphabet of the nearest words that have one, the nearer side first; Cyrillic, the
-  // text's own, when they do not settle it.
-  Alphabet BreakTie(std::size_t w) const {
+  // A word of look-alikes only, in Cyrillic or Latin, by the words its two readings are: the
+  // one that is a word of its language wins; both, the neighbours decide; neither in capitals,
+  // an abbreviation of either («TСР»), it stays. Says whether that settled it.
+  bool DecideByDictionary(std::size_t w) {
+    const std::u16string_view letters = TextOf(text_, words_[w]);
+    const bool russian = SpellsWordOf(Language::Russian, letters);
+    const bool english = SpellsWordOf(Language::English, letters);
+    Outcome& outcome = outcomes_[w];
+    if (russian != english) {
+      outcome.alphabet = russian ? Alphabet::Cyrillic : Alphabet::Latin;
+      return true;
+    }
+    if (russian) {
+      outcome.tied = true;
+      return true;
+    }
+    if (!AllCapitals(letters)) return false;
+    outcome.alphabet.reset();
+    return true;
+  }
+
+  // The alphabet of the nearest words that have one, the nearer side first; a Russian word on
+  // either side makes it Russian. None when no word around has an alphabet.
+  std::optional<Alphabet> BreakTie(std::size_t w) const {
     const Outcome& outcome = outcomes_[w];
     const std::optional<std::size_t> before = NearestWithAlphabet(w, -1);
     const std::optional<std::size_t> after = NearestWithAlphabet(w, +1);
@@ -312,11 +372,19 @@ class Line {
     } else if (before || after) {
       nearest = words_[before ? *before : *after].Majority();
     }
+    if (!before && !after) return std::nullopt;
+    const auto is = [this](std::optional<std::size_t> i, Alphabet alphabet) {
+      return i && words_[*i].Majority() == alphabet;
+    };
+    if (outcome.fits[IndexOf(Alphabet::Cyrillic)] &&
+        (is(before, Alphabet::Cyrillic) || is(after, Alphabet::Cyrillic))) {
+      return Alphabet::Cyrillic;
+    }
     if (nearest && outcome.fits[IndexOf(*nearest)]) return *nearest;
     for (const Alphabet alphabet : kAllAlphabets) {
       if (outcome.fits[IndexOf(alphabet)]) return alphabet;
     }
-    return Alphabet::Cyrillic;
+    return std::nullopt;
   }
 
   std::optional<std::size_t> NearestWithAlphabet(std::size_t w, int step) const {
@@ -327,23 +395,56 @@ class Line {
     return std::nullopt;
   }
 
-  bool IsCyrillic(std::size_t w) const { return outcomes_[w].alphabet == Alphabet::Cyrillic; }
+  void Rewrite(std::size_t w, Alphabet alphabet) {
+    outcomes_[w].alphabet = alphabet;
+    outcomes_[w].rewritten = true;
+    context_[w].alphabet = alphabet;
+  }
 
-  void ApplyContextRules(std::size_t w) {
-    const Word& word = words_[w];
-    Outcome& outcome = outcomes_[w];
-    if (IsCelsius(text_, word) && Holds(canHold_, u"C")) {
-      outcome.alphabet = Alphabet::Latin;
-      outcome.rewritten = true;
-    } else if (IsLoneLatinDouble(text_, word)) {
-      const bool cyrillicBefore = w == 0 || IsCyrillic(w - 1);
-      const bool cyrillicAfter = w + 1 < words_.size() && IsCyrillic(w + 1);
-      const bool holds = Holds(canHold_, LookalikeIn(Alphabet::Cyrillic, text_[word.start]));
-      if (cyrillicBefore && cyrillicAfter && holds) {
-        outcome.alphabet = Alphabet::Cyrillic;
-        outcome.rewritten = true;
+  // The rules that look at a word's neighbours: the Celsius sign, Russian words typed in Latin
+  // (again while one more is found, as «He Bce» settle each other), then one-letter words.
+  void ApplyContextRules(std::size_t begin, std::size_t end) {
+    context_.clear();
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      const std::u16string_view letters = TextOf(text_, words_[w]);
+      const bool russianOnly = MaySpellRussianInLatin(text_, words_[w], canHold_) &&
+                               !SpellsWordOf(Language::English, letters);
+      context_.push_back({words_[w].start, words_[w].end, outcomes_[w].alphabet, russianOnly});
+    }
+    const LineContext line(text_, begin, end, context_);
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      if (IsCelsius(text_, words_[w]) && Holds(canHold_, u"C")) Rewrite(w, Alphabet::Latin);
+    }
+    for (bool found = true; found;) {
+      found = false;
+      for (std::size_t w = 0; w < words_.size(); ++w) {
+        if (!outcomes_[w].rewritten && IsRussianTypedInLatin(line, w)) {
+          Rewrite(w, Alphabet::Cyrillic);
+          found = true;
+        }
       }
     }
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      const std::optional<char16_t> reading = OneLetterRussianReading(text_, words_[w]);
+      if (reading && Holds(canHold_, std::u16string_view(&*reading, 1)) &&
+          line.IsRussianOneLetterWord(w, *reading)) {
+        Rewrite(w, Alphabet::Cyrillic);
+      }
+    }
+  }
+
+  // An English reading gives way only for the short words that Russian sentences are full of.
+  bool IsRussianTypedInLatin(const LineContext& line, std::size_t w) const {
+    const std::u16string_view letters = TextOf(text_, words_[w]);
+    if (!MaySpellRussianInLatin(text_, words_[w], canHold_) || !line.IsRussianWordTypedInLatin(w)) {
+      return false;
+    }
+    return !SpellsWordOf(Language::English, letters) || IsFunctionWordInLatin(letters);
+  }
+
+  static bool IsFunctionWordInLatin(std::u16string_view letters) {
+    constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"co", u"Co"};
+    return std::find(std::begin(kWords), std::end(kWords), letters) != std::end(kWords);
   }
 
   // The letters the fix rewrites; for a word that cannot be decided, those that are not
@@ -366,6 +467,7 @@ class Line {
   std::size_t first_ = 0;      // the line's first unit that may need a decision
   std::vector<Word> words_;
   std::vector<Outcome> outcomes_;
+  std::vector<WordOfLine> context_;
 };
 
 // Whether a byte of UTF-8 may start a character that MayNeedDecision holds: an ASCII letter or

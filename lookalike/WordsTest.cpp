@@ -60,6 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
                 u"дом, а потом"},
         FixCase{"lone_latin_first_on_a_line", u"текст\r\nA потом…", u"текст\r\nА потом…"},
         FixCase{"lone_latin_among_formulas_stays", u"x = a + b", u"x = a + b"},
+        FixCase{"lone_latin_conjunction_after_code", u"exit(3), a также", u"exit(3), а также"},
+        FixCase{"lone_latin_preposition_before_a_name", u"при использовании c MCL_FUTURE",
+                u"при использовании с MCL_FUTURE"},
+        FixCase{"lone_latin_capital_preposition_starts_a_sentence", u"Вот. B Debian можно",
+                u"Вот. В Debian можно"},
+        FixCase{"lone_latin_preposition_before_the_case_it_governs", u"как y него", u"как у него"},
+        FixCase{"lone_latin_variables_stay", u"Если x стремится, c имеет тип, y равно нулю",
+                u"Если x стремится, c имеет тип, y равно нулю"},
+        FixCase{"lone_latin_capital_inside_a_sentence_is_a_name",
+                u"Пакет A рекомендует, класс B наследует, витамин C содержится",
+                u"Пакет A рекомендует, класс B наследует, витамин C содержится"},
+        FixCase{"lone_latin_conjunction_needs_a_comma", u"из пункта A в пункт B",
+                u"из пункта A в пункт B"},
+        FixCase{"lone_latin_before_a_function_word_stays", u"на C и C++", u"на C и C++"},
+        FixCase{"lone_latin_quoted_or_in_brackets_stays", u"букв 'K' и %C, (a) потом",
+                u"букв 'K' и %C, (a) потом"},
+        FixCase{"lone_latin_list_labels_stay", u"a) первое b) второе", u"a) первое b) второе"},
+        FixCase{"lone_latin_in_a_code_span_stays", u"пишите `, a потом` и",
+                u"пишите `, a потом` и"},
+        FixCase{"lone_latin_on_a_line_of_code_stays", u"if (x) { c другом }",
+                u"if (x) { c другом }"},
         FixCase{"lone_latin_without_russian_double_stays", u"пункт b закона", u"пункт b закона"},
         FixCase{"lone_latin_before_a_number_stays", u"в 5 c", u"в 5 c"},
         FixCase{"language_names_stay", u"C++ и C# — языки", u"C++ и C# — языки"},
@@ -67,10 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"lone_latin_beside_a_fixed_word", u"кoмпании c другом", u"компании с другом"},
         FixCase{"celsius_after_degree_sign", u"было 0,6°С", u"было 0,6°C"},  // С Cyrillic
         FixCase{"latin_celsius_first_on_a_line_stays", u"°C Холодно", u"°C Холодно"},
-        FixCase{"tie_goes_to_russian_neighbours", u"слово Рa слово", u"слово Ра слово"},  // a Latin
+        FixCase{"tie_goes_to_russian_neighbours", u"слово Роxa слово",
+                u"слово Роха слово"},  // x and a Latin
         FixCase{"tie_goes_to_english_neighbours", u"hello Рa world",
                 u"hello Pa world"},  // Р Cyrillic
-        FixCase{"tie_alone_goes_to_cyrillic", u"Рa", u"Ра"},
+        FixCase{"tie_alone_stays", u"Роxa", u"Роxa"},
+        FixCase{"small_k_is_no_double_of_latin_k", u"cpoк и Maкаp",
+                u"срок и Макар"},  // c, p, o, M and a Latin
+        FixCase{"russian_word_of_lookalikes_goes_russian_against_the_majority", u"CТРOKA и уxo",
+                u"СТРОКА и ухо"},  // C, O, K, A, x, o Latin
+        FixCase{"abbreviation_of_neither_language_stays", u"протокол TСР",
+                u"протокол TСР"},  // T Latin
+        FixCase{"word_of_both_languages_goes_to_a_russian_neighbour", u"в ОC Linux",
+                u"в ОС Linux"},  // C Latin
+        FixCase{"russian_words_typed_in_latin", u"He каждый. Ho пусть Bce знают: caxap, CEKCE",
+                u"Не каждый. Но пусть Все знают: сахар, СЕКСЕ"},
+        FixCase{"english_words_beside_russian_ones_stay", u"читал Tom Сойера в TeX и Mac",
+                u"читал Tom Сойера в TeX и Mac"},
+        FixCase{"latin_typed_words_need_russian_neighbours", u"He said: «Bce» и Bce.txt",
+                u"He said: «Bce» и Bce.txt"},
+        FixCase{"latin_typed_words_in_code_stay", u"пишите `Bce` тут", u"пишите `Bce` тут"},
         FixCase{"stress_mark_after_a_space_is_outside_the_word", u"а \u0301кoт и pёс",
                 u"а \u0301кот и рёс"},  // o and p Latin
         FixCase{"line_breaks_stay", u"кoт\r\nкoт\rкoт\n", u"кот\r\nкот\rкот\n"},

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "lookalike/Alphabets.h"
+#include "vcl/Beep.h"
+#include "vcl/KeepAnswering.h"
 #include "vcl/Text.h"
 
 using namespace vcl;

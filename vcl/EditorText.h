@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "vcl/PositionMap.h"
-#include "vcl/System.h"
+#include "vcl/String.h"
 
 namespace vcl {
 

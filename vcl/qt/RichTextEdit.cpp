@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "vcl/System.h"
+#include "vcl/ScopedValue.h"
 #include "vcl/qt/EditorLayout.h"
 
 namespace vcl::qt {
@@ -191,13 +191,13 @@ void RichTextEdit::dropEvent(QDropEvent* event) {
 }
 
 void RichTextEdit::Undo() {
-  const ScopedFlag step(stepping_);
+  const ScopedValue step(stepping_, true);
   history_.Undo(*this);
   ensureCursorVisible();
 }
 
 void RichTextEdit::Redo() {
-  const ScopedFlag step(stepping_);
+  const ScopedValue step(stepping_, true);
   history_.Redo(*this);
   ensureCursorVisible();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "vcl/ScopedValue.h"
 #include "vcl/UndoHistory.h"
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/EditorPage.h"
@@ -217,7 +218,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   // also take the fonts of pasted text: at another scale the text is shown zoomed instead.
   void Rescale() override {
     {
-      const ScopedFlag rescaling(rescaling_);
+      const ScopedValue rescaling(rescaling_, true);
       Win32Control::Rescale();
     }
     Zoom();
@@ -233,7 +234,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
 
   // A message that the control answers itself, past the history's handling of undo and redo.
   LRESULT ToControl(UINT message) const {
-    const ScopedFlag direct(direct_);
+    const ScopedValue direct(direct_, true);
     return Send(message);
   }
 
@@ -386,7 +387,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
   // The control takes the place of the one shown, in the tab order too, with the keyboard if
   // that had it; the one shown until now is handed back.
   HWND TakeOver(HWND next) {
-    const ScopedFlag own(ownEdit_);
+    const ScopedValue own(ownEdit_, true);
     HWND old = Handle();
     const RECT bounds = BoundsInParent();
     const bool focused = GetFocus() == old;
@@ -433,7 +434,7 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
     if (!pending_) return;
     const String content = *std::exchange(pending_, std::nullopt);
     const BusyCursor busy(content.size());
-    const ScopedFlag own(ownEdit_);
+    const ScopedValue own(ownEdit_, true);
     const win32::UndoSuspended noSteps(Handle());
     Fill(Handle(), content, {{0, Length(content), clWindowText}});
     read_.reset();
@@ -603,13 +604,13 @@ class Win32Editor : public Win32Control<Editor>, private PagedEditor {
 
   void Undo() {
     WritePending();
-    const ScopedFlag stepping(stepping_);
+    const ScopedValue stepping(stepping_, true);
     history_.Undo(*this);
   }
 
   void Redo() {
     WritePending();
-    const ScopedFlag stepping(stepping_);
+    const ScopedValue stepping(stepping_, true);
     history_.Redo(*this);
   }
 
