@@ -556,12 +556,11 @@ class Commands {
   void Count(const std::string& name) {
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
-    const std::u16string letters(lookalike::kLatLetters);
     std::size_t count = 0;
     ChunkText chunk;
     while (reader.Next()) {
       chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
-      count += lookalike::CountLat(std::u16string(chunk.Text()), letters);
+      count += lookalike::CountLat(chunk.Text(), lookalike::kLatLetters);
     }
     std::string line = std::to_string(count);
     if (request_.files.size() > 1) line += " " + name;
