@@ -12,4 +12,8 @@ namespace cli {
 // error.
 int Run(const std::vector<std::string>& args);
 
+// Whether a lone argument names a file for the window to open: an existing file, and neither a
+// command nor an option.
+bool NamesFileToOpen(const std::string& argument);
+
 }  // namespace cli

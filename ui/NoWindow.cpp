@@ -5,7 +5,7 @@
 
 #include "ui/Window.h"
 
-int RunWindow() {
+int RunWindow(const char*) {
   std::fputs(
       "lookalike: эта сборка — только командная строка, окна в ней нет.\n"
       "Подробности: lookalike --help\n",
