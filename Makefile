@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps cli package-cli run install package bench bench-windows stress fuzz test test-fuzz test-package test-fuzz-then-package format-check build-test build-sanitize build-windows-test test-release test-sanitize test-windows windows windows-package char-classes screenshot format clean
+.PHONY: all deps cli package-cli run install package bench bench-windows stress fuzz test test-fuzz test-package test-fuzz-then-package format-check build-test build-sanitize build-windows-test test-release test-sanitize test-windows windows windows-package char-classes screenshot format po clean
 
 all:
 	@./scripts/install-deps run
@@ -172,6 +172,10 @@ char-classes: deps
 # The picture in the README: the real window under Xvfb after a command.
 screenshot: all
 	ui/e2e/run.sh $(BUILD)/release/ui/lookalike docs/window.png
+
+# The command line's messages taken from the code into cli/po/ru.po, for their Russian.
+po:
+	cli/po/update.sh .
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -19,6 +19,7 @@
 #include "cli/Encoding.h"
 #include "cli/Files.h"
 #include "cli/Finding.h"
+#include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/Printer.h"
 #include "cli/TextReader.h"
@@ -99,6 +100,20 @@ class LineCounter {
   Unit previous_ = 0;  // the unit before the chunk
 };
 
+// A letter that a finding names, in UTF-8: a mathematical letter with its trail surrogate, a
+// zero-width character by its code point, since it cannot be seen.
+void AppendLetter(std::u16string_view text, std::size_t position, std::string& out) {
+  const char16_t c = text[position];
+  if (lookalike::ClassOf(c) == lookalike::CharClass::Invisible) {
+    char name[8];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    out += name;
+    return;
+  }
+  const bool paired = c >= 0xD800 && c < 0xDC00 && position + 1 < text.size();
+  AppendUtf8(text.substr(position, paired ? 2 : 1), out);
+}
+
 lookalike::CanHold HeldBy(const Encoding& encoding) {
   if (encoding.HoldsEveryCharacter()) return {};
   return [&encoding](char16_t c) { return encoding.CanHold(c); };
@@ -154,7 +169,7 @@ class CheckedChunk {
   struct StoredLetter {
     std::size_t begin;
     std::size_t end;
-    Alphabet alphabet;
+    std::optional<Alphabet> alphabet;
   };
 
   // The words' texts in UTF-8, one after the other.
@@ -173,12 +188,10 @@ class CheckedChunk {
       }
       const std::size_t suggestionEnd = text_.size();
       for (const lookalike::LetterChange& letter : word.letters) {
-        const std::u16string_view c = text.substr(letter.position, 1);
-        const std::optional<Alphabet> alphabet = lookalike::AlphabetOf(c[0]);
-        if (!alphabet) continue;
         const std::size_t letterBegin = text_.size();
-        AppendUtf8(c, text_);
-        storedLetters_.push_back({letterBegin, text_.size(), *alphabet});
+        AppendLetter(text, letter.position, text_);
+        storedLetters_.push_back(
+            {letterBegin, text_.size(), lookalike::AlphabetOf(text[letter.position])});
       }
       stored_.push_back({startsInBytes ? chunk_.ByteOf(word.start) : word.start, wordBegin, wordEnd,
                          suggestionEnd, storedLetters_.size(), word.alphabet});
@@ -403,7 +416,7 @@ class Commands {
     if (request_.command == "to-cyrillic") {
       return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
     }
-    throw UsageError("неизвестная команда: " + request_.command);
+    throw UsageError(Filled(Tr("unknown command: {}"), {request_.command}));
   }
 
  private:
@@ -596,12 +609,12 @@ class Commands {
     const Write write = [&out](std::string_view bytes) { out.Write(bytes); };
     while (reader.Next()) edited += editor(reader, write);
     out.Finish();
-    if (std::ferror(to)) throw FileError(name + ": не удаётся записать");
+    if (std::ferror(to)) throw FileError(Filled(Tr("{}: cannot write"), {name}));
     return edited;
   }
 
   void ReportDecodeError(const std::string& name, const DecodeError& error) {
-    Report(name + ": " + error.what() + " (байт " + std::to_string(error.Offset()) + ")");
+    Report(Filled(Tr("{}: {} (byte {})"), {name, error.what(), std::to_string(error.Offset())}));
   }
 
   void Report(const std::string& message) { WriteText(stderr, "lookalike: " + message + "\n"); }
@@ -619,6 +632,7 @@ class Commands {
 
 int Run(const std::vector<std::string>& args) {
   UseBinaryStandardStreams();
+  UseLanguage(UserLanguage());
   if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
     WriteText(stdout, HelpText());
     return 0;
@@ -630,7 +644,7 @@ int Run(const std::vector<std::string>& args) {
   try {
     return Commands(Parsed(args)).Run();
   } catch (const UsageError& error) {
-    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + std::string(UsageHint()));
+    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + UsageHint());
     return 2;
   } catch (const std::exception& error) {
     WriteText(stderr, std::string("lookalike: ") + error.what() + "\n");

@@ -9,6 +9,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Files.h"
+#include "cli/Messages.h"
 
 namespace {
 
@@ -45,7 +46,11 @@ int OpenWindow() {
   PROCESS_INFORMATION process{};
   if (!program || !CreateProcessW(program->c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
                                   nullptr, &startup, &process)) {
-    cli::WriteText(stderr, "lookalike: не удаётся открыть окно: нет lookalike.exe рядом\n");
+    cli::WriteText(stderr,
+                   std::string("lookalike: ") +
+                       std::string(cli::Tr("cannot open the window: no lookalike.exe beside "
+                                           "this program")) +
+                       "\n");
     return 2;
   }
   CloseHandle(process.hThread);
@@ -56,6 +61,7 @@ int OpenWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cli::UseLanguage(cli::UserLanguage());
   if (argc < 2) return OpenWindow();
   return cli::Run(cli::Utf8Arguments(argc, argv));
 }

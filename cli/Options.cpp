@@ -3,38 +3,40 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/Messages.h"
+
 namespace cli {
-namespace {
 
-const char kHelp[] =
-    "Использование: lookalike [КОМАНДА [ПАРАМЕТРЫ] [ФАЙЛ...]]\n"
-    "Без аргументов открывает окно. Без ФАЙЛА или с «-» читает стандартный ввод.\n"
-    "\n"
-    "Команды:\n"
-    "  check        найти слова, в которых смешаны кириллица и латиница (или греческие буквы);\n"
-    "               код выхода 0 — ничего не найдено, 1 — найдено, 2 — ошибка\n"
-    "                 lookalike check отчёт.txt\n"
-    "  fix          исправить каждое такое слово на его алфавит, где это можно решить\n"
-    "                 lookalike fix черновик.txt > чистовик.txt\n"
-    "                 lookalike fix --in-place *.md\n"
-    "  to-latin     заменить шестнадцать похожих кириллических букв латинскими во всём тексте\n"
-    "                 lookalike to-latin текст.txt\n"
-    "  to-cyrillic  заменить шестнадцать похожих латинских букв кириллическими во всём тексте\n"
-    "                 lookalike to-cyrillic текст.txt\n"
-    "  count        число латинских букв в тексте (по строке «N ФАЙЛ» на файл, если их несколько)\n"
-    "                 lookalike count текст.txt\n"
-    "\n"
-    "Параметры:\n"
-    "  --encoding=КОДИРОВКА  utf-8 (по умолчанию; файл с меткой порядка байтов UTF-16 читается\n"
-    "                        как UTF-16), utf-16, cp1251, koi8-r, cp866; текст записывается в той\n"
-    "                        же кодировке\n"
-    "  --in-place            fix, to-latin, to-cyrillic: записать результат в сам файл; файл, в\n"
-    "                        котором нечего менять, не переписывается\n"
-    "  --help, --version\n";
-
-const char kUsageHint[] = "Подробности: lookalike --help\n";
-
-}  // namespace
+std::string_view HelpText() {
+  return Tr(
+      "Usage: lookalike [COMMAND [OPTIONS] [FILE...]]\n"
+      "Without arguments, opens the window. Without a FILE, or with -, reads standard input.\n"
+      "\n"
+      "Commands:\n"
+      "  check        find words that mix Cyrillic and Latin (or Greek) letters;\n"
+      "               exit code 0: none found, 1: found, 2: an error\n"
+      "                 lookalike check report.txt\n"
+      "  fix          write each such word in its own alphabet, where that can be decided\n"
+      "                 lookalike fix draft.txt > clean.txt\n"
+      "                 lookalike fix --in-place *.md\n"
+      "  to-latin     replace the sixteen Cyrillic look-alike letters with Latin ones everywhere\n"
+      "                 lookalike to-latin text.txt\n"
+      "  to-cyrillic  replace the sixteen Latin look-alike letters with Cyrillic ones everywhere\n"
+      "                 lookalike to-cyrillic text.txt\n"
+      "  count        the number of Latin letters in the text (a line \"N FILE\" per file if "
+      "there\n"
+      "               are several)\n"
+      "                 lookalike count text.txt\n"
+      "\n"
+      "Options:\n"
+      "  --encoding=ENCODING  utf-8 (the default; a file with a UTF-16 byte order mark is read as\n"
+      "                       UTF-16), utf-16, cp1251, koi8-r, cp866; the text is written back in\n"
+      "                       the same encoding\n"
+      "  --in-place           fix, to-latin, to-cyrillic: write the result into the file itself; "
+      "a\n"
+      "                       file with nothing to change is not rewritten\n"
+      "  --help, --version\n");
+}
 
 Request Parsed(const std::vector<std::string>& args) {
   Request request;
@@ -49,10 +51,10 @@ Request Parsed(const std::vector<std::string>& args) {
       request.inPlace = true;
     } else if (options && arg.starts_with("--encoding=")) {
       const std::optional<Encoding> encoding = Encoding::Named(arg.substr(11));
-      if (!encoding) throw UsageError("неизвестная кодировка: " + arg.substr(11));
+      if (!encoding) throw UsageError(Filled(Tr("unknown encoding: {}"), {arg.substr(11)}));
       request.encoding = *encoding;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError("неизвестный параметр: " + arg);
+      throw UsageError(Filled(Tr("unknown option: {}"), {arg}));
     } else {
       request.files.push_back(arg);
     }
@@ -60,13 +62,11 @@ Request Parsed(const std::vector<std::string>& args) {
   if (request.files.empty()) request.files.push_back("-");
   if (request.inPlace &&
       std::find(request.files.begin(), request.files.end(), "-") != request.files.end()) {
-    throw UsageError("--in-place нужен файл, а не стандартный ввод");
+    throw UsageError(std::string(Tr("--in-place needs a file, not standard input")));
   }
   return request;
 }
 
-std::string_view HelpText() { return kHelp; }
-
-std::string_view UsageHint() { return kUsageHint; }
+std::string UsageHint() { return std::string(Tr("See: lookalike --help")) + "\n"; }
 
 }  // namespace cli

@@ -30,6 +30,6 @@ Request Parsed(const std::vector<std::string>& args);
 // What --help prints.
 std::string_view HelpText();
 // What follows the message of a UsageError.
-std::string_view UsageHint();
+std::string UsageHint();
 
 }  // namespace cli

@@ -1,7 +1,10 @@
 #include "cli/Printer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
+
+#include "cli/Messages.h"
 
 namespace cli {
 namespace {
@@ -9,36 +12,57 @@ namespace {
 using lookalike::Alphabet;
 using namespace std::string_view_literals;
 
-// How the report names each alphabet's letters, and a word written in it.
-struct AlphabetNames {
-  std::string_view letters;
-  std::string_view writtenIn;
-};
-
-const AlphabetNames& NamesOf(Alphabet alphabet) {
-  static constexpr AlphabetNames kNames[] = {
-      {"кириллические буквы", "кириллицей"},
-      {"латинские буквы", "латиницей"},
-      {"греческие буквы", "греческими буквами"},
-  };
-  return kNames[static_cast<std::size_t>(alphabet)];
-}
-
 void AppendNumber(std::size_t number, std::string& out) {
   char digits[24];
   out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
 }
 
-// «латинские буквы: o, p; греческие буквы: ο»: the letters by the alphabet they are in.
-void AppendLetterList(const Finding& finding, std::string& out) {
+}  // namespace
+
+// The messages are looked up once, not for each of a million findings.
+TextPrinter::TextPrinter()
+    : names_{{Tr("Cyrillic letters"), Tr("in Cyrillic")},
+             {Tr("Latin letters"), Tr("in Latin")},
+             {Tr("Greek letters"), Tr("in Greek letters")}},
+      decided_(Tr("word \"{}\" is written {}: \"{}\" ({})")),
+      undecided_(Tr("word \"{}\" mixes alphabets, and which to write it in is unclear ({})")),
+      hiding_(Tr("word \"{}\" holds characters of no alphabet of its own ({})")),
+      others_(Tr("other characters")) {}
+
+void TextPrinter::Print(const Finding& finding, std::string& out) {
+  out += finding.path;
+  out += ':';
+  AppendNumber(finding.line, out);
+  out += ':';
+  AppendNumber(finding.column, out);
+  out += ": "sv;
+  letters_.clear();
+  AppendLetterList(finding, letters_);
+  if (finding.Decided()) {
+    const std::string_view writtenIn =
+        names_[static_cast<std::size_t>(*finding.alphabet)].writtenIn;
+    AppendFilled(decided_, {finding.word, writtenIn, finding.suggestion, letters_}, out);
+  } else {
+    const bool mixes = std::any_of(finding.letters.begin(), finding.letters.end(),
+                                   [](const FoundLetter& letter) { return letter.alphabet; });
+    AppendFilled(mixes ? undecided_ : hiding_, {finding.word, letters_}, out);
+  }
+  out += '\n';
+}
+
+// «латинские буквы: o, p; греческие буквы: ο»: the letters by the alphabet they are in, then
+// those of other scripts and the zero-width characters.
+void TextPrinter::AppendLetterList(const Finding& finding, std::string& out) const {
+  constexpr std::optional<Alphabet> kGroups[] = {Alphabet::Cyrillic, Alphabet::Latin,
+                                                 Alphabet::Greek, std::nullopt};
   bool firstList = true;
-  for (const Alphabet alphabet : {Alphabet::Cyrillic, Alphabet::Latin, Alphabet::Greek}) {
+  for (const std::optional<Alphabet> alphabet : kGroups) {
     bool first = true;
     for (const FoundLetter& letter : finding.letters) {
       if (letter.alphabet != alphabet) continue;
       if (first) {
         if (!firstList) out += "; "sv;
-        out += NamesOf(alphabet).letters;
+        out += alphabet ? names_[static_cast<std::size_t>(*alphabet)].letters : others_;
         out += ": "sv;
       } else {
         out += ", "sv;
@@ -48,29 +72,6 @@ void AppendLetterList(const Finding& finding, std::string& out) {
       firstList = false;
     }
   }
-}
-
-}  // namespace
-
-void TextPrinter::Print(const Finding& finding, std::string& out) {
-  out += finding.path;
-  out += ':';
-  AppendNumber(finding.line, out);
-  out += ':';
-  AppendNumber(finding.column, out);
-  out += finding.Decided() ? ": слово «"sv : ": в слове «"sv;
-  out += finding.word;
-  if (finding.Decided()) {
-    out += "» пишется "sv;
-    out += NamesOf(*finding.alphabet).writtenIn;
-    out += ": «"sv;
-    out += finding.suggestion;
-    out += "» ("sv;
-  } else {
-    out += "» смешаны алфавиты, и не ясно, каким его писать ("sv;
-  }
-  AppendLetterList(finding, out);
-  out += ")\n"sv;
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 // How check's findings are written out: one class per output format.
 
 #include <string>
+#include <string_view>
 
 #include "cli/Finding.h"
 
@@ -16,10 +17,27 @@ class Printer {
   virtual void Print(const Finding& finding, std::string& out) = 0;
 };
 
-// One line per finding: «FILE:LINE:COLUMN: слово «…» пишется кириллицей: «…» (латинские буквы: …)».
+// One line per finding, in the language in use when it was made:
+// «FILE:LINE:COLUMN: слово «кoт» пишется кириллицей: «кот» (латинские буквы: o)».
 class TextPrinter final : public Printer {
  public:
+  TextPrinter();
   void Print(const Finding& finding, std::string& out) override;
+
+ private:
+  struct AlphabetNames {
+    std::string_view letters;    // «латинские буквы»
+    std::string_view writtenIn;  // «латиницей»
+  };
+
+  void AppendLetterList(const Finding& finding, std::string& out) const;
+
+  AlphabetNames names_[3];
+  std::string_view decided_;
+  std::string_view undecided_;
+  std::string_view hiding_;  // a word that mixes no alphabets, but holds a zero-width character
+  std::string_view others_;
+  std::string letters_;
 };
 
 }  // namespace cli

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "cli/Messages.h"
+
 namespace cli {
 namespace {
 
@@ -54,9 +56,24 @@ const PrinterCase kCases[] = {
      {{"k", Alphabet::Latin}, {"ο", Alphabet::Greek}, {"a", Alphabet::Latin}},
      "папка/эссе.txt:12:40: слово «kοтa» пишется кириллицей: «кота» (латинские буквы: k, a; "
      "греческие буквы: ο)\n"},
+    {"a letter of another script",
+     At(4, 1, "кօт", Alphabet::Cyrillic, "кот"),
+     {{"օ", std::nullopt}},
+     "папка/эссе.txt:4:1: слово «кօт» пишется кириллицей: «кот» (другие знаки: օ)\n"},
+    {"a zero-width character",
+     At(5, 3, "при\u200Bвет", std::nullopt, ""),
+     {{"U+200B", std::nullopt}},
+     "папка/эссе.txt:5:3: в слове «при\u200Bвет» есть знаки не из его алфавита (другие знаки: "
+     "U+200B)\n"},
 };
 
-TEST(TextPrinter, WritesALinePerFindingWithItsPlaceVerdictAndLetters) {
+class TextPrinterInRussian : public testing::Test {
+ protected:
+  void SetUp() override { UseLanguage(Language::Russian); }
+  void TearDown() override { UseLanguage(Language::English); }
+};
+
+TEST_F(TextPrinterInRussian, WritesALinePerFindingWithItsPlaceVerdictAndLetters) {
   TextPrinter printer;
   std::string all;
   std::string expected;
@@ -70,6 +87,23 @@ TEST(TextPrinter, WritesALinePerFindingWithItsPlaceVerdictAndLetters) {
     expected += test.text;
   }
   EXPECT_EQ(all, expected) << "each finding's line is appended to what is there";
+}
+
+TEST(TextPrinter, WritesEnglishWhereTheLanguageIsNotRussian) {
+  TextPrinter printer;
+  std::string out;
+  for (const PrinterCase& test : {kCases[0], kCases[3], kCases[4]}) {
+    Finding finding = test.finding;
+    finding.letters = test.letters;
+    printer.Print(finding, out);
+  }
+  EXPECT_EQ(out,
+            "папка/эссе.txt:3:17: word \"кoмпании\" is written in Cyrillic: \"компании\" (Latin "
+            "letters: o)\n"
+            "папка/эссе.txt:9:1: word \"Qиwi\" mixes alphabets, and which to write it in is "
+            "unclear (Latin letters: Q, w, i)\n"
+            "папка/эссе.txt:12:40: word \"kοтa\" is written in Cyrillic: \"кота\" (Latin letters: "
+            "k, a; Greek letters: ο)\n");
 }
 
 }  // namespace

@@ -21,7 +21,12 @@ const TShortCut kF3{kKeyF1 + 2};
 std::size_t End(const MixedWord& word) { return word.start + word.length; }
 
 String AlphabetName(char16_t letter) {
-  switch (lookalike::AlphabetOf(letter).value_or(Alphabet::Greek)) {
+  const std::optional<Alphabet> alphabet = lookalike::AlphabetOf(letter);
+  if (!alphabet) {
+    const bool invisible = lookalike::ClassOf(letter) == lookalike::CharClass::Invisible;
+    return invisible ? u"невидимый знак" : u"буква другого письма";
+  }
+  switch (*alphabet) {
     case Alphabet::Cyrillic:
       return u"кириллическая";
     case Alphabet::Latin:
