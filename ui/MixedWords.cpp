@@ -87,7 +87,8 @@ std::vector<TMenuItem> TMixedWords::MenuItems() {
 
 // A command's change of a long text is a long search.
 const std::vector<MixedWord>& TMixedWords::Words() {
-  return words_.Follow(editor_.Text(), &KeepAnswering);
+  const EditorText::Change change = editor_.TakeTextChange();
+  return words_.Follow(editor_.Text(), {change.start, change.keptAtEnd}, &KeepAnswering);
 }
 
 void TMixedWords::SelectNext() {

@@ -44,7 +44,7 @@ class ClosingWithAFile : public FakeMainWindow {
   bool Open() const { return fake::Of(*form).visible; }
 
   const fs::path folder = fs::temp_directory_path() / "lookalike-closing-test";
-  const fs::path file = folder / "очерк.txt";
+  const fs::path file = folder / u"очерк.txt";
   std::vector<String> questions;
   TSaveAnswer answer = TSaveAnswer::Cancel;
 };

@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include "vcl/win32/Win32Control.h"
-
 namespace vcl::win32 {
 namespace {
 
@@ -71,13 +69,14 @@ void MenuBar::AskEnabled(HMENU popup, native::Events& events) const {
     if (items_[i].popup != popup) continue;
     const bool enabled = events.MenuItemEnabled(items_[i].menu, items_[i].item);
     EnableMenuItem(popup, static_cast<UINT>(kFirstId + i),
-                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+                   static_cast<UINT>(MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED)));
   }
 }
 
 void MenuBar::EnableAll() const {
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    EnableMenuItem(items_[i].popup, static_cast<UINT>(kFirstId + i), MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(items_[i].popup, static_cast<UINT>(kFirstId + i),
+                   static_cast<UINT>(MF_BYCOMMAND | MF_ENABLED));
   }
 }
 

@@ -3,11 +3,9 @@
 // A window's menu bar on Win32: the native menu in the non-client area, and the keys of its
 // items as an accelerator table that the message loop translates.
 
-#include <windows.h>
-
 #include <vector>
 
-#include "vcl/Native.h"
+#include "vcl/win32/Win32Control.h"
 
 namespace vcl::win32 {
 

@@ -1,6 +1,6 @@
 // The application's side on Win32: common controls, the message loop, error boxes, resources.
 
-#include <windows.h>
+#include "vcl/win32/Win32Control.h"
 // After windows.h, which it needs.
 #include <commdlg.h>
 
@@ -9,7 +9,6 @@
 #include "vcl/Text.h"
 #include "vcl/win32/LongCommand.h"
 #include "vcl/win32/MenuBar.h"
-#include "vcl/win32/Win32Control.h"
 
 namespace vcl::native {
 namespace {
