@@ -554,10 +554,10 @@ class MainWindowWithFiles : public MainWindow {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
 
+  // One of its own for each test, which may run beside the others.
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
-      ("lookalike-window-files-" +
-       std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+      (std::string("lookalike-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::optional<std::filesystem::path> toOpen;
 };
 

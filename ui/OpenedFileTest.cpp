@@ -43,7 +43,10 @@ class ClosingWithAFile : public FakeMainWindow {
   void OpenFromMenu() { fake::Of(*form).events.MenuItemChosen(0, 0); }
   bool Open() const { return fake::Of(*form).visible; }
 
-  const fs::path folder = fs::temp_directory_path() / "lookalike-closing-test";
+  // One of its own for each test, which may run beside the others.
+  const fs::path folder =
+      fs::temp_directory_path() /
+      (std::string("lookalike-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   const fs::path file = folder / u"очерк.txt";
   std::vector<String> questions;
   TSaveAnswer answer = TSaveAnswer::Cancel;
