@@ -267,11 +267,11 @@ bool RichTextEdit::RunCommandOf(const QKeyEvent& event) {
   return false;
 }
 
-// While a paste goes in, a hint would have to wait for the whole of it: there is none.
+// While a paste goes in or a command runs, a hint would have to wait for it: there is none.
 bool RichTextEdit::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip || !hint_) return QPlainTextEdit::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
-  const int position = Pasting() ? -1 : CharacterAt(help->pos());
+  const int position = Pasting() || LongCommand::Running() ? -1 : CharacterAt(help->pos());
   const QString hint = position < 0 ? QString() : hint_(position);
   if (hint.isEmpty()) {
     QToolTip::hideText();
