@@ -696,4 +696,12 @@ int Run(const std::vector<std::string>& args) {
   return status;
 }
 
+int RunWithoutWindow() {
+  UseLanguage(UserLanguage());
+  WriteText(stderr, std::string("lookalike: ") +
+                        std::string(Tr("this build is the command line alone: it has no window")) +
+                        "\n" + UsageHint());
+  return 2;
+}
+
 }  // namespace cli
