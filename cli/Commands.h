@@ -16,4 +16,8 @@ int Run(const std::vector<std::string>& args);
 // command nor an option.
 bool NamesFileToOpen(const std::string& argument);
 
+// What the program does without arguments where it was built without its window: says so, and
+// where the commands are told. Returns 2.
+int RunWithoutWindow();
+
 }  // namespace cli

@@ -21,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "vcl/qt/LongCommand.h"
 #include "vcl/qt/QtControl.h"
 
 namespace vcl::qt {
@@ -72,10 +73,10 @@ class FormWindow : public QWidget {
     events_.ClientResized(client_->width(), client_->height());
   }
   void closeEvent(QCloseEvent* event) override {
-    if (events_.CloseQuery()) {
-      QWidget::closeEvent(event);
-    } else {
+    if (qt::LongCommand::HoldsClose(*this) || !events_.CloseQuery()) {
       event->ignore();
+    } else {
+      QWidget::closeEvent(event);
     }
   }
   // Without ShowHint the controls' hints stay hidden.
@@ -187,7 +188,11 @@ class PushButton : public QPushButton {
  public:
   explicit PushButton(Events& events) {
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QPushButton::clicked, this, [&events] { events.Clicked(); });
+    connect(this, &QPushButton::clicked, this, [&events] {
+      if (qt::LongCommand::Running()) return;
+      const qt::LongCommand command;
+      events.Clicked();
+    });
   }
 
  protected:
