@@ -94,6 +94,7 @@ void TfrmMain::butHighlightClick(TObject*) { HighlightLat(); }
 // On the count's line, at the right edge of the buttons, growing to the left.
 void TfrmMain::CreateMixedCount() {
   labMixedCount = new TLabel(this);
+  labMixedCount->SetName("labMixedCount");
   labMixedCount->SetParent(Panel1);
   labMixedCount->SetAlignment(taRightJustify);
   const int right = butHighlight->Left() + butHighlight->Width();

@@ -526,7 +526,7 @@ namespace {
 // The menu of the bar as it opens: the window is told, as the system tells it, and enables
 // its items.
 std::vector<std::pair<MenuItem, UINT>> MenuOfBar(TForm& form, const String& caption) {
-  HWND window = HandleOf(form);
+  HWND window = WindowOf(form);
   HMENU bar = GetMenu(window);
   std::vector<std::pair<MenuItem, UINT>> items;
   for (int m = 0; bar != nullptr && m < GetMenuItemCount(bar); ++m) {
@@ -563,7 +563,7 @@ std::vector<MenuItem> MenuBarItems(TForm& form, const String& menu) {
 void ChooseFromMenuBar(TForm& form, const String& menu, const String& item) {
   for (const auto& [shown, id] : MenuOfBar(form, menu)) {
     if (shown.caption != item || !shown.enabled) continue;
-    SendMessageW(HandleOf(form), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    SendMessageW(WindowOf(form), WM_COMMAND, MAKEWPARAM(id, 0), 0);
     ProcessMessages();
     return;
   }
