@@ -1,0 +1,50 @@
+#include "documents/Document.h"
+#include "documents/Rtf.h"
+
+#include <string>
+#include <utility>
+
+namespace documents {
+namespace {
+
+std::string_view NameOf(Format format) {
+  switch (format) {
+    case Format::Docx:
+      return "DOCX";
+    case Format::Odt:
+      return "ODT";
+    case Format::Fodt:
+      return "FODT";
+    case Format::Rtf:
+      return "RTF";
+    case Format::Html:
+      return "HTML";
+    case Format::Fb2:
+      return "FB2";
+    case Format::Epub:
+      return "EPUB";
+    case Format::Pdf:
+      return "PDF";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::unique_ptr<Document> Read(Format format, std::string bytes) {
+  switch (format) {
+    case Format::Rtf:
+      return ReadRtf(std::move(bytes));
+    case Format::Docx:
+    case Format::Odt:
+    case Format::Fodt:
+    case Format::Epub:
+    case Format::Fb2:
+    case Format::Html:
+    case Format::Pdf:
+      break;
+  }
+  throw DocumentError("документы формата " + std::string(NameOf(format)) + " эта версия не читает");
+}
+
+}  // namespace documents

@@ -1,0 +1,130 @@
+#include "documents/Zip.h"
+
+#include <zip.h>
+
+#include <memory>
+
+#include "documents/Document.h"
+
+namespace documents {
+namespace {
+
+// A part larger than this is refused rather than inflated: a few kilobytes of ZIP can claim
+// gigabytes.
+constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{1} << 30;
+
+[[noreturn]] void Fail(const std::string& what, zip_error_t* error) {
+  std::string message = what + ": " + zip_error_strerror(error);
+  zip_error_fini(error);
+  throw DocumentError(message);
+}
+
+zip_t* Open(std::string_view bytes, int flags) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!source) Fail("архив ZIP не читается", &error);
+  zip_t* archive = zip_open_from_source(source, flags, &error);
+  if (!archive) {
+    zip_source_free(source);
+    Fail("это не архив ZIP или он повреждён", &error);
+  }
+  return archive;
+}
+
+struct Discard {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+
+}  // namespace
+
+bool LooksLikeZip(std::string_view bytes) { return bytes.substr(0, 4) == "PK\x03\x04"; }
+
+ZipArchive::ZipArchive(std::string_view bytes) : bytes_(bytes), archive_(Open(bytes, ZIP_RDONLY)) {}
+
+ZipArchive::~ZipArchive() { zip_discard(archive_); }
+
+std::optional<std::size_t> ZipArchive::Find(std::string_view name) const {
+  zip_int64_t index = zip_name_locate(archive_, std::string(name).c_str(), ZIP_FL_ENC_RAW);
+  if (index < 0) return std::nullopt;
+  return static_cast<std::size_t>(index);
+}
+
+std::vector<std::string> ZipArchive::Names() const {
+  std::vector<std::string> names;
+  zip_int64_t count = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    names.emplace_back(name ? name : "");
+  }
+  return names;
+}
+
+std::string ZipArchive::Content(std::size_t index) const {
+  zip_stat_t stat;
+  if (zip_stat_index(archive_, index, 0, &stat) != 0)
+    Fail("часть архива ZIP не читается", zip_get_error(archive_));
+  std::string name = stat.valid & ZIP_STAT_NAME ? stat.name : "?";
+  if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxEntrySize) {
+    throw DocumentError("часть архива ZIP " + name + " слишком велика (больше 1 ГБ)");
+  }
+  zip_file_t* file = zip_fopen_index(archive_, index, 0);
+  if (!file) Fail("часть архива ZIP " + name + " не читается", zip_get_error(archive_));
+  std::string content(stat.size, '\0');
+  zip_int64_t read = zip_fread(file, content.data(), content.size());
+  // A byte past the stated size means the entry lies about it; libzip checks the CRC at its end.
+  char extra;
+  bool longer = read == static_cast<zip_int64_t>(content.size()) && zip_fread(file, &extra, 1) > 0;
+  std::string failure = read < 0 ? zip_error_strerror(zip_file_get_error(file)) : "";
+  zip_fclose(file);
+  if (read != static_cast<zip_int64_t>(content.size()) || longer) {
+    throw DocumentError("часть архива ZIP " + name + " повреждена" +
+                        (failure.empty() ? "" : ": " + failure));
+  }
+  return content;
+}
+
+std::string ZipArchive::Replaced(const std::map<std::size_t, std::string>& contents) const {
+  // libzip writes the new archive into the buffer source it was opened from; the source is
+  // kept past zip_close to read it back.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
+  if (!source) Fail("архив ZIP не записывается", &error);
+  zip_t* archive = zip_open_from_source(source, 0, &error);
+  if (!archive) {
+    zip_source_free(source);
+    Fail("архив ZIP не записывается", &error);
+  }
+  zip_source_keep(source);
+  std::unique_ptr<zip_source_t, decltype(&zip_source_free)> kept(source, zip_source_free);
+  {
+    std::unique_ptr<zip_t, Discard> open(archive);
+    for (const auto& [index, content] : contents) {
+      zip_stat_t stat;
+      zip_stat_index(archive, index, 0, &stat);
+      zip_source_t* replacement = zip_source_buffer(archive, content.data(), content.size(), 0);
+      if (!replacement || zip_file_replace(archive, index, replacement, 0) != 0) {
+        if (replacement) zip_source_free(replacement);
+        Fail("часть архива ZIP не заменяется", zip_get_error(archive));
+      }
+      zip_set_file_compression(archive, index, stat.comp_method, 0);
+      zip_file_set_mtime(archive, index, stat.mtime, 0);
+    }
+    if (zip_close(archive) != 0) Fail("архив ZIP не записывается", zip_get_error(archive));
+    open.release();
+  }
+  std::string written;
+  if (zip_source_open(source) != 0)
+    Fail("записанный архив ZIP не читается", zip_source_error(source));
+  char buffer[1 << 16];
+  zip_int64_t read;
+  while ((read = zip_source_read(source, buffer, sizeof buffer)) > 0) {
+    written.append(buffer, static_cast<std::size_t>(read));
+  }
+  zip_source_close(source);
+  if (read < 0) Fail("записанный архив ZIP не читается", zip_source_error(source));
+  return written;
+}
+
+}  // namespace documents
