@@ -1,4 +1,5 @@
 #include "documents/Document.h"
+#include "documents/Html.h"
 #include "documents/Rtf.h"
 
 #include <string>
@@ -35,12 +36,13 @@ std::unique_ptr<Document> Read(Format format, std::string bytes) {
   switch (format) {
     case Format::Rtf:
       return ReadRtf(std::move(bytes));
+    case Format::Html:
+      return ReadHtml(std::move(bytes));
     case Format::Docx:
     case Format::Odt:
     case Format::Fodt:
     case Format::Epub:
     case Format::Fb2:
-    case Format::Html:
     case Format::Pdf:
       break;
   }

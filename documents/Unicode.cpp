@@ -52,16 +52,23 @@ std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& i) {
   return c;
 }
 
-std::string Utf8(std::u16string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size() * 2);
+std::u32string CodePoints(std::u16string_view text) {
+  std::u32string characters;
+  characters.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                       text[i + 1] < 0xE000;
     if (pair) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    AppendUtf8(c, utf8);
+    characters += c;
   }
+  return characters;
+}
+
+std::string Utf8(std::u16string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size() * 2);
+  for (const char32_t c : CodePoints(text)) AppendUtf8(c, utf8);
   return utf8;
 }
 

@@ -19,5 +19,7 @@ std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& i);
 std::string Utf8(std::u16string_view text);
 // U+FFFD for each byte that is no UTF-8.
 std::u16string Utf16(std::string_view utf8);
+// The characters of the text, a surrogate pair one of them.
+std::u32string CodePoints(std::u16string_view text);
 
 }  // namespace documents
