@@ -114,8 +114,8 @@ class Aligner {
     if (form == Form::Hex) {
       added.unit.upperX = source_[begin + 2] == 'X';
       const std::string_view digits = source_.substr(begin + 3, i_ - begin - 3);
-      added.unit.upperDigits = std::any_of(digits.begin(), digits.end(),
-                                           [](char d) { return d >= 'A' && d <= 'F'; });
+      added.unit.upperDigits =
+          std::any_of(digits.begin(), digits.end(), [](char d) { return d >= 'A' && d <= 'F'; });
     }
     chars_.push_back(added);
   }
@@ -130,8 +130,8 @@ class Aligner {
       const bool hex = at < source_.size() && (source_[at] == 'x' || source_[at] == 'X');
       if (hex) ++at;
       const std::size_t digits = at;
-      while (at < source_.size() && (hex ? IsHexDigit(source_[at]) : source_[at] >= '0' &&
-                                                                         source_[at] <= '9')) {
+      while (at < source_.size() &&
+             (hex ? IsHexDigit(source_[at]) : source_[at] >= '0' && source_[at] <= '9')) {
         ++at;
       }
       if (at > digits) {
@@ -202,10 +202,10 @@ class Aligner {
 };
 
 constexpr std::string_view kInline[] = {
-    "a",    "abbr", "acronym", "b",  "bdi", "bdo",  "big",    "blink", "cite",   "code",
-    "data", "del",  "dfn",     "em", "font", "i",   "ins",    "kbd",   "label",  "mark",
-    "nobr", "q",    "rb",      "rp", "rt",  "rtc",  "ruby",   "s",     "samp",   "small",
-    "span", "strike", "strong", "sub", "sup", "time", "tt",   "u",     "var",    "wbr",
+    "a",    "abbr",   "acronym", "b",   "bdi",  "bdo",  "big",  "blink", "cite",  "code",
+    "data", "del",    "dfn",     "em",  "font", "i",    "ins",  "kbd",   "label", "mark",
+    "nobr", "q",      "rb",      "rp",  "rt",   "rtc",  "ruby", "s",     "samp",  "small",
+    "span", "strike", "strong",  "sub", "sup",  "time", "tt",   "u",     "var",   "wbr",
 };
 constexpr std::string_view kPreformatted[] = {"pre", "textarea", "listing", "plaintext", "xmp"};
 constexpr std::string_view kNoText[] = {"script", "style", "iframe", "noembed", "noframes"};
@@ -359,9 +359,9 @@ struct NamedLetter {
 // The names HTML gives Russian letters: what a letter read from a named reference is written
 // as; a letter without one (a Latin one) is written as a decimal reference.
 constexpr std::string_view kUpperNames[] = {
-    "Acy", "Bcy", "Vcy",  "Gcy",  "Dcy",  "IEcy",   "ZHcy",   "Zcy", "Icy",    "Jcy", "Kcy",
-    "Lcy", "Mcy", "Ncy",  "Ocy",  "Pcy",  "Rcy",    "Scy",    "Tcy", "Ucy",    "Fcy", "KHcy",
-    "TScy", "CHcy", "SHcy", "SHCHcy", "HARDcy", "Ycy", "SOFTcy", "Ecy", "YUcy", "YAcy",
+    "Acy",  "Bcy",  "Vcy",  "Gcy",    "Dcy",    "IEcy", "ZHcy",   "Zcy", "Icy",  "Jcy",  "Kcy",
+    "Lcy",  "Mcy",  "Ncy",  "Ocy",    "Pcy",    "Rcy",  "Scy",    "Tcy", "Ucy",  "Fcy",  "KHcy",
+    "TScy", "CHcy", "SHcy", "SHCHcy", "HARDcy", "Ycy",  "SOFTcy", "Ecy", "YUcy", "YAcy",
 };
 
 std::optional<std::string> NameOf(char32_t c) {
@@ -410,7 +410,8 @@ class HtmlDocument : public Document {
           throw DocumentError("исправление приходится на символ, которого нет в разметке страницы");
         }
         if (i > change.position && unit.begin == text_.units[i - 1].begin) continue;
-        edits.push_back({unit.begin, unit.end, i == change.position ? Written(change.replacement, unit) : ""});
+        edits.push_back(
+            {unit.begin, unit.end, i == change.position ? Written(change.replacement, unit) : ""});
       }
     }
     return Edited(bytes_, std::move(edits));

@@ -79,7 +79,8 @@ std::string CharsetOfContentType(std::string_view content) {
   const std::size_t begin = quoted ? at + 1 : at;
   const std::size_t end =
       quoted ? lowered.find(lowered[at], begin) : lowered.find_first_of(" \t\n\r\f;", begin);
-  return std::string(content.substr(begin, (end == std::string::npos ? lowered.size() : end) - begin));
+  return std::string(
+      content.substr(begin, (end == std::string::npos ? lowered.size() : end) - begin));
 }
 
 Utf8Page::Utf8Page(std::string_view page, const PageEncoding& encoding) {

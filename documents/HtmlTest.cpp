@@ -35,9 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"paragraph_at_a_line_start_is_no_word", "<p>один</p>\n<p>два</p>\n",
                  "один\nдва\n"},
         TextCase{"word_split_by_inline_tags", "<p>Кр<strong>a</strong>ткость <i>x</i>y</p>",
-                 "Кр" "a" "ткость xy\n"},
-        TextCase{"blocks_end_words", "<div>a</div><div>b<br>c</div><ul><li>d<li>e</ul>"
-                                     "<table><tr><td>f<td>g</table>",
+                 "Кр"
+                 "a"
+                 "ткость xy\n"},
+        TextCase{"blocks_end_words",
+                 "<div>a</div><div>b<br>c</div><ul><li>d<li>e</ul>"
+                 "<table><tr><td>f<td>g</table>",
                  "a\nb\nc\nd\ne\nf\ng\n"},
         TextCase{"spaces_collapse", "<p>  one \n\t two  <b> three </b> </p>", "one two three\n"},
         TextCase{"preformatted_keeps_spaces_and_lines", "<pre>\n a  b\n c</pre>", " a  b\n c\n"},
@@ -48,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<html><head><title>Заглавие</title><style>p{}</style><script>var a;</script>"
                  "</head><body><!-- note -->текст</body></html>",
                  "Заглавие\nтекст\n"},
-        TextCase{"image_alt_on_a_line_of_its_own", "<p>до<img alt=\"кар&#1090;инка\" src=x>после</p>",
-                 "до\nкартинка\nпосле\n"},
+        TextCase{"image_alt_on_a_line_of_its_own",
+                 "<p>до<img alt=\"кар&#1090;инка\" src=x>после</p>", "до\nкартинка\nпосле\n"},
         TextCase{"cr_lf_and_nul", std::string("<p>a\r\nb\rc\0d</p>", 14), "a b cd\n"},
         TextCase{"windows_1251_from_meta",
                  "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
@@ -57,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "кот\n"},
         TextCase{"koi8_r_from_meta_charset", "<meta charset=koi8-r><p>\xCB\xCF\xD4</p>",  // кот
                  "кот\n"},
-        TextCase{"xml_declaration", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
-                                    "<html><body><p>\xEA\xEE\xF2</p></body></html>",
+        TextCase{"xml_declaration",
+                 "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                 "<html><body><p>\xEA\xEE\xF2</p></body></html>",
                  "кот\n"},
         TextCase{"utf8_byte_order_mark", "\xEF\xBB\xBF<p>кот</p>", "кот\n"},
         TextCase{"utf16_byte_order_mark", std::string("\xFF\xFE<\0p\0>\0:\x04>\x04\x42\x04", 14),
@@ -111,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });
 
 TEST(Html, ALetterTheEncodingLacksIsAnError) {
-  const std::unique_ptr<Document> document =
-      ReadHtml("<meta charset=iso-8859-1><p>\xE9t\xE9</p>");
+  const std::unique_ptr<Document> document = ReadHtml("<meta charset=iso-8859-1><p>\xE9t\xE9</p>");
   EXPECT_THROW(document->Changed({{0, 1, u"е"}}), DocumentError);
 }
 

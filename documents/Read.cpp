@@ -1,5 +1,6 @@
 #include "documents/Document.h"
 #include "documents/Html.h"
+#include "documents/Pdf.h"
 #include "documents/Rtf.h"
 
 #include <string>
@@ -38,12 +39,13 @@ std::unique_ptr<Document> Read(Format format, std::string bytes) {
       return ReadRtf(std::move(bytes));
     case Format::Html:
       return ReadHtml(std::move(bytes));
+    case Format::Pdf:
+      return ReadPdf(std::move(bytes));
     case Format::Docx:
     case Format::Odt:
     case Format::Fodt:
     case Format::Epub:
     case Format::Fb2:
-    case Format::Pdf:
       break;
   }
   throw DocumentError("документы формата " + std::string(NameOf(format)) + " эта версия не читает");

@@ -155,6 +155,10 @@ struct NamedChar {
   char16_t c;
 };
 
+// What ends a line that has text: a cell may hold paragraphs that ended it already.
+constexpr std::string_view kBreaks[] = {"sect",    "cell", "nestcell", "row",
+                                        "nestrow", "page", "column"};
+
 constexpr NamedChar kSymbols[] = {
     {"tab", u'\t'},           {"emdash", u'\u2014'},    {"endash", u'\u2013'},
     {"emspace", u'\u2003'},   {"enspace", u'\u2002'},   {"qmspace", u'\u2005'},
@@ -285,9 +289,9 @@ class Reader {
     Group& group = groups_.back();
     const std::string_view word = token.word;
     const int parameter = token.parameter;
-    if (word == "par" || word == "line" || word == "sect" || word == "cell" || word == "nestcell") {
+    if (word == "par" || word == "line") {
       if (!group.hidden) stories_.back().EndLine();
-    } else if (word == "row" || word == "nestrow" || word == "page" || word == "column") {
+    } else if (Contains(kBreaks, word)) {
       if (!stories_.back().line.text.empty()) stories_.back().EndLine();
     } else if (const std::optional<char16_t> c = NamedIn(kSymbols, word)) {
       Add(*c, token, Form::Symbol);
