@@ -19,6 +19,8 @@ namespace {
 
 using rtf::Token;
 
+constexpr std::size_t kDeepestStory = 8;
+
 // A font of the Symbol charset draws its own glyphs: its bytes are no letters of any alphabet.
 constexpr int kSymbolFont = -1;
 
@@ -406,8 +408,11 @@ class Reader {
     return page->CharOf(byte);
   }
 
+  // Stories in stories deeper than any writer makes go on in the one they are in: each story's
+  // lines are copied into the one around it as it ends.
   void StartStory() {
     groups_.back().destination = Destination::Text;
+    if (stories_.size() >= kDeepestStory) return;
     stories_.emplace_back();
     groups_.back().story = stories_.size() - 1;
   }
