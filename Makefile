@@ -3,14 +3,29 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps run install package bench bench-windows stress fuzz test test-fuzz test-package test-fuzz-then-package format-check build-test build-sanitize build-windows-test test-release test-sanitize test-windows windows windows-package screenshot format clean
+.PHONY: all deps cli package-cli run install package bench bench-windows stress fuzz test test-fuzz test-package test-fuzz-then-package format-check build-test build-sanitize build-windows-test test-release test-sanitize test-windows windows windows-package char-classes screenshot format po clean
 
-all: deps
+all:
+	@./scripts/install-deps run
 	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
 	cmake --build $(BUILD)/release -j $(JOBS)
 
+# The Debian packages a target needs (scripts/install-deps): each target names its group; every
+# group where none is named.
 deps:
-	@./scripts/install-deps
+	@./scripts/install-deps $(or $(DEPS),test bench)
+
+# The command line alone, without the window and its toolkit: what a CI machine needs.
+cli:
+	@./scripts/install-deps cli
+	$(CMAKE_CONFIGURE) -B $(BUILD)/cli -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF \
+	  -DLOOKALIKE_WINDOW=OFF
+	cmake --build $(BUILD)/cli -j $(JOBS)
+	@echo "built $(BUILD)/cli/ui/lookalike"
+
+package-cli: cli
+	@./scripts/install-deps package-cli
+	cd $(BUILD)/cli && cpack -G DEB
 
 run: all
 	@./scripts/run-app $(BUILD)/release
@@ -20,16 +35,20 @@ PREFIX ?= /usr/local
 install: all
 	cmake --install $(BUILD)/release --prefix $(PREFIX)
 
+# Two packages: lookalike-cli, the command line, and lookalike, the window, which depends on it.
 package: all
+	@./scripts/install-deps package
 	cd $(BUILD)/release && cpack -G DEB
 
-# Figures for large texts, measured in Release; see bench/bench.cpp (BENCH_ARGS="--file F") and,
-# for the command line on 100 MB against wc -m, bench/cli.sh.
-bench: deps
+# Figures for large texts, measured in Release, each beside its goal and the last release's
+# figure (bench/baseline); see bench/bench.cpp (BENCH_ARGS="--file F") and, for the command
+# line on 100 MB against wc -m, bench/cli.sh.
+bench:
+	@./scripts/install-deps bench
 	$(CMAKE_CONFIGURE) -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench lookalike_letters_bench \
 	  lookalike_app
-	$(BUILD)/bench/bench/lookalike_bench $(BENCH_ARGS)
+	$(BUILD)/bench/bench/lookalike_bench --baseline bench/baseline $(BENCH_ARGS)
 	$(BUILD)/bench/bench/lookalike_letters_bench
 	bench/cli.sh $(BUILD)/bench/ui/lookalike
 
@@ -79,6 +98,7 @@ test-fuzz: build-sanitize
 
 # The stages one after another, except that the Windows tests, which mostly wait on Wine, run
 # beside the fuzz targets' run and the package's test; -O keeps each stage's output whole.
+test: DEPS = test
 test: deps format-check test-release test-sanitize build-windows-test
 	$(MAKE) -j 2 -O test-windows test-fuzz-then-package
 
@@ -107,7 +127,7 @@ test-sanitize: build-sanitize
 
 test-package: build-test
 	cd $(BUILD)/test && cpack -G DEB
-	packaging/test-package.sh $$(ls $(BUILD)/test/lookalike_*.deb | head -n1)
+	packaging/test-package.sh $(BUILD)/test/lookalike-cli_*.deb $(BUILD)/test/lookalike_*.deb
 
 # 50 MB pastes, too slow for `make test`: in process in both of the tests' builds (minutes
 # under the sanitizers; see bench/StressTest.cpp), and into the real program in Xvfb, whose
@@ -119,13 +139,15 @@ stress: deps build-test build-sanitize
 
 # The Windows program, cross-built with mingw-w64: one static, stripped .exe.
 WINDOWS_CONFIGURE = $(CMAKE_CONFIGURE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-windows: deps
+windows:
+	@./scripts/install-deps windows
 	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
 	cmake --build $(BUILD)/windows -j $(JOBS) --target lookalike_app
 	@echo "built $(BUILD)/windows/ui/lookalike.exe"
 
 # The Windows release: a portable .zip and a per-user MSI installer (packaging/windows/).
-windows-package: deps
+windows-package:
+	@./scripts/install-deps windows
 	$(WINDOWS_CONFIGURE) -B $(BUILD)/windows -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
 	cmake --build $(BUILD)/windows -j $(JOBS) --target windows_package
 
@@ -140,9 +162,21 @@ build-windows-test:
 test-windows: build-windows-test
 	ctest --test-dir $(BUILD)/windows-test --output-on-failure -j $(JOBS)
 
+# The word logic's table of character classes, made again from ICU's Unicode data when that
+# moves on (lookalike/tools/CharClassesGen.cpp); the tests check that the tree holds its output.
+char-classes: deps
+	$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DLOOKALIKE_TESTS=OFF
+	cmake --build $(BUILD)/release -j $(JOBS) --target char_classes_gen
+	$(BUILD)/release/lookalike/char_classes_gen > $(BUILD)/CharClasses.inc
+	mv $(BUILD)/CharClasses.inc lookalike/CharClasses.inc
+
 # The picture in the README: the real window under Xvfb after a command.
 screenshot: all
 	ui/e2e/run.sh $(BUILD)/release/ui/lookalike docs/window.png
+
+# The command line's messages taken from the code into cli/po/ru.po, for their Russian.
+po:
+	cli/po/update.sh .
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -1,7 +1,6 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +9,7 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <type_traits>
@@ -18,6 +17,10 @@
 #include "cli/ChunkText.h"
 #include "cli/Encoding.h"
 #include "cli/Files.h"
+#include "cli/Finding.h"
+#include "cli/Messages.h"
+#include "cli/Options.h"
+#include "cli/Printer.h"
 #include "cli/TextReader.h"
 #include "cli/Workers.h"
 #include "lookalike/Alphabets.h"
@@ -28,76 +31,6 @@ namespace cli {
 namespace {
 
 using lookalike::Alphabet;
-
-const char kHelp[] =
-    "Использование: lookalike [КОМАНДА [ПАРАМЕТРЫ] [ФАЙЛ...]]\n"
-    "Без аргументов открывает окно. Без ФАЙЛА или с «-» читает стандартный ввод.\n"
-    "\n"
-    "Команды:\n"
-    "  check        найти слова, в которых смешаны кириллица и латиница (или греческие буквы);\n"
-    "               код выхода 0 — ничего не найдено, 1 — найдено, 2 — ошибка\n"
-    "                 lookalike check отчёт.txt\n"
-    "  fix          исправить каждое такое слово на его алфавит, где это можно решить\n"
-    "                 lookalike fix черновик.txt > чистовик.txt\n"
-    "                 lookalike fix --in-place *.md\n"
-    "  to-latin     заменить шестнадцать похожих кириллических букв латинскими во всём тексте\n"
-    "                 lookalike to-latin текст.txt\n"
-    "  to-cyrillic  заменить шестнадцать похожих латинских букв кириллическими во всём тексте\n"
-    "                 lookalike to-cyrillic текст.txt\n"
-    "  count        число латинских букв в тексте (по строке «N ФАЙЛ» на файл, если их несколько)\n"
-    "                 lookalike count текст.txt\n"
-    "\n"
-    "Параметры:\n"
-    "  --encoding=КОДИРОВКА  utf-8 (по умолчанию; файл с меткой порядка байтов UTF-16 читается\n"
-    "                        как UTF-16), utf-16, cp1251, koi8-r, cp866; текст записывается в той\n"
-    "                        же кодировке\n"
-    "  --in-place            fix, to-latin, to-cyrillic: записать результат в сам файл; файл, в\n"
-    "                        котором нечего менять, не переписывается\n"
-    "  --help, --version\n";
-
-const char kUsageHint[] = "Подробности: lookalike --help\n";
-
-// What a command line asks for.
-struct Request {
-  std::string command;
-  Encoding encoding = Encoding::Utf8();
-  bool inPlace = false;
-  std::vector<std::string> files;
-};
-
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-Request Parsed(const std::vector<std::string>& args) {
-  Request request;
-  request.command = args[1];
-  bool options = true;
-  for (std::size_t i = 2; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && arg == "--in-place" && request.command != "check" &&
-               request.command != "count") {
-      request.inPlace = true;
-    } else if (options && arg.starts_with("--encoding=")) {
-      const std::optional<Encoding> encoding = Encoding::Named(arg.substr(11));
-      if (!encoding) throw UsageError("неизвестная кодировка: " + arg.substr(11));
-      request.encoding = *encoding;
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError("неизвестный параметр: " + arg);
-    } else {
-      request.files.push_back(arg);
-    }
-  }
-  if (request.files.empty()) request.files.push_back("-");
-  if (request.inPlace &&
-      std::find(request.files.begin(), request.files.end(), "-") != request.files.end()) {
-    throw UsageError("--in-place нужен файл, а не стандартный ввод");
-  }
-  return request;
-}
 
 // Whether a unit starts a character: a byte of UTF-8 that continues one, or the second half of
 // a UTF-16 surrogate pair, does not.
@@ -166,81 +99,23 @@ class LineCounter {
   Unit previous_ = 0;  // the unit before the chunk
 };
 
-// How the report names each alphabet's letters, and a word written in it.
-struct AlphabetNames {
-  const char* letters;
-  const char* writtenIn;
-};
-
-const AlphabetNames& NamesOf(Alphabet alphabet) {
-  static constexpr AlphabetNames kNames[] = {
-      {"кириллические буквы", "кириллицей"},
-      {"латинские буквы", "латиницей"},
-      {"греческие буквы", "греческими буквами"},
-  };
-  return kNames[static_cast<std::size_t>(alphabet)];
-}
-
-// «латинские буквы: o, p»: the letters the fix rewrites, or that keep a word from being decided,
-// by the alphabet they are in.
-void AppendLetterList(std::u16string_view text, const lookalike::MixedWord& word,
-                      std::string& out) {
-  bool firstList = true;
-  for (const Alphabet alphabet : {Alphabet::Cyrillic, Alphabet::Latin, Alphabet::Greek}) {
-    bool first = true;
-    for (const lookalike::LetterChange& letter : word.letters) {
-      const char16_t c = text[letter.position];
-      if (lookalike::AlphabetOf(c) != alphabet) continue;
-      if (first) {
-        out += firstList ? "" : "; ";
-        out += NamesOf(alphabet).letters;
-        out += ": ";
-      } else {
-        out += ", ";
-      }
-      AppendUtf8(std::u16string_view(&text[letter.position], 1), out);
-      first = false;
-      firstList = false;
-    }
+// A letter that a finding names, in UTF-8: a mathematical letter with its trail surrogate, a
+// zero-width character by its code point, since it cannot be seen.
+void AppendLetter(std::u16string_view text, std::size_t position, std::string& out) {
+  const char16_t c = text[position];
+  if (lookalike::ClassOf(c) == lookalike::CharClass::Invisible) {
+    char name[8];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    out += name;
+    return;
   }
-}
-
-void AppendNumber(std::size_t number, std::string& out) {
-  char digits[24];
-  out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
+  const bool paired = c >= 0xD800 && c < 0xDC00 && position + 1 < text.size();
+  AppendUtf8(text.substr(position, paired ? 2 : 1), out);
 }
 
 lookalike::CanHold HeldBy(const Encoding& encoding) {
   if (encoding.HoldsEveryCharacter()) return {};
   return [&encoding](char16_t c) { return encoding.CanHold(c); };
-}
-
-// Where a line of check's report is: the file, line and column of its word.
-template <class Unit>
-void AppendWhere(const std::string& name, const LineCounter<Unit>& at, std::string& out) {
-  out += name;
-  out += ':';
-  AppendNumber(at.Line(), out);
-  out += ':';
-  AppendNumber(at.Column(), out);
-}
-
-// The rest of a line of check's report: what becomes of the word.
-void AppendVerdict(std::u16string_view text, const lookalike::MixedWord& word, std::string& out) {
-  out += word.Decided() ? ": слово «" : ": в слове «";
-  AppendUtf8(text.substr(word.start, word.length), out);
-  if (word.Decided()) {
-    out += "» пишется ";
-    out += NamesOf(*word.alphabet).writtenIn;
-    out += ": «";
-    lookalike::ForEachPieceOfFixedWord(
-        text, word, [&out](std::u16string_view piece) { AppendUtf8(piece, out); });
-    out += "» (";
-  } else {
-    out += "» смешаны алфавиты, и не ясно, каким его писать (";
-  }
-  AppendLetterList(text, word, out);
-  out += ")\n";
 }
 
 template <class T>
@@ -251,9 +126,10 @@ T PoppedBack(std::vector<T>& items) {
 }
 
 // The words of one chunk that mix alphabets, found on another thread while the chunks before it
-// are reported: each word's verdict, and where the word starts in the units that
-// lines and columns are counted in, the chunk's bytes in UTF-8, else its text. One is used for
-// chunk after chunk, so that its memory is not asked of the system again each time.
+// are reported: each word's finding, but for its file, line and column, and where the word
+// starts in the units that lines and columns are counted in, the chunk's bytes in UTF-8, else
+// its text. One is used for chunk after chunk, so that its memory is not asked of the system
+// again each time.
 class CheckedChunk {
  public:
   // Chunks of a file taken one after the other are checked as one.
@@ -261,17 +137,11 @@ class CheckedChunk {
   void Empty() { bytes_.clear(); }
   std::size_t Size() const { return bytes_.size(); }
 
-  template <class Unit>
   void Check(const Encoding& encoding) {
     chunk_.Read(bytes_, encoding, true);
     lookalike::FindMixedWords(chunk_.Text(), HeldBy(encoding), words_);
-    found_.clear();
-    verdicts_.clear();
-    for (const lookalike::MixedWord& word : words_) {
-      AppendVerdict(chunk_.Text(), word, verdicts_);
-      const bool inBytes = std::is_same_v<Unit, char>;
-      found_.push_back({inBytes ? chunk_.ByteOf(word.start) : word.start, verdicts_.size()});
-    }
+    StoreWords(encoding.IsUtf8());
+    ViewStoredWords();
   }
 
   template <class Unit>
@@ -282,24 +152,78 @@ class CheckedChunk {
       return chunk_.Text();
     }
   }
-  std::size_t Words() const { return found_.size(); }
-  std::size_t StartOf(std::size_t word) const { return found_[word].start; }
-  std::string_view VerdictOf(std::size_t word) const {
-    const std::size_t from = word == 0 ? 0 : found_[word - 1].verdictEnd;
-    return std::string_view(verdicts_).substr(from, found_[word].verdictEnd - from);
-  }
+  const std::vector<Finding>& Findings() const { return findings_; }
+  std::size_t StartOf(std::size_t word) const { return stored_[word].start; }
 
  private:
-  struct Found {
+  // Where a word's texts lie in text_, and where its letters end in storedLetters_.
+  struct StoredWord {
     std::size_t start;
-    std::size_t verdictEnd;
+    std::size_t wordBegin;
+    std::size_t wordEnd;
+    std::size_t suggestionEnd;
+    std::size_t lettersEnd;
+    std::optional<Alphabet> alphabet;
   };
+  struct StoredLetter {
+    std::size_t begin;
+    std::size_t end;
+    std::optional<Alphabet> alphabet;
+  };
+
+  // The words' texts in UTF-8, one after the other.
+  void StoreWords(bool startsInBytes) {
+    const std::u16string_view text = chunk_.Text();
+    text_.clear();
+    stored_.clear();
+    storedLetters_.clear();
+    for (const lookalike::MixedWord& word : words_) {
+      const std::size_t wordBegin = text_.size();
+      AppendUtf8(text.substr(word.start, word.length), text_);
+      const std::size_t wordEnd = text_.size();
+      if (word.Decided()) {
+        lookalike::ForEachPieceOfFixedWord(
+            text, word, [this](std::u16string_view piece) { AppendUtf8(piece, text_); });
+      }
+      const std::size_t suggestionEnd = text_.size();
+      for (const lookalike::LetterChange& letter : word.letters) {
+        const std::size_t letterBegin = text_.size();
+        AppendLetter(text, letter.position, text_);
+        storedLetters_.push_back(
+            {letterBegin, text_.size(), lookalike::AlphabetOf(text[letter.position])});
+      }
+      stored_.push_back({startsInBytes ? chunk_.ByteOf(word.start) : word.start, wordBegin, wordEnd,
+                         suggestionEnd, storedLetters_.size(), word.alphabet});
+    }
+  }
+
+  // The findings, viewing text_ once it is whole.
+  void ViewStoredWords() {
+    const std::string_view text = text_;
+    letters_.clear();
+    for (const StoredLetter& letter : storedLetters_) {
+      letters_.push_back({text.substr(letter.begin, letter.end - letter.begin), letter.alphabet});
+    }
+    findings_.clear();
+    std::size_t lettersFrom = 0;
+    for (const StoredWord& word : stored_) {
+      Finding& finding = findings_.emplace_back();
+      finding.word = text.substr(word.wordBegin, word.wordEnd - word.wordBegin);
+      finding.alphabet = word.alphabet;
+      finding.suggestion = text.substr(word.wordEnd, word.suggestionEnd - word.wordEnd);
+      finding.letters = std::span(letters_).subspan(lettersFrom, word.lettersEnd - lettersFrom);
+      lettersFrom = word.lettersEnd;
+    }
+  }
 
   std::string bytes_;
   ChunkText chunk_;
   std::vector<lookalike::MixedWord> words_;
-  std::vector<Found> found_;
-  std::string verdicts_;
+  std::string text_;
+  std::vector<StoredWord> stored_;
+  std::vector<StoredLetter> storedLetters_;
+  std::vector<FoundLetter> letters_;
+  std::vector<Finding> findings_;
 };
 
 // One unit of text that a command puts in place of another.
@@ -450,12 +374,39 @@ class HeldOutput {
   std::string held_;
 };
 
+// The start of a file that check looks at, read and checked on a worker: its first chunk, with
+// its findings when that is all of the file, else still to be checked, with the reader that
+// goes on.
+struct FileStart {
+  FileHandle file;
+  std::unique_ptr<TextReader> reader;
+  std::unique_ptr<CheckedChunk> chunk;
+  bool whole = false;
+};
+
+// The text is checked a quarter of a megabyte at a time.
+constexpr std::size_t kBytesEach = 256 << 10;
+
+FileStart StartFile(const std::string& name, const Encoding& encoding) {
+  FileStart start{Open(name), nullptr, std::make_unique<CheckedChunk>()};
+  start.reader = std::make_unique<TextReader>(start.file.get(), name, encoding);
+  while (start.chunk->Size() < kBytesEach) {
+    if (!start.reader->Next()) {
+      start.whole = true;
+      start.chunk->Check(start.reader->TextEncoding());
+      break;
+    }
+    start.chunk->Take(start.reader->Bytes());
+  }
+  return start;
+}
+
 class Commands {
  public:
   explicit Commands(Request request) : request_(std::move(request)) {}
 
   int Run() {
-    if (request_.command == "check") return Each(&Commands::Check);
+    if (request_.command == "check") return CheckAll();
     if (request_.command == "count") return Each(&Commands::Count);
     if (request_.command == "fix") return EditAll(MixedWordFixer());
     if (request_.command == "to-latin") {
@@ -464,71 +415,117 @@ class Commands {
     if (request_.command == "to-cyrillic") {
       return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
     }
-    throw UsageError("неизвестная команда: " + request_.command);
+    throw UsageError(Filled(Tr("unknown command: {}"), {request_.command}));
   }
 
  private:
+  // Past four at once, reading and reporting hold the rest up, and memory grows for nothing.
+  static std::size_t WorkerCount() {
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+  }
+
   int Each(void (Commands::*command)(const std::string&)) {
     int status = 0;
     for (const std::string& name : request_.files) {
-      try {
-        (this->*command)(name);
-      } catch (const DecodeError& error) {
-        ReportDecodeError(name, error);
-        status = 2;
-      } catch (const FileError& error) {
-        Report(error.what());
-        status = 2;
+      if (!Reported([&] { (this->*command)(name); }, name)) status = 2;
+    }
+    return status;
+  }
+
+  // Runs an action on a file; false when it failed, which is reported.
+  template <class Action>
+  bool Reported(Action action, const std::string& name) {
+    try {
+      action();
+      return true;
+    } catch (const DecodeError& error) {
+      ReportDecodeError(name, error);
+    } catch (const FileError& error) {
+      Report(error.what());
+    }
+    return false;
+  }
+
+  // Files are started on the workers a few ahead of the one reported, so that many small files
+  // are read and checked side by side; standard input is read only in its turn, as it may be
+  // named more than once.
+  int CheckAll() {
+    constexpr std::size_t kFilesAhead = 16;
+    const std::vector<std::string>& files = request_.files;
+    std::deque<std::future<FileStart>> ahead;
+    std::size_t started = 0;
+    const auto startMore = [&] {
+      for (; started < files.size() && ahead.size() < kFilesAhead; ++started) {
+        const auto job = [&name = files[started], &encoding = request_.encoding] {
+          return StartFile(name, encoding);
+        };
+        ahead.push_back(files[started] == "-" ? std::async(std::launch::deferred, job)
+                                              : workers_.Run(job));
       }
+    };
+    int status = 0;
+    for (const std::string& name : files) {
+      startMore();
+      std::future<FileStart> start = std::move(ahead.front());
+      ahead.pop_front();
+      if (!Reported([&] { ReportFile(name, start.get()); }, name)) status = 2;
     }
     if (status == 0 && found_) status = 1;
     return status;
   }
 
-  void Check(const std::string& name) {
-    const FileHandle file = Open(name);
-    TextReader reader(file.get(), name, request_.encoding);
-    WholeFileCheck wholeCheck(name, file.get(), request_.encoding, reader);
-    HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
-    if (reader.TextEncoding().IsUtf8()) {
-      CheckChunks<char>(name, reader, out);
+  void ReportFile(const std::string& name, FileStart start) {
+    if (start.reader->TextEncoding().IsUtf8()) {
+      ReportFileIn<char>(name, start);
     } else {
-      CheckChunks<char16_t>(name, reader, out);
+      ReportFileIn<char16_t>(name, start);
     }
+  }
+
+  // Lines and columns are counted in the bytes of UTF-8, else in the text. A file of one chunk
+  // is known to be readable whole already.
+  template <class Unit>
+  void ReportFileIn(const std::string& name, FileStart& start) {
+    LineCounter<Unit> counter;
+    printed_.clear();
+    if (start.whole) {
+      ReportChunk(name, *start.chunk, counter);
+      WriteText(stdout, printed_);
+      return;
+    }
+    WholeFileCheck wholeCheck(name, start.file.get(), request_.encoding, *start.reader);
+    HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
+    CheckChunks(name, *start.reader, std::move(start.chunk), counter, out);
     out.Finish();
   }
 
-  // The text is checked a quarter of a megabyte at a time, on a few threads beside this one, and
-  // reported in order: lines and columns are counted in the bytes of UTF-8, else in the text. A
-  // quarter of a megabyte in which every word mixes alphabets makes about 3 MB of report, held
-  // until its turn comes.
+  // The chunks are checked on the workers and reported in order. A quarter of a megabyte in
+  // which every word mixes alphabets makes about 3 MB of report, held until its turn comes.
   template <class Unit>
-  void CheckChunks(const std::string& name, TextReader& reader, HeldOutput& out) {
+  void CheckChunks(const std::string& name, TextReader& reader, std::unique_ptr<CheckedChunk> chunk,
+                   LineCounter<Unit>& counter, HeldOutput& out) {
     using Checked = std::unique_ptr<CheckedChunk>;
-    constexpr std::size_t kBytesEach = 256 << 10;
-    // Past four at once, reading and reporting hold the rest up, and memory grows for nothing.
-    const std::size_t threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
-    Workers workers(threads);
     std::deque<std::future<Checked>> checking;
     std::vector<Checked> spare;
-    LineCounter<Unit> counter;
     const auto reportFirst = [&] {
       Checked checked = checking.front().get();
       checking.pop_front();
-      ReportChunk(name, *checked, counter, out);
+      printed_.clear();
+      ReportChunk(name, *checked, counter);
+      out.Write(printed_);
       checked->Empty();
       spare.push_back(std::move(checked));
     };
-    const auto check = [&](Checked chunk) {
+    const auto check = [&](Checked full) {
       checking.push_back(
-          workers.Run([chunk = std::move(chunk), &encoding = reader.TextEncoding()]() mutable {
-            chunk->Check<Unit>(encoding);
-            return std::move(chunk);
+          workers_.Run([full = std::move(full), encoding = reader.TextEncoding()]() mutable {
+            full->Check(encoding);
+            return std::move(full);
           }));
-      if (checking.size() > threads) reportFirst();
+      if (checking.size() > workerCount_) reportFirst();
       return spare.empty() ? std::make_unique<CheckedChunk>() : PoppedBack(spare);
     };
-    Checked chunk = std::make_unique<CheckedChunk>();
+    chunk = check(std::move(chunk));
     while (reader.Next()) {
       chunk->Take(reader.Bytes());
       if (chunk->Size() >= kBytesEach) chunk = check(std::move(chunk));
@@ -537,17 +534,20 @@ class Commands {
     while (!checking.empty()) reportFirst();
   }
 
+  // Prints the chunk's findings into printed_.
   template <class Unit>
-  void ReportChunk(const std::string& name, const CheckedChunk& checked, LineCounter<Unit>& counter,
-                   HeldOutput& out) {
+  void ReportChunk(const std::string& name, const CheckedChunk& checked,
+                   LineCounter<Unit>& counter) {
     const std::basic_string_view<Unit> units = checked.Units<Unit>();
     counter.StartChunk();
-    for (std::size_t word = 0; word < checked.Words(); ++word) {
+    const std::vector<Finding>& findings = checked.Findings();
+    for (std::size_t word = 0; word < findings.size(); ++word) {
       counter.AdvanceTo(units, checked.StartOf(word));
-      where_.clear();
-      AppendWhere(name, counter, where_);
-      out.Write(where_);
-      out.Write(checked.VerdictOf(word));
+      Finding finding = findings[word];
+      finding.path = name;
+      finding.line = counter.Line();
+      finding.column = counter.Column();
+      printer_->Print(finding, printed_);
       found_ = true;
     }
     counter.AdvanceTo(units, units.size());
@@ -556,12 +556,11 @@ class Commands {
   void Count(const std::string& name) {
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, request_.encoding);
-    const std::u16string letters(lookalike::kLatLetters);
     std::size_t count = 0;
     ChunkText chunk;
     while (reader.Next()) {
       chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
-      count += lookalike::CountLat(std::u16string(chunk.Text()), letters);
+      count += lookalike::CountLat(chunk.Text(), lookalike::kLatLetters);
     }
     std::string line = std::to_string(count);
     if (request_.files.size() > 1) line += " " + name;
@@ -608,28 +607,32 @@ class Commands {
     const Write write = [&out](std::string_view bytes) { out.Write(bytes); };
     while (reader.Next()) edited += editor(reader, write);
     out.Finish();
-    if (std::ferror(to)) throw FileError(name + ": не удаётся записать");
+    if (std::ferror(to)) throw FileError(Filled(Tr("{}: cannot write"), {name}));
     return edited;
   }
 
   void ReportDecodeError(const std::string& name, const DecodeError& error) {
-    Report(name + ": " + error.what() + " (байт " + std::to_string(error.Offset()) + ")");
+    Report(Filled(Tr("{}: {} (byte {})"), {name, error.what(), std::to_string(error.Offset())}));
   }
 
   void Report(const std::string& message) { WriteText(stderr, "lookalike: " + message + "\n"); }
 
   Request request_;
+  std::size_t workerCount_ = WorkerCount();
+  Workers workers_{workerCount_};
+  std::unique_ptr<Printer> printer_ = std::make_unique<TextPrinter>();
   bool found_ = false;
   std::string current_;
-  std::string where_;
+  std::string printed_;
 };
 
 }  // namespace
 
 int Run(const std::vector<std::string>& args) {
   UseBinaryStandardStreams();
+  UseLanguage(UserLanguage());
   if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
-    WriteText(stdout, kHelp);
+    WriteText(stdout, HelpText());
     return 0;
   }
   if (args.size() == 2 && args[1] == "--version") {
@@ -639,7 +642,7 @@ int Run(const std::vector<std::string>& args) {
   try {
     return Commands(Parsed(args)).Run();
   } catch (const UsageError& error) {
-    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + kUsageHint);
+    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + UsageHint());
     return 2;
   } catch (const std::exception& error) {
     WriteText(stderr, std::string("lookalike: ") + error.what() + "\n");

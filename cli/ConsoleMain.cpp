@@ -4,23 +4,53 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "cli/Commands.h"
 #include "cli/Files.h"
+#include "cli/Messages.h"
 
 namespace {
 
-int OpenWindow() {
+// This program's path, however long; none when the system cannot give it.
+std::optional<std::wstring> ProgramPath() {
   std::wstring path(MAX_PATH, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  path.replace(path.size() - 4, 4, L".exe");
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(2 * path.size());
+  }
+}
+
+// lookalike.exe for lookalike.com; none for a path with no extension to exchange.
+std::optional<std::wstring> WindowProgram() {
+  std::optional<std::wstring> path = ProgramPath();
+  if (!path) return std::nullopt;
+  const std::size_t dot = path->find_last_of(L'.');
+  const std::size_t slash = path->find_last_of(L"\\/");
+  if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) {
+    return std::nullopt;
+  }
+  return path->substr(0, dot) + L".exe";
+}
+
+int OpenWindow() {
+  const std::optional<std::wstring> program = WindowProgram();
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    cli::WriteText(stderr, "lookalike: не удаётся открыть окно: нет lookalike.exe рядом\n");
+  if (!program || !CreateProcessW(program->c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process)) {
+    cli::WriteText(stderr,
+                   std::string("lookalike: ") +
+                       std::string(cli::Tr("cannot open the window: no lookalike.exe beside "
+                                           "this program")) +
+                       "\n");
     return 2;
   }
   CloseHandle(process.hThread);
@@ -31,6 +61,7 @@ int OpenWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cli::UseLanguage(cli::UserLanguage());
   if (argc < 2) return OpenWindow();
   return cli::Run(cli::Utf8Arguments(argc, argv));
 }

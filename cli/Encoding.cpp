@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cli/Messages.h"
 #include "lookalike/Alphabets.h"
 
 namespace cli {
@@ -145,7 +146,9 @@ std::size_t ReadUtf8(std::string_view bytes, bool atEnd, std::size_t offset, cha
   const auto put = [&](char32_t c) {
     if constexpr (Write) *out++ = static_cast<char16_t>(c);
   };
-  const auto invalid = [&] { return DecodeError(offset + i, "неверная последовательность UTF-8"); };
+  const auto invalid = [&] {
+    return DecodeError(offset + i, std::string(Tr("invalid UTF-8 sequence")));
+  };
   while (i < n) {
     if (i + kTwoByteBlock < n) {
       if (const std::size_t whole = WholeTwoByteBlock(b + i)) {
@@ -288,7 +291,7 @@ Encoding Encoding::AsAnnounced(std::string_view start, std::size_t& markLength) 
     markLength = 2;
     return Encoding(Kind::Utf16BE, nullptr);
   }
-  if (IsUtf16()) throw DecodeError(0, "UTF-16 без метки порядка байтов");
+  if (IsUtf16()) throw DecodeError(0, std::string(Tr("UTF-16 without a byte order mark")));
   if (start.starts_with("\xEF\xBB\xBF")) markLength = 3;
   return *this;
 }
@@ -318,7 +321,7 @@ std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t off
         const auto byte = static_cast<unsigned char>(bytes[i]);
         const char16_t c = byte < 0x80 ? byte : high_[byte - 0x80];
         if (c == kUnmapped) {
-          throw DecodeError(offset + i, "байт " + Hex(byte) + " не входит в кодировку");
+          throw DecodeError(offset + i, Filled(Tr("byte {} is not in the encoding"), {Hex(byte)}));
         }
         text[length++] = c;
       }
@@ -333,19 +336,19 @@ std::size_t Encoding::Decode(std::string_view bytes, bool atEnd, std::size_t off
     if (IsHighSurrogate(unit)) {
       if (i + 3 >= bytes.size()) break;
       if (!IsLowSurrogate(UnitAt(bytes, i + 2))) {
-        throw DecodeError(offset + i, "неверная последовательность UTF-16");
+        throw DecodeError(offset + i, std::string(Tr("invalid UTF-16 sequence")));
       }
       text[length++] = unit;
       i += 2;
       text[length++] = UnitAt(bytes, i);
     } else if (IsLowSurrogate(unit)) {
-      throw DecodeError(offset + i, "неверная последовательность UTF-16");
+      throw DecodeError(offset + i, std::string(Tr("invalid UTF-16 sequence")));
     } else {
       text[length++] = unit;
     }
   }
   if (atEnd && i < bytes.size())
-    throw DecodeError(offset + i, "неверная последовательность UTF-16");
+    throw DecodeError(offset + i, std::string(Tr("invalid UTF-16 sequence")));
   return i;
 }
 
@@ -418,7 +421,8 @@ std::string Encoding::Encode(std::u16string_view text) const {
         }
         const char16_t* found = std::find(high_, high_ + 128, unit);
         if (found == high_ + 128)
-          throw std::runtime_error("символ, которого нет в кодировке файла");
+          throw std::runtime_error(
+              std::string(Tr("a character that the file's encoding does not hold")));
         bytes += static_cast<char>(0x80 + (found - high_));
         break;
       }

@@ -4,9 +4,11 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "cli/Files.h"
+#include "cli/Messages.h"
 
 namespace cli {
 namespace {
@@ -32,8 +34,29 @@ std::string Utf8(std::wstring_view wide) {
   return utf8;
 }
 
-// The system's own words for the last error, on one line.
+// The last error in the words of the C library's like it, in the language in use; the system's
+// own words, on one line, for the others.
 std::string LastError() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ErrnoText(ENOENT);
+    case ERROR_ACCESS_DENIED:
+      return ErrnoText(EACCES);
+    case ERROR_DIRECTORY:
+      return ErrnoText(EISDIR);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ErrnoText(ENOSPC);
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ErrnoText(ENAMETOOLONG);
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return ErrnoText(EMFILE);
+    case ERROR_WRITE_PROTECT:
+      return ErrnoText(EROFS);
+    default:
+      break;
+  }
   wchar_t* text = nullptr;
   FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -47,8 +70,8 @@ std::string LastError() {
   return Utf8(message);
 }
 
-FileError ErrorAbout(const std::string& path, const char* doing) {
-  return FileError(path + ": " + doing + ": " + LastError());
+FileError ErrorAbout(const std::string& path, std::string_view doing) {
+  return FileError(path + ": " + std::string(doing) + ": " + LastError());
 }
 
 }  // namespace
@@ -70,12 +93,12 @@ void UseBinaryStandardStreams() {
 std::FILE* OpenToRead(const std::string& path) {
   const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw ErrorAbout(path, "не удаётся открыть");
+  if (handle == INVALID_HANDLE_VALUE) throw ErrorAbout(path, Tr("cannot open"));
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
   std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "rb");
   if (file == nullptr) {
     CloseHandle(handle);
-    throw FileError(path + ": не удаётся открыть");
+    throw FileError(path + ": " + std::string(Tr("cannot open")));
   }
   return file;
 }
@@ -87,7 +110,7 @@ bool IsRegularFile(std::FILE* file) {
 
 Replacement::Replacement(const std::string& path) : target_(path) {
   const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) throw ErrorAbout(path, "не удаётся открыть");
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw ErrorAbout(path, Tr("cannot open"));
   for (unsigned attempt = 0; stream_ == nullptr; ++attempt) {
     const std::string name = path + ".lookalike-" + std::to_string(GetCurrentProcessId()) + "-" +
                              std::to_string(attempt);
@@ -95,7 +118,7 @@ Replacement::Replacement(const std::string& path) : target_(path) {
                                       attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS && attempt < 100) continue;
-      throw ErrorAbout(path, "не удаётся создать файл рядом");
+      throw ErrorAbout(path, Tr("cannot create a file beside it"));
     }
     temporary_ = name;
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
@@ -103,7 +126,7 @@ Replacement::Replacement(const std::string& path) : target_(path) {
     if (stream_ == nullptr) {
       CloseHandle(handle);
       DeleteFileW(Wide(temporary_).c_str());
-      throw FileError(path + ": не удаётся создать файл рядом");
+      throw FileError(path + ": " + std::string(Tr("cannot create a file beside it")));
     }
   }
 }
@@ -118,10 +141,10 @@ void Replacement::Commit() {
   const bool written = std::fflush(stream_) == 0;
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
-  if (!written || !closed) throw FileError(target_ + ": не удаётся записать");
+  if (!written || !closed) throw FileError(target_ + ": " + std::string(Tr("cannot write")));
   if (!MoveFileExW(Wide(temporary_).c_str(), Wide(target_).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    throw ErrorAbout(target_, "не удаётся заменить");
+    throw ErrorAbout(target_, Tr("cannot replace"));
   }
   temporary_.clear();
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/Files.h"
+#include "cli/Messages.h"
 
 namespace cli {
 namespace {
@@ -36,7 +37,8 @@ void TextReader::Fill() {
   end_ += read;
   if (read == 0) {
     if (std::ferror(file_)) {
-      throw FileError(name_ + ": не удаётся прочитать: " + std::strerror(errno));
+      const int error = errno;
+      throw FileError(name_ + ": " + std::string(Tr("cannot read")) + ": " + ErrnoText(error));
     }
     atEnd_ = true;
   }

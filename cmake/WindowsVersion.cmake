@@ -1,7 +1,7 @@
 # The version block of a Windows program, which Explorer's Properties and installers show: the
 # project's version, who makes it, and what the program is.
 set(LOOKALIKE_VENDOR "lookalike developers")
-set(LOOKALIKE_COPYRIGHT "© 2026 ${LOOKALIKE_VENDOR}")
+set(LOOKALIKE_COPYRIGHT "© 2026 the lookalike authors; MIT License")
 set(LOOKALIKE_PRODUCT_NAME "Латиница в кириллице")
 
 # lookalike_add_version_info(TARGET target DESCRIPTION text)

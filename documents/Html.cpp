@@ -1,4 +1,4 @@
-#include "documents/Html.h"
+#include "documents/Formats.h"
 
 #include <gumbo.h>
 
@@ -10,6 +10,7 @@
 
 #include "documents/Edits.h"
 #include "documents/HtmlEncoding.h"
+#include "documents/SourceText.h"
 #include "documents/Unicode.h"
 
 namespace documents {
@@ -27,6 +28,7 @@ struct Unit {
   Form form = Form::None;
   bool upperX = false;       // &#X…;
   bool upperDigits = false;  // &#xE0;
+  bool inName = false;       // a literal that a Latin letter would make part of a tag or reference
 };
 
 struct Piece {
@@ -215,6 +217,19 @@ bool Contains(const Table& table, std::string_view name) {
   return std::find(std::begin(table), std::end(table), name) != std::end(table);
 }
 
+// Whether the text at `at` follows <, </, & or &# and a few ASCII letters: there a Latin letter
+// for a Cyrillic one («<рaper», «&аmp;») would turn text into a tag or a reference.
+bool FollowsMarkupStart(std::string_view page, std::size_t at) {
+  constexpr std::size_t kLongestName = 32;
+  std::size_t start = at;
+  while (start > 0 && at - start < kLongestName && IsAlphanumeric(page[start - 1])) --start;
+  if (start == 0) return false;
+  const char before = page[start - 1];
+  const char twoBefore = start >= 2 ? page[start - 2] : '\0';
+  return before == '<' || before == '&' || (before == '/' && twoBefore == '<') ||
+         (before == '#' && twoBefore == '&');
+}
+
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // The text as a browser lays it out: spaces collapsed, blocks on lines of their own.
@@ -327,6 +342,7 @@ class TextBuilder {
   }
 
   void AddUnit(char16_t c, Unit unit) {
+    if (unit.form == Form::Literal) unit.inName = FollowsMarkupStart(page_.Text(), unit.begin);
     if (unit.form != Form::None) {
       unit.begin = page_.OriginOf(unit.begin);
       unit.end = page_.OriginOf(unit.end);
@@ -421,7 +437,8 @@ class HtmlDocument : public Document {
   std::string Written(std::u16string_view replacement, const Unit& unit) const {
     std::string written;
     for (const char32_t c : CodePoints(replacement)) {
-      if (unit.form == Form::Literal) {
+      const bool asReference = unit.inName && c < 0x80 && IsAlphanumeric(static_cast<char>(c));
+      if (unit.form == Form::Literal && !asReference) {
         written += html::Encoded(c, encoding_);
       } else {
         for (const char ascii : Reference(c, unit)) {

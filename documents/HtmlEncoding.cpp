@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "documents/Document.h"
+#include "documents/SourceText.h"
 #include "documents/Unicode.h"
 
 namespace documents::html {

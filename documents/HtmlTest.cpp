@@ -1,4 +1,4 @@
-#include "documents/Html.h"
+#include "documents/Formats.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"named_without_a_name_to_decimal", "<p>c&acy;t</p>", 1, u"a", "<p>c&#97;t</p>"},
         ChangeCase{"in_alt_text", "<img alt='к&#111;т'>", 1, u"о", "<img alt='к&#1086;т'>"},
         ChangeCase{"after_cr_lf", "<p>a\r\nк\r\no</p>", 4, u"о", "<p>a\r\nк\r\nо</p>"},
+        ChangeCase{"latin_letter_that_would_open_a_tag", "<p>a &lt;b <рaper></p>", 6, u"p",
+                   "<p>a &lt;b <&#112;aper></p>"},
+        ChangeCase{"latin_letter_that_would_end_the_title", "<title>x</titlе></title>", 7, u"e",
+                   "<title>x</titl&#101;></title>"},
+        ChangeCase{"latin_letter_that_would_make_a_reference", "<p>&аmp;</p>", 1, u"a",
+                   "<p>&&#97;mp;</p>"},
         ChangeCase{"utf16", std::string("\xFF\xFE:\x04o\0", 6), 1, u"о",
                    std::string("\xFF\xFE:\x04>\x04", 6)}),
     [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });

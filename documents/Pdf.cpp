@@ -1,4 +1,4 @@
-#include "documents/Pdf.h"
+#include "documents/Formats.h"
 
 #include <poppler-document.h>
 #include <poppler-global.h>

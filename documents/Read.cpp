@@ -1,10 +1,5 @@
 #include "documents/Document.h"
-#include "documents/Html.h"
-#include "documents/Pdf.h"
-#include "documents/Rtf.h"
-
-#include <string>
-#include <utility>
+#include "documents/Formats.h"
 
 namespace documents {
 namespace {
@@ -35,18 +30,22 @@ std::string_view NameOf(Format format) {
 
 std::unique_ptr<Document> Read(Format format, std::string bytes) {
   switch (format) {
+    case Format::Docx:
+      return ReadDocx(std::move(bytes));
+    case Format::Odt:
+      return ReadOdt(std::move(bytes));
+    case Format::Fodt:
+      return ReadFodt(std::move(bytes));
+    case Format::Epub:
+      return ReadEpub(std::move(bytes));
+    case Format::Fb2:
+      return ReadFb2(std::move(bytes));
     case Format::Rtf:
       return ReadRtf(std::move(bytes));
     case Format::Html:
       return ReadHtml(std::move(bytes));
     case Format::Pdf:
       return ReadPdf(std::move(bytes));
-    case Format::Docx:
-    case Format::Odt:
-    case Format::Fodt:
-    case Format::Epub:
-    case Format::Fb2:
-      break;
   }
   throw DocumentError("документы формата " + std::string(NameOf(format)) + " эта версия не читает");
 }

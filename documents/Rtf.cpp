@@ -1,4 +1,4 @@
-#include "documents/Rtf.h"
+#include "documents/Formats.h"
 
 #include <algorithm>
 #include <array>
@@ -33,6 +33,7 @@ struct Unit {
   Form form = Form::None;
   int codePage = 1252;
   int fallbackCount = 1;  // the \uc in effect
+  bool afterWord = false;  // right after a control word that no space ends
 };
 
 struct Piece {
@@ -203,7 +204,7 @@ int CodePageOfCharset(int charset) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view rtf) : tokenizer_(rtf) {}
+  explicit Reader(std::string_view rtf) : rtf_(rtf), tokenizer_(rtf) {}
 
   Piece Read() {
     Token token;
@@ -237,6 +238,7 @@ class Reader {
         while (stories_.size() > groups_.back().story + 1) EndStory();
         return groups_.size() > 1;
       case Token::Kind::ControlWord:
+        if (!token.word.empty() && rtf_[token.end - 1] != ' ') wordEnd_ = token.end;
         TakeWord(token, starred);
         break;
       case Token::Kind::ControlSymbol:
@@ -386,8 +388,8 @@ class Reader {
   bool Add(char16_t c, const Token& token, Form form) {
     const Group& group = groups_.back();
     if (group.destination != Destination::Text || group.hidden) return false;
-    stories_.back().line.Add(c,
-                             Unit{token.begin, token.end, form, CodePage(), group.fallbackCount});
+    stories_.back().line.Add(c, Unit{token.begin, token.end, form, CodePage(),
+                                     group.fallbackCount, token.begin == wordEnd_});
     return true;
   }
 
@@ -429,7 +431,9 @@ class Reader {
     (outer.line.text.empty() ? outer.done : outer.pending).Append(story.done);
   }
 
+  std::string_view rtf_;
   rtf::Tokenizer tokenizer_;
+  std::size_t wordEnd_ = std::string_view::npos;
   std::vector<Group> groups_{Group{}};
   std::vector<Story> stories_{Story{}};
   std::map<int, int> fontCodePages_;
@@ -458,6 +462,10 @@ std::string HexByte(unsigned char byte) {
 
 bool IsAsciiLetter(unsigned char byte) {
   return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
+bool IsAsciiAlphanumeric(char byte) {
+  return IsAsciiLetter(static_cast<unsigned char>(byte)) || (byte >= '0' && byte <= '9');
 }
 
 // \uN and the fallback that older readers show instead: the code page's byte where it has one.
@@ -517,6 +525,10 @@ class RtfDocument : public Document {
         std::string written;
         if (i == change.position) {
           for (const char16_t c : change.replacement) written += Written(c, unit);
+          // A letter would go on the control word's name: a space ends the word first.
+          if (unit.afterWord && !written.empty() && IsAsciiAlphanumeric(written[0])) {
+            written.insert(0, 1, ' ');
+          }
         }
         edits.push_back(Edit{unit.begin, unit.end, std::move(written)});
       }

@@ -1,4 +1,4 @@
-#include "documents/Rtf.h"
+#include "documents/Formats.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({\rtf1\uc2 \u101e?\par})"},
         ChangeCase{"unicode_without_fallback", R"({\rtf1\uc0 \u1077 1\par})", 0, u"e",
                    R"({\rtf1\uc0 \u101 1\par})"},
+        ChangeCase{"letter_after_a_control_word", "{\\rtf1\\ansicpg1251\\b\xEC\\par}", 0, u"m",
+                   "{\\rtf1\\ansicpg1251\\b m\\par}"},
         ChangeCase{"two_letters_for_one", "{\\rtf1\\ansicpg1251 \xEC\xF3\\par}", 1, u"о\u0301",
                    "{\\rtf1\\ansicpg1251 \xEC\xEE\\u769?\\par}"}),
     [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });

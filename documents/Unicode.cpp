@@ -1,5 +1,7 @@
 #include "documents/Unicode.h"
 
+#include "documents/SourceText.h"
+
 namespace documents {
 
 void AppendUtf8(char32_t c, std::string& utf8) {
@@ -18,15 +20,6 @@ void AppendUtf8(char32_t c, std::string& utf8) {
     utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     utf8 += static_cast<char>(0x80 | (c & 0x3F));
   }
-}
-
-void AppendUtf16(char32_t c, std::u16string& text) {
-  if (c < 0x10000) {
-    text += static_cast<char16_t>(c);
-    return;
-  }
-  text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-  text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
 }
 
 std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& i) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// UTF-8 and UTF-16, as the formats' libraries and the documents' text need them.
+// UTF-8 and UTF-16, as the formats' libraries and the documents' text need them; AppendUtf16 is
+// SourceText.h's.
 
 #include <cstddef>
 #include <optional>
@@ -10,7 +11,6 @@
 namespace documents {
 
 void AppendUtf8(char32_t c, std::string& utf8);
-void AppendUtf16(char32_t c, std::u16string& text);
 
 // The character that starts at i, i moved past it; none, and i unmoved, for bytes that are no
 // UTF-8 (a surrogate or an overlong form among them).

@@ -1,8 +1,7 @@
 // The formats whose libraries the Windows build has none of: Debian's archive holds no source
 // of gumbo to build for it, and poppler would bring a dozen libraries more (see the README).
 
-#include "documents/Html.h"
-#include "documents/Pdf.h"
+#include "documents/Formats.h"
 
 namespace documents {
 

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "lookalike/Alphabets.h"
+#include "lookalike/Context.h"
+#include "lookalike/Dictionary.h"
 
 namespace lookalike {
 namespace {
@@ -17,18 +19,27 @@ constexpr std::array<Alphabet, kAlphabets> kAllAlphabets = {Alphabet::Cyrillic, 
 std::size_t IndexOf(Alphabet alphabet) { return static_cast<std::size_t>(alphabet); }
 
 bool InWord(CharClass c) { return c != CharClass::Separator && c != CharClass::LineBreak; }
-bool StartsWord(CharClass c) { return InWord(c) && c != CharClass::Joiner; }
+bool StartsWord(CharClass c) {
+  return InWord(c) && c != CharClass::Joiner && c != CharClass::Invisible;
+}
 
 struct Word {
   std::size_t start = 0;
   std::size_t end = 0;
   std::array<std::size_t, kAlphabets> letters{};  // how many of each alphabet it holds
+  std::size_t foreign = 0;    // letters of other scripts with look-alikes (Armenian «օ»)
+  std::size_t invisible = 0;  // zero-width characters before its last visible one
 
   std::size_t Length() const { return end - start; }
   bool Has(Alphabet alphabet) const { return letters[IndexOf(alphabet)] > 0; }
   bool Mixed() const {
-    return Has(Alphabet::Cyrillic) && (Has(Alphabet::Latin) || Has(Alphabet::Greek));
+    const bool cyrillic = Has(Alphabet::Cyrillic);
+    return (cyrillic && (Has(Alphabet::Latin) || Has(Alphabet::Greek))) ||
+           (foreign > 0 && (cyrillic || Has(Alphabet::Latin)));
   }
+  // A zero-width character inside it: «при\u200Bвет» reads as one word and matches none.
+  bool HidesCharacters() const { return invisible > 0; }
+  bool Suspect() const { return Mixed() || HidesCharacters(); }
   // The alphabet most of its letters are in; none on a tie or without letters.
   std::optional<Alphabet> Majority() const {
     if (letters[IndexOf(Alphabet::Latin)] == 0 && letters[IndexOf(Alphabet::Greek)] == 0) {
@@ -59,6 +70,9 @@ Word WordFrom(std::u16string_view text, std::size_t start) {
   std::size_t cyrillic = 0;
   std::size_t latin = 0;
   std::size_t greek = 0;
+  std::size_t foreign = 0;
+  std::size_t invisible = 0;
+  std::size_t trailingInvisible = 0;
   std::size_t i = start;
   for (; i < text.size(); ++i) {
     const CharClass c = ClassOf(text[i]);
@@ -66,8 +80,12 @@ Word WordFrom(std::u16string_view text, std::size_t start) {
     cyrillic += static_cast<std::size_t>(c == CharClass::Cyrillic);
     latin += static_cast<std::size_t>(c == CharClass::Latin);
     greek += static_cast<std::size_t>(c == CharClass::Greek);
+    foreign += static_cast<std::size_t>(c == CharClass::ForeignLetter);
+    const bool isInvisible = c == CharClass::Invisible;
+    invisible += static_cast<std::size_t>(isInvisible);
+    trailingInvisible = isInvisible ? trailingInvisible + 1 : 0;
   }
-  return {start, i, {cyrillic, latin, greek}};
+  return {start, i, {cyrillic, latin, greek}, foreign, invisible - trailingInvisible};
 }
 
 // Appends the words of the line that starts at begin; returns where the line ends.
@@ -84,13 +102,35 @@ std::size_t AppendWords(std::u16string_view text, std::size_t begin, std::vector
   }
 }
 
-// A one-letter Latin word that stands for a Russian one: «c» in «в магазин c другом».
-bool IsLoneLatinDouble(std::u16string_view text, const Word& word) {
-  if (word.Length() != 1 || !word.Has(Alphabet::Latin)) return false;
-  if (LookalikeIn(Alphabet::Cyrillic, text[word.start]).empty()) return false;
+// The Russian one-letter word that a one-letter Latin word may stand for: «c» in «в магазин c
+// другом»; none for a letter whose double is no Russian word («x», «e») or is no double in that
+// case (small в and к look unlike b and k).
+std::optional<char16_t> OneLetterRussianReading(std::u16string_view text, const Word& word) {
+  constexpr std::u16string_view kLatin = u"aABKoOcCyY";
+  constexpr std::u16string_view kRussian = u"аАВКоОсСуУ";
+  if (word.Length() != 1 || !word.Has(Alphabet::Latin)) return std::nullopt;
+  const std::size_t at = kLatin.find(text[word.start]);
+  if (at == std::u16string_view::npos) return std::nullopt;
   // «C++» and «C#» name languages, and «°C» degrees, not prepositions.
-  if (word.end < text.size() && (text[word.end] == u'+' || text[word.end] == u'#')) return false;
-  return word.start == 0 || text[word.start - 1] != u'°';
+  if (word.end < text.size() && (text[word.end] == u'+' || text[word.end] == u'#')) {
+    return std::nullopt;
+  }
+  if (word.start > 0 && text[word.start - 1] == u'°') return std::nullopt;
+  return kRussian[at];
+}
+
+bool IsLoneLatinDouble(std::u16string_view text, const Word& word) {
+  return OneLetterRussianReading(text, word).has_value();
+}
+
+std::u16string_view TextOf(std::u16string_view text, const Word& word) {
+  return text.substr(word.start, word.Length());
+}
+
+bool AllCapitals(std::u16string_view word) {
+  return std::all_of(word.begin(), word.end(), [](char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'А' && c <= u'Я') || c == u'Ё';
+  });
 }
 
 // A Cyrillic С right after a degree sign is the C of Celsius.
@@ -99,33 +139,47 @@ bool IsCelsius(std::u16string_view text, const Word& word) {
          text[word.start - 1] == u'°';
 }
 
-bool NeedsDecision(std::u16string_view text, const Word& word) {
-  return word.Mixed() || IsLoneLatinDouble(text, word) || IsCelsius(text, word);
-}
-
 bool Holds(const CanHold& canHold, std::u16string_view letters) {
   return !canHold || std::all_of(letters.begin(), letters.end(), canHold);
 }
 
 bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const CanHold& canHold) {
   for (std::size_t i = word.start; i < word.end; ++i) {
-    const std::optional<Alphabet> own = AlphabetOf(text[i]);
-    if (!own || *own == alphabet) continue;
+    const CharClass charClass = ClassOf(text[i]);
+    const std::optional<Alphabet> own = AlphabetOf(charClass);
+    if (own == alphabet || (!own && charClass != CharClass::ForeignLetter)) continue;
     const std::u16string_view lookalike = LookalikeIn(alphabet, text[i]);
     if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
   }
   return true;
 }
 
-// Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, or
-// the degree sign of °С. Cyrillic letters, digits and punctuation cannot, and most lines of a
-// Russian text hold nothing else. Two bytes wide throughout, so that the compiler tests eight at
-// once.
+// A word in Latin letters only that spells a Russian word letter for letter: «Bce», «caxap»,
+// «CEKCE». Two capitals are too short to tell from an abbreviation («OC», «TB»).
+bool MaySpellRussianInLatin(std::u16string_view text, const Word& word, const CanHold& canHold) {
+  const std::size_t latin = word.letters[IndexOf(Alphabet::Latin)];
+  if (latin < 2 || latin != word.Length()) return false;
+  const std::u16string_view letters = TextOf(text, word);
+  if (latin < 3 && AllCapitals(letters)) return false;
+  return FitsIn(text, word, Alphabet::Cyrillic, canHold) &&
+         SpellsWordOf(Language::Russian, letters);
+}
+
+bool NeedsDecision(std::u16string_view text, const Word& word, const CanHold& canHold) {
+  return word.Suspect() || IsLoneLatinDouble(text, word) || IsCelsius(text, word) ||
+         MaySpellRussianInLatin(text, word, canHold);
+}
+
+// Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, a
+// zero-width character, or the degree sign of °С. Cyrillic letters, digits and punctuation
+// cannot, and most lines of a Russian text hold nothing else. Two bytes wide throughout, so that
+// the compiler tests eight at once.
 std::uint16_t MayNeedDecision(char16_t c) {
   const auto is = [](bool condition) { return static_cast<std::uint16_t>(condition); };
   return is(static_cast<char16_t>((c | 0x20) - u'a') < 26) | is(c == 0xAA) | is(c == 0xB0) |
          is(c == 0xBA) | is(static_cast<char16_t>(c - 0xC0) < 0x340) |
-         (is(c >= 0x530) & is(static_cast<char16_t>(c - 0x2000) >= 0x70));
+         (is(c >= 0x530) & is(static_cast<char16_t>(c - 0x2000) >= 0x70)) |
+         is(static_cast<char16_t>(c - 0x200B) < 3) | is(c == 0x2060);
 }
 
 // Asked of a block at a time, so that the compiler can look at many units at once.
@@ -145,11 +199,13 @@ std::size_t NextThatMayNeedDecision(std::u16string_view text, std::size_t i) {
 
 bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
 
-// What the search for the words of a line that need a decision stops at: a letter that can make
-// its word need one (a Latin or Greek letter, or the degree sign of °С), or the line's end.
+// What the search for the words of a line that need a decision stops at: a character that can
+// make its word need one (a Latin, Greek or foreign letter, a zero-width character, or the degree
+// sign of °С), or the line's end.
 bool StopsSearch(char16_t c) {
   const CharClass charClass = ClassOf(c);
   return charClass == CharClass::Latin || charClass == CharClass::Greek ||
+         charClass == CharClass::ForeignLetter || charClass == CharClass::Invisible ||
          charClass == CharClass::LineBreak || c == u'°';
 }
 
@@ -180,12 +236,13 @@ class Line {
     if (!DecideEach()) return false;
     if (!NeedsNeighbours()) return true;
     words_.clear();
-    AppendWords(text_, LineBegin(), words_);
+    const std::size_t begin = LineBegin();
+    const std::size_t end = AppendWords(text_, begin, words_);
     DecideEach();
     for (std::size_t w = 0; w < words_.size(); ++w) {
       if (outcomes_[w].tied) outcomes_[w].alphabet = BreakTie(w);
     }
-    for (std::size_t w = 0; w < words_.size(); ++w) ApplyContextRules(w);
+    ApplyContextRules(begin, end);
     return true;
   }
 
@@ -194,14 +251,14 @@ class Line {
   void Report(std::vector<MixedWord>& found, std::size_t& count) const {
     for (std::size_t w = 0; w < words_.size(); ++w) {
       const Outcome& outcome = outcomes_[w];
-      if (!outcome.rewritten && !words_[w].Mixed()) continue;
+      if (!outcome.rewritten && !words_[w].Suspect()) continue;
       if (count == found.size()) found.emplace_back();
       MixedWord& word = found[count];
       word.start = words_[w].start;
       word.length = words_[w].Length();
       word.alphabet = outcome.alphabet;
       word.letters.clear();
-      Describe(word);
+      Describe(word, words_[w]);
       if (!word.letters.empty()) ++count;
     }
   }
@@ -238,7 +295,7 @@ class Line {
   // Decides each word read by its own letters; false when none needs a decision.
   bool DecideEach() {
     const bool needed = std::any_of(words_.begin(), words_.end(), [this](const Word& word) {
-      return NeedsDecision(text_, word);
+      return NeedsDecision(text_, word, canHold_);
     });
     if (!needed) return false;
     outcomes_.assign(words_.size(), Outcome());
@@ -248,7 +305,8 @@ class Line {
 
   bool NeedsNeighbours() const {
     for (std::size_t w = 0; w < words_.size(); ++w) {
-      if (outcomes_[w].tied || IsLoneLatinDouble(text_, words_[w]) || IsCelsius(text_, words_[w])) {
+      if (outcomes_[w].tied || IsLoneLatinDouble(text_, words_[w]) || IsCelsius(text_, words_[w]) ||
+          MaySpellRussianInLatin(text_, words_[w], canHold_)) {
         return true;
       }
     }
@@ -258,6 +316,7 @@ class Line {
   void Decide(std::size_t w) {
     const Word& word = words_[w];
     Outcome& outcome = outcomes_[w];
+    if (word.HidesCharacters()) return;  // reported as it is: what it hides is not a letter
     if (!word.Mixed()) {
       outcome.alphabet = word.Majority();
       return;
@@ -272,6 +331,7 @@ class Line {
       }
     }
     if (fitting < 2) return;
+    if (!outcome.fits[IndexOf(Alphabet::Greek)] && DecideByDictionary(w)) return;
     // Look-alikes only: the alphabet most of its letters are in now, if that is one alphabet.
     std::size_t most = 0;
     std::size_t withMost = 0;
@@ -295,9 +355,30 @@ class Line {
     }
   }
 
-  // The alphabet of the nearest words that have one, the nearer side first; Cyrillic, the
-  // text's own, when they do not settle it.
-  Alphabet BreakTie(std::size_t w) const {
+  // A word of look-alikes only, in Cyrillic or Latin, by the words its two readings are: the
+  // one that is a word of its language wins; both, the neighbours decide; neither in capitals,
+  // an abbreviation of either («TСР»), it stays. Says whether that settled it.
+  bool DecideByDictionary(std::size_t w) {
+    const std::u16string_view letters = TextOf(text_, words_[w]);
+    const bool russian = SpellsWordOf(Language::Russian, letters);
+    const bool english = SpellsWordOf(Language::English, letters);
+    Outcome& outcome = outcomes_[w];
+    if (russian != english) {
+      outcome.alphabet = russian ? Alphabet::Cyrillic : Alphabet::Latin;
+      return true;
+    }
+    if (russian) {
+      outcome.tied = true;
+      return true;
+    }
+    if (!AllCapitals(letters)) return false;
+    outcome.alphabet.reset();
+    return true;
+  }
+
+  // The alphabet of the nearest words that have one, the nearer side first; a Russian word on
+  // either side makes it Russian. None when no word around has an alphabet.
+  std::optional<Alphabet> BreakTie(std::size_t w) const {
     const Outcome& outcome = outcomes_[w];
     const std::optional<std::size_t> before = NearestWithAlphabet(w, -1);
     const std::optional<std::size_t> after = NearestWithAlphabet(w, +1);
@@ -312,11 +393,19 @@ class Line {
     } else if (before || after) {
       nearest = words_[before ? *before : *after].Majority();
     }
+    if (!before && !after) return std::nullopt;
+    const auto is = [this](std::optional<std::size_t> i, Alphabet alphabet) {
+      return i && words_[*i].Majority() == alphabet;
+    };
+    if (outcome.fits[IndexOf(Alphabet::Cyrillic)] &&
+        (is(before, Alphabet::Cyrillic) || is(after, Alphabet::Cyrillic))) {
+      return Alphabet::Cyrillic;
+    }
     if (nearest && outcome.fits[IndexOf(*nearest)]) return *nearest;
     for (const Alphabet alphabet : kAllAlphabets) {
       if (outcome.fits[IndexOf(alphabet)]) return alphabet;
     }
-    return Alphabet::Cyrillic;
+    return std::nullopt;
   }
 
   std::optional<std::size_t> NearestWithAlphabet(std::size_t w, int step) const {
@@ -327,34 +416,78 @@ class Line {
     return std::nullopt;
   }
 
-  bool IsCyrillic(std::size_t w) const { return outcomes_[w].alphabet == Alphabet::Cyrillic; }
+  void Rewrite(std::size_t w, Alphabet alphabet) {
+    outcomes_[w].alphabet = alphabet;
+    outcomes_[w].rewritten = true;
+    context_[w].alphabet = alphabet;
+  }
 
-  void ApplyContextRules(std::size_t w) {
-    const Word& word = words_[w];
-    Outcome& outcome = outcomes_[w];
-    if (IsCelsius(text_, word) && Holds(canHold_, u"C")) {
-      outcome.alphabet = Alphabet::Latin;
-      outcome.rewritten = true;
-    } else if (IsLoneLatinDouble(text_, word)) {
-      const bool cyrillicBefore = w == 0 || IsCyrillic(w - 1);
-      const bool cyrillicAfter = w + 1 < words_.size() && IsCyrillic(w + 1);
-      const bool holds = Holds(canHold_, LookalikeIn(Alphabet::Cyrillic, text_[word.start]));
-      if (cyrillicBefore && cyrillicAfter && holds) {
-        outcome.alphabet = Alphabet::Cyrillic;
-        outcome.rewritten = true;
+  // The rules that look at a word's neighbours: the Celsius sign, Russian words typed in Latin
+  // (again while one more is found, as «He Bce» settle each other), then one-letter words.
+  void ApplyContextRules(std::size_t begin, std::size_t end) {
+    context_.clear();
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      const std::u16string_view letters = TextOf(text_, words_[w]);
+      const bool mayBeRussian = IsLoneLatinDouble(text_, words_[w]) ||
+                                (MaySpellRussianInLatin(text_, words_[w], canHold_) &&
+                                 !SpellsWordOf(Language::English, letters));
+      context_.push_back({words_[w].start, words_[w].end, outcomes_[w].alphabet, mayBeRussian});
+    }
+    const LineContext line(text_, begin, end, context_);
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      if (IsCelsius(text_, words_[w]) && Holds(canHold_, u"C")) Rewrite(w, Alphabet::Latin);
+    }
+    for (bool found = true; found;) {
+      found = false;
+      for (std::size_t w = 0; w < words_.size(); ++w) {
+        if (!outcomes_[w].rewritten && IsRussianTypedInLatin(line, w)) {
+          Rewrite(w, Alphabet::Cyrillic);
+          found = true;
+        }
+      }
+    }
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      const std::optional<char16_t> reading = OneLetterRussianReading(text_, words_[w]);
+      if (reading && Holds(canHold_, std::u16string_view(&*reading, 1)) &&
+          line.IsRussianOneLetterWord(w, *reading)) {
+        Rewrite(w, Alphabet::Cyrillic);
       }
     }
   }
 
+  // An English reading gives way only for the short words that Russian sentences are full of.
+  bool IsRussianTypedInLatin(const LineContext& line, std::size_t w) const {
+    const std::u16string_view letters = TextOf(text_, words_[w]);
+    if (!MaySpellRussianInLatin(text_, words_[w], canHold_) || !line.IsRussianWordTypedInLatin(w)) {
+      return false;
+    }
+    return !SpellsWordOf(Language::English, letters) || IsFunctionWordInLatin(letters);
+  }
+
+  static bool IsFunctionWordInLatin(std::u16string_view letters) {
+    constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"co", u"Co"};
+    return std::find(std::begin(kWords), std::end(kWords), letters) != std::end(kWords);
+  }
+
   // The letters the fix rewrites; for a word that cannot be decided, those that are not
-  // Cyrillic.
-  void Describe(MixedWord& word) const {
-    for (std::size_t i = word.start; i < word.start + word.length; ++i) {
-      const std::optional<Alphabet> own = AlphabetOf(text_[i]);
-      if (!own) continue;
+  // Cyrillic (for a word that mixes nothing, only the zero-width characters it hides).
+  void Describe(MixedWord& word, const Word& found) const {
+    const std::size_t end = word.start + word.length;
+    std::size_t lastVisible = end;
+    while (lastVisible > word.start && ClassOf(text_[lastVisible - 1]) == CharClass::Invisible) {
+      --lastVisible;
+    }
+    for (std::size_t i = word.start; i < end; ++i) {
+      const CharClass charClass = ClassOf(text_[i]);
+      if (charClass == CharClass::Invisible) {
+        if (i < lastVisible) word.letters.push_back({i, {}});
+        continue;
+      }
+      const std::optional<Alphabet> own = AlphabetOf(charClass);
+      if (!own && charClass != CharClass::ForeignLetter) continue;
       if (!word.alphabet) {
-        if (*own != Alphabet::Cyrillic) word.letters.push_back({i, {}});
-      } else if (*own != *word.alphabet) {
+        if (own != Alphabet::Cyrillic && found.Mixed()) word.letters.push_back({i, {}});
+      } else if (own != *word.alphabet) {
         word.letters.push_back({i, std::u16string(LookalikeIn(*word.alphabet, text_[i]))});
       }
     }
@@ -366,26 +499,31 @@ class Line {
   std::size_t first_ = 0;      // the line's first unit that may need a decision
   std::vector<Word> words_;
   std::vector<Outcome> outcomes_;
+  std::vector<WordOfLine> context_;
 };
 
 // Whether a byte of UTF-8 may start a character that MayNeedDecision holds: an ASCII letter or
 // the lead byte of a character outside Cyrillic (D0, D1), but for the quotes, no-break space
 // and dashes of Russian prose, which the byte after the lead tells. In bytes throughout, so
 // that the compiler looks at sixteen at once.
-std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next) {
+std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next, std::uint8_t third) {
   const auto is = [](bool condition) { return static_cast<std::uint8_t>(condition); };
   const std::uint8_t letter = is(static_cast<std::uint8_t>((byte | 0x20) - 'a') < 26);
   const std::uint8_t lead = is(byte >= 0xC2) & is((byte & 0xFE) != 0xD0);
   const std::uint8_t quoteOrSpace =
       is(byte == 0xC2) & (is(next == 0xAB) | is(next == 0xBB) | is(next == 0xA0));
-  const std::uint8_t punctuation = is(byte == 0xE2) & is(next == 0x80);
+  // U+2000-U+203F but the zero-width space and joiners, U+200B-U+200D.
+  const std::uint8_t punctuation =
+      is(byte == 0xE2) & is(next == 0x80) & is(static_cast<std::uint8_t>(third - 0x8B) >= 3);
   return letter | (lead & ~(quoteOrSpace | punctuation));
 }
 
-// Asked of a block at a time, as AnyMayNeedDecision; reads one byte past the block.
+// Asked of a block at a time, as AnyMayNeedDecision; reads two bytes past the block.
 bool AnyMayStartCharToDecide(const std::uint8_t* bytes, std::size_t count) {
   std::uint8_t any = 0;
-  for (std::size_t i = 0; i < count; ++i) any |= MayStartCharToDecide(bytes[i], bytes[i + 1]);
+  for (std::size_t i = 0; i < count; ++i) {
+    any |= MayStartCharToDecide(bytes[i], bytes[i + 1], bytes[i + 2]);
+  }
   return any != 0;
 }
 
@@ -460,7 +598,7 @@ std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t fr
   const std::size_t n = utf8.size();
   std::size_t i = from;
   while (true) {
-    while (i + kBlock < n && !AnyMayStartCharToDecide(bytes + i, kBlock)) i += kBlock;
+    while (i + kBlock + 1 < n && !AnyMayStartCharToDecide(bytes + i, kBlock)) i += kBlock;
     const std::size_t blockEnd = std::min(n, i + kBlock);
     while (i < blockEnd && !StartsCharToDecide(bytes, i, n)) ++i;
     if (i < blockEnd) break;

@@ -60,6 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
                 u"дом, а потом"},
         FixCase{"lone_latin_first_on_a_line", u"текст\r\nA потом…", u"текст\r\nА потом…"},
         FixCase{"lone_latin_among_formulas_stays", u"x = a + b", u"x = a + b"},
+        FixCase{"lone_latin_conjunction_after_code", u"exit(3), a также", u"exit(3), а также"},
+        FixCase{"lone_latin_preposition_before_a_name", u"при использовании c MCL_FUTURE",
+                u"при использовании с MCL_FUTURE"},
+        FixCase{"lone_latin_capital_preposition_starts_a_sentence", u"Вот. B Debian можно",
+                u"Вот. В Debian можно"},
+        FixCase{"lone_latin_preposition_before_the_case_it_governs", u"как y него", u"как у него"},
+        FixCase{"lone_latin_variables_stay", u"Если x стремится, c имеет тип, y равно нулю",
+                u"Если x стремится, c имеет тип, y равно нулю"},
+        FixCase{"lone_latin_capital_inside_a_sentence_is_a_name",
+                u"Пакет A рекомендует, класс B наследует, витамин C содержится",
+                u"Пакет A рекомендует, класс B наследует, витамин C содержится"},
+        FixCase{"lone_latin_conjunction_needs_a_comma", u"из пункта A в пункт B",
+                u"из пункта A в пункт B"},
+        FixCase{"lone_latin_before_a_function_word_stays", u"на C и C++", u"на C и C++"},
+        FixCase{"lone_latin_quoted_or_in_brackets_stays", u"букв 'K' и %C, (a) потом",
+                u"букв 'K' и %C, (a) потом"},
+        FixCase{"lone_latin_list_labels_stay", u"a) первое b) второе", u"a) первое b) второе"},
+        FixCase{"lone_latin_in_a_code_span_stays", u"пишите `, a потом` и",
+                u"пишите `, a потом` и"},
+        FixCase{"lone_latin_on_a_line_of_code_stays", u"if (x) { c другом }",
+                u"if (x) { c другом }"},
         FixCase{"lone_latin_without_russian_double_stays", u"пункт b закона", u"пункт b закона"},
         FixCase{"lone_latin_before_a_number_stays", u"в 5 c", u"в 5 c"},
         FixCase{"language_names_stay", u"C++ и C# — языки", u"C++ и C# — языки"},
@@ -67,12 +88,35 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"lone_latin_beside_a_fixed_word", u"кoмпании c другом", u"компании с другом"},
         FixCase{"celsius_after_degree_sign", u"было 0,6°С", u"было 0,6°C"},  // С Cyrillic
         FixCase{"latin_celsius_first_on_a_line_stays", u"°C Холодно", u"°C Холодно"},
-        FixCase{"tie_goes_to_russian_neighbours", u"слово Рa слово", u"слово Ра слово"},  // a Latin
+        FixCase{"tie_goes_to_russian_neighbours", u"слово Роxa слово",
+                u"слово Роха слово"},  // x and a Latin
         FixCase{"tie_goes_to_english_neighbours", u"hello Рa world",
                 u"hello Pa world"},  // Р Cyrillic
-        FixCase{"tie_alone_goes_to_cyrillic", u"Рa", u"Ра"},
+        FixCase{"tie_alone_stays", u"Роxa", u"Роxa"},
+        FixCase{"small_k_is_no_double_of_latin_k", u"cpoк и Maкаp",
+                u"срок и Макар"},  // c, p, o, M and a Latin
+        FixCase{"russian_word_of_lookalikes_goes_russian_against_the_majority", u"CТРOKA и уxo",
+                u"СТРОКА и ухо"},  // C, O, K, A, x, o Latin
+        FixCase{"abbreviation_of_neither_language_stays", u"протокол TСР",
+                u"протокол TСР"},  // T Latin
+        FixCase{"word_of_both_languages_goes_to_a_russian_neighbour", u"в ОC Linux",
+                u"в ОС Linux"},  // C Latin
+        FixCase{"russian_words_typed_in_latin", u"He каждый. Ho пусть Bce знают: caxap, CEKCE",
+                u"Не каждый. Но пусть Все знают: сахар, СЕКСЕ"},
+        FixCase{"lone_latin_before_a_word_typed_in_latin", u"хорош, a caxap сладок",
+                u"хорош, а сахар сладок"},
+        FixCase{"english_words_beside_russian_ones_stay", u"читал Tom Сойера в TeX и Mac",
+                u"читал Tom Сойера в TeX и Mac"},
+        FixCase{"latin_typed_words_need_russian_neighbours", u"He said: «Bce» и Bce.txt",
+                u"He said: «Bce» и Bce.txt"},
+        FixCase{"latin_typed_words_in_code_stay", u"пишите `Bce` тут", u"пишите `Bce` тут"},
         FixCase{"stress_mark_after_a_space_is_outside_the_word", u"а \u0301кoт и pёс",
                 u"а \u0301кот и рёс"},  // o and p Latin
+        FixCase{"armenian_o_in_latin_and_russian_words", u"gօogle и кօт", u"google и кот"},
+        FixCase{"cherokee_a_in_russian_word", u"Ꭺнна", u"Анна"},
+        FixCase{"mathematical_letter_stays", u"𝐌осква", u"𝐌осква"},
+        FixCase{"zero_width_characters_stay", u"при\u200Bвет и сло\u2060во",
+                u"при\u200Bвет и сло\u2060во"},
         FixCase{"line_breaks_stay", u"кoт\r\nкoт\rкoт\n", u"кот\r\nкот\rкот\n"},
         FixCase{"emoji_between_words_stays", u"кoт😀кoт", u"кот😀кот"}),
     [](const testing::TestParamInfo<FixCase>& row) { return std::string(row.param.name); });
@@ -92,6 +136,27 @@ TEST(MixedWords, ReportsWordsWithTheLettersTheFixRewrites) {
   EXPECT_FALSE(found[1].Decided());
   EXPECT_EQ(found[1].letters, (std::vector<LetterChange>{{10, u""}, {12, u""}, {13, u""}}));
   EXPECT_EQ(FixedWord(text, found[1]), u"Qиwi");
+}
+
+TEST(MixedWords, ReportsHiddenCharactersAndLettersOfOtherScripts) {
+  struct Case {
+    std::u16string text;
+    std::optional<Alphabet> alphabet;
+    std::vector<LetterChange> letters;
+  };
+  const Case cases[] = {
+      {u"при\u200Bвет", std::nullopt, {{3, u""}}},
+      {u"Hel\u2060lo\u200B", std::nullopt, {{3, u""}}},  // the trailing one hides nothing
+      {u"кօт", Alphabet::Cyrillic, {{1, u"о"}}},
+      {u"𝐌осква", std::nullopt, {{0, u""}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<MixedWord> found = FindMixedWords(c.text);
+    ASSERT_EQ(found.size(), 1u) << testing::PrintToString(c.text);
+    EXPECT_EQ(found[0].alphabet, c.alphabet);
+    EXPECT_EQ(found[0].letters, c.letters);
+  }
+  EXPECT_TRUE(FindMixedWords(u"\u200Bпривет 👨\u200D👩 и\u00ADзба").empty());
 }
 
 TEST(MixedWords, Windows1251TextIsFixedByteForByte) {
@@ -145,6 +210,8 @@ TEST(MixedWords, Utf8LinesOfCyrillicDigitsAndPunctuationAreSkipped) {
        "Съешь же ещё этих мягких французских булoк, да выпей чаю",
        {"Съешь же ещё этих мягких французских булoк, да выпей чаю"}},
       {"x", {"x"}},
+      {"при\u200Bвет\nпри\u2060вет\n", {"при\u200Bвет", "при\u2060вет"}},
+      {"кօт\n𝐌осква\n", {"кօт", "𝐌осква"}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(LinesThatMayMix(c.text), c.lines) << c.text;
@@ -159,13 +226,20 @@ TEST(CharClasses, WordCharactersByKind) {
   EXPECT_EQ(ClassOf(u'7'), CharClass::Digit);
   EXPECT_EQ(ClassOf(0x0301), CharClass::Joiner);
   EXPECT_EQ(ClassOf(0x00AD), CharClass::Joiner);
-  EXPECT_EQ(ClassOf(0x200D), CharClass::Joiner);
-  EXPECT_EQ(ClassOf(0x200B), CharClass::Separator);
+  EXPECT_EQ(ClassOf(0x200E), CharClass::Joiner);
+  EXPECT_EQ(ClassOf(0x200B), CharClass::Invisible);
+  EXPECT_EQ(ClassOf(0x200D), CharClass::Invisible);
+  EXPECT_EQ(ClassOf(0x2060), CharClass::Invisible);
+  EXPECT_EQ(ClassOf(0xFEFF), CharClass::Invisible);
+  EXPECT_EQ(ClassOf(u'օ'), CharClass::ForeignLetter);
+  EXPECT_EQ(ClassOf(u'Ꭺ'), CharClass::ForeignLetter);
+  EXPECT_EQ(ClassOf(0xD835), CharClass::ForeignLetter);  // leads 𝐌
+  EXPECT_EQ(ClassOf(0xDC0C), CharClass::Joiner);
   EXPECT_EQ(ClassOf(u'-'), CharClass::Separator);
   EXPECT_EQ(ClassOf(u'\''), CharClass::Separator);
   EXPECT_EQ(ClassOf(0x00A0), CharClass::Separator);
   EXPECT_EQ(ClassOf(0x2029), CharClass::LineBreak);
-  EXPECT_EQ(ClassOf(0xD83D), CharClass::Separator);
+  EXPECT_EQ(ClassOf(0xD83D), CharClass::Separator);  // leads 😀
 }
 
 }  // namespace

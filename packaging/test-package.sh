@@ -1,11 +1,14 @@
 #!/bin/bash
-# Usage: test-package.sh PACKAGE.deb
-# Installs the package into this machine, checks what it installed with the desktop's own
-# validators, starts the installed program in a private X server, sees its window, and
-# removes the package again.
+# Usage: test-package.sh lookalike-cli.deb lookalike.deb
+# Installs the command line's package alone into this machine and checks that it needs neither
+# the toolkit nor fonts, that the program checks a file and says it has no window, and that its
+# manual page and completions are where man and the shells look; then installs the window's
+# package on it, checks what it installed with the desktop's own validators, starts the
+# installed program in a private X server, sees its window, and removes both packages again.
 set -euo pipefail
 
-package="$(realpath "$1")"
+cli_package="$(realpath "$1")"
+window_package="$(realpath "$2")"
 as_root=""
 [ "$(id -u)" -eq 0 ] || as_root="sudo"
 work="$(mktemp -d)"
@@ -13,7 +16,7 @@ pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  $as_root apt-get remove -y -qq lookalike >/dev/null 2>&1 || true
+  $as_root apt-get remove -y -qq lookalike lookalike-cli >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -21,10 +24,43 @@ fail() {
   echo "test-package: $*" >&2
   exit 1
 }
+install_package() {
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$1" >"$work/apt.log" 2>&1 ||
+    fail "$(basename "$1") does not install: $(tail -n 5 "$work/apt.log")"
+}
 
-$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package" >"$work/apt.log" 2>&1 ||
-  fail "the package does not install: $(tail -n 5 "$work/apt.log")"
+depends="$(dpkg-deb -f "$cli_package" Depends)"
+grep -qiE 'qt|font' <<<"$depends" && fail "lookalike-cli depends on the toolkit or fonts: $depends"
+dpkg-deb -c "$cli_package" | grep -qE 'lookalike-window|applications/' &&
+  fail "lookalike-cli holds the window's files"
+dpkg-deb -c "$window_package" | grep -q 'usr/bin/lookalike$' &&
+  fail "the window's package holds the program too"
+dpkg-deb -f "$window_package" Depends | grep -q 'lookalike-cli (= ' ||
+  fail "the window's package does not depend on lookalike-cli of its version"
+
+$as_root apt-get remove -y -qq lookalike lookalike-cli >/dev/null 2>&1 || true
+install_package "$cli_package"
 [ -x /usr/bin/lookalike ] || fail "no /usr/bin/lookalike"
+printf 'Всё в пoрядке.\n' >"$work/essay.txt"
+status=0
+/usr/bin/lookalike check "$work/essay.txt" >"$work/found.txt" || status=$?
+[ "$status" -eq 1 ] && grep -q 'essay.txt:1:7:' "$work/found.txt" ||
+  fail "the installed command line did not find the mixed word (exit $status): $(cat "$work/found.txt")"
+status=0
+/usr/bin/lookalike >/dev/null 2>"$work/no-window.txt" || status=$?
+[ "$status" -eq 2 ] && grep -q 'lookalike' "$work/no-window.txt" ||
+  fail "without the window's package the program did not say it has no window (exit $status)"
+MANWIDTH=80 LC_ALL=C.UTF-8 man lookalike 2>&1 | grep -q 'EXIT STATUS' ||
+  fail "man lookalike shows no page"
+for completion in /usr/share/bash-completion/completions/lookalike \
+  /usr/share/zsh/vendor-completions/_lookalike /usr/share/fish/vendor_completions.d/lookalike.fish \
+  /usr/share/doc/lookalike-cli/copyright; do
+  [ -f "$completion" ] || fail "no $completion"
+done
+grep -q 'License: Expat' /usr/share/doc/lookalike-cli/copyright || fail "the copyright names no licence"
+
+install_package "$window_package"
+[ -f /usr/share/doc/lookalike/copyright ] || fail "the window's package has no copyright file"
 desktop-file-validate /usr/share/applications/io.github.lookalike.Lookalike.desktop
 appstreamcli validate --no-net --pedantic \
   /usr/share/metainfo/io.github.lookalike.Lookalike.metainfo.xml >"$work/appstream.log" 2>&1 ||
@@ -51,4 +87,5 @@ done
 wm_class="$(grep '^StartupWMClass=' /usr/share/applications/io.github.lookalike.Lookalike.desktop | cut -d= -f2)"
 DISPLAY=":$display" xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"$" ||
   fail "the window's class ($(DISPLAY=":$display" xprop -id "$window" WM_CLASS)) is not '$wm_class'"
-echo "test-package: installed, validated, started, its class matched and removed: 1 passed, 0 failed"
+echo "test-package: the command line alone, then the window on it: installed, validated, started," \
+  "its class matched and removed: 2 passed, 0 failed"

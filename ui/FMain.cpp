@@ -1,6 +1,7 @@
 #include "ui/FMain.h"
 
 #include "lookalike/Lookalike.h"
+#include "vcl/ScopedValue.h"
 #include "vcl/Text.h"
 
 using namespace vcl;
@@ -11,18 +12,6 @@ using lookalike::ReplaceSimilar;
 TfrmMain* frmMain = nullptr;
 
 namespace {
-
-// Turns counting off for its lifetime, and back on on every way out.
-class CountingOff {
- public:
-  explicit CountingOff(bool& countEnabled) : countEnabled_(countEnabled) { countEnabled_ = false; }
-  CountingOff(const CountingOff&) = delete;
-  CountingOff& operator=(const CountingOff&) = delete;
-  ~CountingOff() { countEnabled_ = true; }
-
- private:
-  bool& countEnabled_;
-};
 
 // Turns the editor's redrawing off for its lifetime, and back on on every way out.
 class RedrawOff {
@@ -100,7 +89,7 @@ void TfrmMain::ShowLatCount() {
 // Every character gets a colour, so red also leaves letters that are no longer Latin. The
 // change event that ending the update raises finds counting off and does not recount.
 void TfrmMain::HighlightLat() {
-  const CountingOff countingOff(bCountEnabled);
+  const ScopedValue countingOff(bCountEnabled, false);
   const RedrawOff redrawOff(reMain->Lines());
   const String t = reMain->Text();
   const int n = static_cast<int>(t.size());

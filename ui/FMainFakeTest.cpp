@@ -35,6 +35,17 @@ TEST_F(MainWindowLogic, AFailureInThePassIsShownAndLeavesTheWindowUsable) {
   EXPECT_EQ(Editor().colours[0], vcl::clRed);
 }
 
+// The highlight turns counting off while it runs and leaves it as it found it: before the window
+// is shown, counting stays off (an edit then counts nothing, and asks nothing of the word
+// commands that showing makes).
+TEST_F(MainWindowLogic, AHighlightBeforeShowLeavesCountingOff) {
+  form = vcl::LoadForm<TfrmMain>();
+  const String caption = form->labLatCount->Caption();
+  Click(*form->butHighlight);
+  Editor().Type(u"abc");
+  EXPECT_EQ(form->labLatCount->Caption(), caption);
+}
+
 // At a display scale of 2 a 1280 x 1024 screen offers 640 x 512: the window moves the least
 // distance that keeps it on the screen, and to the top where it is taller than the screen.
 TEST_F(MainWindowLogic, TheWindowOpensWhollyOnTheScreen) {

@@ -2,7 +2,7 @@
 
 #include "ui/FMain.h"
 
-int RunWindow() {
+int RunLinkedWindow() {
   vcl::Application->Initialize();
   vcl::Application->CreateForm(frmMain);
   vcl::Application->Run();

@@ -1,4 +1,4 @@
 #include "ui/Window.h"
 
 // What the program looks up by name when it loads the window: see WindowLoader.cpp.
-extern "C" [[gnu::visibility("default")]] int LookalikeRunWindow() { return RunWindow(); }
+extern "C" [[gnu::visibility("default")]] int LookalikeRunWindow() { return RunLinkedWindow(); }

@@ -8,8 +8,10 @@
 
 #include "vcl/Graphics.h"
 #include "vcl/Native.h"
+#include "vcl/Object.h"
+#include "vcl/Set.h"
 #include "vcl/Streaming.h"
-#include "vcl/System.h"
+#include "vcl/String.h"
 
 namespace vcl {
 

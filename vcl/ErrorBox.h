@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "vcl/System.h"
+#include "vcl/String.h"
 
 namespace vcl {
 

@@ -89,10 +89,11 @@ class TForm : public TWinControl {
 void ReadFormDescription(TForm& form, const TPublished& published, const std::string& text,
                          const std::string& source);
 
-// Creates a form of the given class and reads its description.
+// Creates a form of the given class and reads its description. The form has no owner: whoever
+// holds it frees it, once.
 template <class TFormClass>
-std::unique_ptr<TFormClass> LoadForm(TComponent* owner = nullptr) {
-  auto form = std::make_unique<TFormClass>(owner);
+std::unique_ptr<TFormClass> LoadForm() {
+  auto form = std::make_unique<TFormClass>(nullptr);
   form->ReadDescription(TFormClass::Published());
   return form;
 }

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "vcl/System.h"
+#include "vcl/Set.h"
+#include "vcl/String.h"
 
 namespace vcl {
 

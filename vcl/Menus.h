@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vcl/System.h"
+#include "vcl/String.h"
 
 namespace vcl {
 

@@ -11,7 +11,7 @@
 
 #include "vcl/Graphics.h"
 #include "vcl/Menus.h"
-#include "vcl/System.h"
+#include "vcl/String.h"
 
 namespace vcl::native {
 

@@ -8,6 +8,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/PositionMap.h"
+#include "vcl/ScopedValue.h"
 #include "vcl/Text.h"
 
 namespace vcl {
@@ -70,19 +71,6 @@ std::vector<ColourRun> InContent(std::vector<ColourRun> runs, const PositionMap&
   runs.resize(kept);
   return runs;
 }
-
-// The layer's own edits raise OnChange once, by hand, not once per toolkit notification.
-class QuietEdit {
- public:
-  explicit QuietEdit(bool& quiet) : quiet_(quiet), was_(quiet) { quiet_ = true; }
-  QuietEdit(const QuietEdit&) = delete;
-  QuietEdit& operator=(const QuietEdit&) = delete;
-  ~QuietEdit() { quiet_ = was_; }
-
- private:
-  bool& quiet_;
-  bool was_;
-};
 
 // Positions of the text after replacements that grow or shrink it as content positions: the
 // replacing texts hold no line breaks, so a position keeps the breaks before it.
@@ -164,6 +152,11 @@ const EditorText& TRichEdit::CurrentText() const {
 
 const String& TRichEdit::Text() const { return CurrentText().Text(); }
 
+EditorText::Change TRichEdit::TakeTextChange() {
+  CurrentText();
+  return text_.TakeChange();
+}
+
 void TRichEdit::SetText(const String& text) {
   const String content = WithCrLfBreaks(text);
   if (content == Text()) return;
@@ -174,7 +167,7 @@ void TRichEdit::SetText(const String& text) {
     textLength_ = static_cast<int>(content.size());
   }
   {
-    const QuietEdit quiet(quiet_);
+    const ScopedValue quiet(quiet_, true);
     Editor().ReplaceContent(TextToContent(content, Editor().ParagraphBreak()));
   }
   justWritten_ = true;
@@ -242,7 +235,7 @@ void TRichEdit::ApplyPendingColours() {
   if (pendingColours_.empty()) return;
   std::vector<ColourRun> inContent =
       InContent(std::exchange(pendingColours_, {}), CurrentText().Map());
-  const QuietEdit quiet(quiet_);
+  const ScopedValue quiet(quiet_, true);
   Editor().ApplyColours(std::move(inContent), justWritten_);
   justWritten_ = false;
 }
@@ -283,7 +276,7 @@ void TRichEdit::ClearUndo() {
 
 void TRichEdit::ColourText(std::vector<TColourRun> runs) {
   std::vector<ColourRun> inContent = InContent(std::move(runs), CurrentText().Map());
-  const QuietEdit quiet(quiet_);
+  const ScopedValue quiet(quiet_, true);
   Editor().ApplyColours(std::move(inContent), false);
   justWritten_ = false;
 }
@@ -302,7 +295,7 @@ void TRichEdit::ReplaceChars(const std::vector<TCharReplacement>& replacements,
   for (ColourRun& run : colours)
     run = {after.ToContent(run.start), after.ToContent(run.end), run.color};
   {
-    const QuietEdit quiet(quiet_);
+    const ScopedValue quiet(quiet_, true);
     Editor().ReplaceCharacters(inContent, std::move(colours));
   }
   justWritten_ = false;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "vcl/Graphics.h"
-#include "vcl/System.h"
+#include "vcl/Object.h"
+#include "vcl/Set.h"
+#include "vcl/String.h"
 
 namespace vcl {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "vcl/System.h"
+#include "vcl/String.h"
 
 namespace vcl {
 

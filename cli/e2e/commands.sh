@@ -16,10 +16,12 @@ if [ $# -ge 2 ]; then
   exec 9>"$WINEPREFIX.lock"
   flock 9
   [ -f "$WINEPREFIX/system.reg" ] || { "$wine" wineboot --init >/dev/null 2>&1 9>&-; "$wineserver" -w; }
-  run_program() { "$wine" "$program" "$@" 9>&-; }
+  # Wine needs a locale that exists; the program takes its language from LANGUAGE first.
+  run_program() { LANGUAGE=${language:-ru} "$wine" "$program" "$@" 9>&-; }
   windows=1
 else
-  run_program() { "$program" "$@"; }
+  # The locale need not exist: the program only reads its name.
+  run_program() { LC_ALL=${locale:-ru_RU.UTF-8} LANGUAGE= "$program" "$@"; }
   windows=0
 fi
 
@@ -172,6 +174,17 @@ run 2 check --encoding=ebcdic mixed.txt
 run 2 fix --in-place -
 run 0 --help
 grep -q 'check' out && grep -q 'fix --in-place' out || fail "--help lists no commands"
+# Without a Russian locale, as in a bare container or CI job, messages are in English.
+locale=C language=en run 2 check missing.txt
+grep -q '^lookalike: missing.txt: cannot open: no such file' err || fail "English error: $(cat err)"
+locale=C.UTF-8 language=en run 1 check mixed.txt
+grep -q '^mixed.txt:1:5: word "кoт" is written in Cyrillic: "кот" (Latin letters: o)$' out ||
+  fail "English finding: $(head -n 1 out)"
+locale=C language=en run 0 --help
+grep -q '^Usage: lookalike' out || fail "English help: $(head -n 1 out)"
+run 2 check missing.txt
+grep -q '^lookalike: missing.txt: не удаётся открыть: нет такого файла' err ||
+  fail "Russian error: $(cat err)"
 run 0 --version
 grep -q '^lookalike [0-9]' out || fail "--version: $(cat out)"
 

@@ -51,8 +51,6 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void ClearUndo();
   void Undo();
   void Redo();
-  // How many whole writes undo can take back.
-  std::size_t WritesKept() const { return history_.Pages(); }
   // The toolkit's menu, with Undo and Redo going the same way as Ctrl+Z and Ctrl+Y, and the
   // layer's commands after it.
   QMenu* ContextMenu();

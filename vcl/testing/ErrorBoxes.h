@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/System.h"
+#include "vcl/String.h"
 
 namespace vcl::testing {
 

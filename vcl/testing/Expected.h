@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "vcl/System.h"
+#include "vcl/String.h"
 
 namespace vcl::testing {
 

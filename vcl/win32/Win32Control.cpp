@@ -1,6 +1,7 @@
 #include "vcl/win32/Win32Control.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "vcl/win32/LongCommand.h"
 
@@ -54,7 +55,6 @@ bool HintDrawn(LPARAM lParam, LRESULT& result) {
 LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   WindowHolder* self = HolderOf(window);
-  if (self != nullptr && message == WM_NCDESTROY) self->Forget();
   if (self != nullptr && self->Received(message, wParam, lParam, result)) return result;
   if (HandleChildMessage(window, message, wParam, lParam, result)) return result;
   return DefWindowProcW(window, message, wParam, lParam);
@@ -94,9 +94,28 @@ int Unscaled(HWND window, int pixels) {
   return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, DpiOf(window));
 }
 
+// Every control's window, whatever its class, tells its holder when it is gone.
+LRESULT CALLBACK WindowHolder::ForgetWhenDestroyed(HWND window, UINT message, WPARAM wParam,
+                                                   LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, &ForgetWhenDestroyed, 0);
+    reinterpret_cast<WindowHolder*>(data)->Forget();
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
 void WindowHolder::Attach(HWND handle) {
+  if (handle_ != nullptr) RemoveWindowSubclass(handle_, &ForgetWhenDestroyed, 0);
   handle_ = handle;
   SetPropW(handle, kHolderProperty, this);
+  SetWindowSubclass(handle, &ForgetWhenDestroyed, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+HWND WindowHolder::Detach() {
+  if (handle_ == nullptr) return nullptr;
+  RemoveWindowSubclass(handle_, &ForgetWhenDestroyed, 0);
+  RemovePropW(handle_, kHolderProperty);
+  return std::exchange(handle_, nullptr);
 }
 
 WindowHolder* HolderOf(HWND handle) {
@@ -236,10 +255,9 @@ Win32Control<Interface>::Win32Control(HWND handle, native::Events& events)
 template <class Interface>
 Win32Control<Interface>::~Win32Control() {
   Handles().erase(&events_);
-  if (Handle() != nullptr && IsWindow(Handle())) {
+  if (Handle() != nullptr) {
     RemoveHintTool();
-    RemovePropW(Handle(), kHolderProperty);
-    DestroyWindow(Handle());
+    DestroyWindow(Detach());
   }
   if (ownFont != nullptr) DeleteObject(ownFont);
   if (background != nullptr) DeleteObject(background);

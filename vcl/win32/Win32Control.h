@@ -42,7 +42,8 @@ class WindowHolder {
                         LRESULT& /*result*/) {
     return false;
   }
-  // The window is gone, destroyed with its parent or closed by the user.
+  // The window is gone, destroyed with its parent or closed by the user: told by every
+  // control's window as it goes.
   void Forget() { handle_ = nullptr; }
   // Places the control and makes its font again when its window's DPI is not the one they were
   // made at.
@@ -54,9 +55,16 @@ class WindowHolder {
   HBRUSH background = nullptr;
 
  protected:
+  // The window names this holder from now on and tells it when it is gone; the one before
+  // tells it nothing more (but still names it: see CurrentWindow).
   void Attach(HWND handle);
+  // The window no longer names this holder, which holds no window; handed back.
+  HWND Detach();
 
  private:
+  static LRESULT CALLBACK ForgetWhenDestroyed(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam, UINT_PTR, DWORD_PTR data);
+
   HWND handle_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vcl/Forms.h"
+#include "vcl/KeepAnswering.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Text.h"
 #include "vcl/Widgets.h"
@@ -90,6 +91,20 @@ class Win32Editor : public ::testing::Test {
     SetClipboardData(format, memory);
   }
 };
+
+// Every control, whatever its window's class, hears that its window is gone when its parent's
+// goes first, so that freeing it afterwards touches no stale handle.
+TEST_F(Win32Editor, ControlsForgetTheirWindowsWhenTheirParentIsDestroyed) {
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  const win32::WindowHolder* buttonHolder = win32::HolderOf(win32::HandleOf(*button));
+  const win32::WindowHolder* editorHolder = win32::HolderOf(win32::HandleOf(*editor));
+  ASSERT_NE(buttonHolder, nullptr);
+  ASSERT_NE(editorHolder, nullptr);
+  DestroyWindow(win32::HandleOf(form));
+  EXPECT_EQ(buttonHolder->Handle(), nullptr);
+  EXPECT_EQ(editorHolder->Handle(), nullptr);
+}
 
 // Text of several faces, styles and colours: a pass changes the colours and nothing else.
 TEST_F(Win32Editor, PastedRichTextKeepsItsFormatsAndAPassChangesOnlyColours) {

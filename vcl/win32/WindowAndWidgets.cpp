@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "vcl/ScopedValue.h"
 #include "vcl/win32/LongCommand.h"
 #include "vcl/win32/Win32Control.h"
 
@@ -96,7 +97,7 @@ class Win32Window : public Win32Control<Window> {
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = MinTrackSize();
         return true;
       case WM_SIZE: {
-        const ScopedFlag resizing(resizing_);
+        const ScopedValue resizing(resizing_, true);
         events_.ClientResized(Unscaled(Handle(), LOWORD(lParam)),
                               Unscaled(Handle(), HIWORD(lParam)));
         return false;

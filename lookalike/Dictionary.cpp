@@ -1,0 +1,68 @@
+#include "lookalike/Dictionary.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace lookalike {
+namespace {
+
+#include "DictionaryWords.inc"
+
+// The Latin letter of each pair a letter is in; none outside the pairs.
+std::optional<char> SpellingOf(char16_t c) {
+  constexpr std::u16string_view kCyrillic = u"авекмнорстухАВЕКМНОРСТУХ";
+  constexpr std::string_view kLatin = "abekmhopctyxABEKMHOPCTYX";
+  if (c < 0x80) {
+    if (kLatin.find(static_cast<char>(c)) != std::string_view::npos) return static_cast<char>(c);
+    return std::nullopt;
+  }
+  const std::size_t at = kCyrillic.find(c);
+  if (at == std::u16string_view::npos) return std::nullopt;
+  return kLatin[at];
+}
+
+// The words of a language, sorted bytewise as made.
+template <std::size_t N>
+bool Holds(const std::string_view (&words)[N], std::string_view word) {
+  return std::binary_search(std::begin(words), std::end(words), word);
+}
+
+bool Holds(Language language, std::string_view word) {
+  return language == Language::Russian ? Holds(kRussianWords, word) : Holds(kEnglishWords, word);
+}
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The word in small letters, and with only its first letter capital.
+std::string Lowered(std::string word) {
+  std::transform(word.begin(), word.end(), word.begin(), Lower);
+  return word;
+}
+
+std::string Capitalised(std::string word) {
+  std::transform(word.begin() + 1, word.end(), word.begin() + 1, Lower);
+  return word;
+}
+
+}  // namespace
+
+bool SpellsWordOf(Language language, std::u16string_view word) {
+  std::string spelling;
+  for (const char16_t c : word) {
+    const std::optional<char> letter = SpellingOf(c);
+    if (!letter) return false;
+    spelling += *letter;
+  }
+  if (spelling.empty()) return false;
+  const bool capitalised = IsUpper(spelling[0]);
+  const bool capitals = std::all_of(spelling.begin(), spelling.end(), IsUpper);
+  const bool tailSmall = std::none_of(spelling.begin() + 1, spelling.end(), IsUpper);
+  if (Holds(language, spelling)) return true;
+  if (capitalised && (tailSmall || capitals) && Holds(language, Lowered(spelling))) return true;
+  return capitals && Holds(language, Capitalised(spelling));
+}
+
+}  // namespace lookalike

@@ -1,0 +1,3 @@
+#include "ui/Window.h"
+
+int RunWindow() { return RunLinkedWindow(); }

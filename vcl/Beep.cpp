@@ -1,0 +1,9 @@
+#include "vcl/Beep.h"
+
+#include "vcl/Native.h"
+
+namespace vcl {
+
+void Beep() { native::Beep(); }
+
+}  // namespace vcl
