@@ -426,6 +426,10 @@ class HtmlDocument : public Document {
           throw DocumentError("исправление приходится на символ, которого нет в разметке страницы");
         }
         if (i > change.position && unit.begin == text_.units[i - 1].begin) continue;
+        if (i == change.position && EndsAName(unit, text_.text[i], change.replacement)) {
+          throw DocumentError(
+              "буква после «&» или «<» на странице: её замена изменила бы разметку");
+        }
         edits.push_back(
             {unit.begin, unit.end, i == change.position ? Written(change.replacement, unit) : ""});
       }
@@ -434,6 +438,16 @@ class HtmlDocument : public Document {
   }
 
  private:
+  // Whether the change would end the run of letters after & or < early, so that what comes
+  // before reads otherwise: «&notit;» in an attribute is no reference, «&notоt;» is one.
+  static bool EndsAName(const Unit& unit, char16_t original, std::u16string_view replacement) {
+    const auto isAsciiAlphanumeric = [](char16_t c) {
+      return c < 0x80 && IsAlphanumeric(static_cast<char>(c));
+    };
+    return unit.inName && isAsciiAlphanumeric(original) &&
+           (replacement.empty() || !isAsciiAlphanumeric(replacement[0]));
+  }
+
   std::string Written(std::u16string_view replacement, const Unit& unit) const {
     std::string written;
     for (const char32_t c : CodePoints(replacement)) {

@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\xFF\xFE:\x04>\x04", 6)}),
     [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });
 
+TEST(Html, ALetterThatWouldChangeTheMarkupBeforeItIsAnError) {
+  const std::unique_ptr<Document> document = ReadHtml("<img alt='&notit;'>");
+  ASSERT_EQ(document->Text(), u"&notit;\n");
+  EXPECT_THROW(document->Changed({{4, 1, u"о"}}), DocumentError);
+}
+
 TEST(Html, ALetterTheEncodingLacksIsAnError) {
   const std::unique_ptr<Document> document = ReadHtml("<meta charset=iso-8859-1><p>\xE9t\xE9</p>");
   EXPECT_THROW(document->Changed({{0, 1, u"е"}}), DocumentError);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -33,7 +35,8 @@ struct Unit {
   Form form = Form::None;
   int codePage = 1252;
   int fallbackCount = 1;  // the \uc in effect
-  bool afterWord = false;  // right after a control word that no space ends
+  // What the unit's bytes come right after, that a letter written in their place could join.
+  enum class After : std::uint8_t { Other, Word, Star, Quote } after = After::Other;
 };
 
 struct Piece {
@@ -218,6 +221,7 @@ class Reader {
       fallbackLeft_ = 0;
       const bool starred = std::exchange(starred_, false);
       if (!Take(token, starred)) break;
+      previous_ = {token.end, AfterOf(token)};
     }
     while (stories_.size() > 1) EndStory();
     if (!stories_.back().line.text.empty()) stories_.back().EndLine();
@@ -225,6 +229,15 @@ class Reader {
   }
 
  private:
+  Unit::After AfterOf(const Token& token) const {
+    if (token.kind == Token::Kind::ControlWord && rtf_[token.end - 1] != ' ') {
+      return Unit::After::Word;
+    }
+    if (token.kind == Token::Kind::ControlSymbol && token.word == "*") return Unit::After::Star;
+    if (token.kind == Token::Kind::ControlSymbol && token.word == "'") return Unit::After::Quote;
+    return Unit::After::Other;
+  }
+
   // False once the document's outermost group has ended.
   bool Take(const Token& token, bool starred) {
     switch (token.kind) {
@@ -238,7 +251,6 @@ class Reader {
         while (stories_.size() > groups_.back().story + 1) EndStory();
         return groups_.size() > 1;
       case Token::Kind::ControlWord:
-        if (!token.word.empty() && rtf_[token.end - 1] != ' ') wordEnd_ = token.end;
         TakeWord(token, starred);
         break;
       case Token::Kind::ControlSymbol:
@@ -388,8 +400,9 @@ class Reader {
   bool Add(char16_t c, const Token& token, Form form) {
     const Group& group = groups_.back();
     if (group.destination != Destination::Text || group.hidden) return false;
-    stories_.back().line.Add(c, Unit{token.begin, token.end, form, CodePage(),
-                                     group.fallbackCount, token.begin == wordEnd_});
+    stories_.back().line.Add(
+        c, Unit{token.begin, token.end, form, CodePage(), group.fallbackCount,
+                token.begin == previous_.end ? previous_.after : Unit::After::Other});
     return true;
   }
 
@@ -433,7 +446,10 @@ class Reader {
 
   std::string_view rtf_;
   rtf::Tokenizer tokenizer_;
-  std::size_t wordEnd_ = std::string_view::npos;
+  struct {
+    std::size_t end = std::string_view::npos;
+    Unit::After after = Unit::After::Other;
+  } previous_;
   std::vector<Group> groups_{Group{}};
   std::vector<Story> stories_{Story{}};
   std::map<int, int> fontCodePages_;
@@ -505,6 +521,28 @@ std::string Written(char16_t c, const Unit& unit) {
   return UnicodeEscape(c, unit);
 }
 
+// What is written for a unit stays apart from what it follows: a letter after a control word
+// would lengthen its name, a control word after \* would name a destination to skip, and hex
+// digits after a \' would make a byte of it.
+void KeepApart(std::string& written, Unit::After after) {
+  if (written.empty()) return;
+  switch (after) {
+    case Unit::After::Word:
+      if (IsAsciiAlphanumeric(written[0])) written.insert(0, 1, ' ');
+      break;
+    case Unit::After::Star:
+      if (written[0] == '\\') written = '{' + written + '}';
+      break;
+    case Unit::After::Quote:
+      if (std::isxdigit(static_cast<unsigned char>(written[0])) != 0) {
+        written.replace(0, 1, HexByte(static_cast<unsigned char>(written[0])));
+      }
+      break;
+    case Unit::After::Other:
+      break;
+  }
+}
+
 class RtfDocument : public Document {
  public:
   RtfDocument(std::string bytes, Piece text) : bytes_(std::move(bytes)), text_(std::move(text)) {}
@@ -525,10 +563,7 @@ class RtfDocument : public Document {
         std::string written;
         if (i == change.position) {
           for (const char16_t c : change.replacement) written += Written(c, unit);
-          // A letter would go on the control word's name: a space ends the word first.
-          if (unit.afterWord && !written.empty() && IsAsciiAlphanumeric(written[0])) {
-            written.insert(0, 1, ' ');
-          }
+          KeepApart(written, unit.after);
         }
         edits.push_back(Edit{unit.begin, unit.end, std::move(written)});
       }

@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({\rtf1\uc0 \u101 1\par})"},
         ChangeCase{"letter_after_a_control_word", "{\\rtf1\\ansicpg1251\\b\xEC\\par}", 0, u"m",
                    "{\\rtf1\\ansicpg1251\\b m\\par}"},
+        ChangeCase{"escape_after_a_star", R"({\rtf1\ansicpg1252 \*a\par})", 0, u"а",
+                   R"({\rtf1\ansicpg1252 \*{\u1072?}\par})"},
+        ChangeCase{"hex_digit_after_a_lone_quote",
+                   "{\\rtf1\\ansicpg1251 \\'\xF1"
+                   "1\\par}",
+                   0, u"c", "{\\rtf1\\ansicpg1251 \\'\\'631\\par}"},
         ChangeCase{"two_letters_for_one", "{\\rtf1\\ansicpg1251 \xEC\xF3\\par}", 1, u"о\u0301",
                    "{\\rtf1\\ansicpg1251 \xEC\xEE\\u769?\\par}"}),
     [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });

@@ -25,8 +25,7 @@ inline char16_t OtherLetter(char16_t c) {
   return lookalike::AlphabetOf(c) == lookalike::Alphabet::Cyrillic ? u'o' : u'о';
 }
 
-inline void CheckDocument(documents::Format format, const std::string& bytes,
-                          std::size_t pick) {
+inline void CheckDocument(documents::Format format, const std::string& bytes, std::size_t pick) {
   std::unique_ptr<documents::Document> document;
   try {
     document = documents::Read(format, bytes);
