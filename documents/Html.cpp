@@ -164,7 +164,8 @@ class Aligner {
         decoded.push_back(NextChar(decoded_, after));
       }
       const bool fits = decoded.size() == std::max<std::size_t>(reference.chars, 1) &&
-                        (reference.chars > 0 || decoded[0] == '&') &&
+                        (reference.chars > 0 ? !LeftAsWritten(reference, decoded[0])
+                                             : decoded[0] == '&') &&
                         AgreeFrom(reference.end, after);
       if (!fits) continue;
       const std::size_t begin = i_;
@@ -176,6 +177,14 @@ class Aligner {
       return true;
     }
     return false;
+  }
+
+  // Whether a name gumbo decoded as & is in fact left as it was: only &amp; is an ampersand.
+  bool LeftAsWritten(const Reference& reference, char32_t first) const {
+    if (first != '&' || reference.form != Form::Named) return false;
+    std::string_view name = source_.substr(i_ + 1, reference.end - i_ - 1);
+    if (name.ends_with(';')) name.remove_suffix(1);
+    return name != "amp" && name != "AMP";
   }
 
   // Whether the source from `from` reads as the decoding from `decodedFrom`, up to the next
