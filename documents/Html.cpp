@@ -163,10 +163,10 @@ class Aligner {
         if (after >= decoded_.size()) break;
         decoded.push_back(NextChar(decoded_, after));
       }
-      const bool fits = decoded.size() == std::max<std::size_t>(reference.chars, 1) &&
-                        (reference.chars > 0 ? !LeftAsWritten(reference, decoded[0])
-                                             : decoded[0] == '&') &&
-                        AgreeFrom(reference.end, after);
+      const bool fits =
+          decoded.size() == std::max<std::size_t>(reference.chars, 1) &&
+          (reference.chars > 0 ? !LeftAsWritten(reference, decoded[0]) : decoded[0] == '&') &&
+          AgreeFrom(reference.end, after);
       if (!fits) continue;
       const std::size_t begin = i_;
       i_ = reference.end;
@@ -460,7 +460,10 @@ class HtmlDocument : public Document {
   std::string Written(std::u16string_view replacement, const Unit& unit) const {
     std::string written;
     for (const char32_t c : CodePoints(replacement)) {
-      const bool asReference = unit.inName && c < 0x80 && IsAlphanumeric(static_cast<char>(c));
+      // A literal the page's encoding lacks is written as a decimal reference, as the XML
+      // documents' parts are.
+      const bool asReference = (unit.inName && c < 0x80 && IsAlphanumeric(static_cast<char>(c))) ||
+                               !html::CanHold(c, encoding_);
       if (unit.form == Form::Literal && !asReference) {
         written += html::Encoded(c, encoding_);
       } else {

@@ -138,6 +138,11 @@ Utf8Page::Utf8Page(std::string_view page, const PageEncoding& encoding) {
   for (std::uint32_t& origin : origins_) origin += static_cast<std::uint32_t>(encoding.markLength);
 }
 
+bool CanHold(char32_t c, const PageEncoding& encoding) {
+  return encoding.encoding.kind != NamedEncoding::Kind::SingleByte ||
+         (c < 0x10000 && encoding.encoding.codePage->ByteOf(static_cast<char16_t>(c)));
+}
+
 std::string Encoded(char32_t c, const PageEncoding& encoding) {
   std::string bytes;
   switch (encoding.encoding.kind) {

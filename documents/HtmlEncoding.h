@@ -51,6 +51,7 @@ class Utf8Page {
   std::size_t shift_ = 0;
 };
 
+bool CanHold(char32_t c, const PageEncoding& encoding);
 // A character written as the page's encoding has it. Throws DocumentError when it cannot.
 std::string Encoded(char32_t c, const PageEncoding& encoding);
 

@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"utf8_literal", "<p>к<b>o</b>т</p>", 1, u"о", "<p>к<b>о</b>т</p>"},
         ChangeCase{"windows_1251_literal", "<meta charset=windows-1251><p>\xEAo\xF2</p>", 1, u"о",
                    "<meta charset=windows-1251><p>\xEA\xEE\xF2</p>"},
+        ChangeCase{"literal_the_encoding_lacks", "<meta charset=iso-8859-1><p>&#1082;o</p>", 1,
+                   u"о", "<meta charset=iso-8859-1><p>&#1082;&#1086;</p>"},
         ChangeCase{"decimal", "<p>&#1082;&#111;</p>", 1, u"о", "<p>&#1082;&#1086;</p>"},
         ChangeCase{"hex_keeps_its_case", "<p>&#X43A;&#x6F;</p>", 1, u"о", "<p>&#X43A;&#x43E;</p>"},
         ChangeCase{"hex_lower_digits", "<p>&#x6f;&#x43A;</p>", 0, u"о", "<p>&#x43e;&#x43A;</p>"},
@@ -124,11 +126,6 @@ TEST(Html, ALetterThatWouldChangeTheMarkupBeforeItIsAnError) {
   const std::unique_ptr<Document> document = ReadHtml("<img alt='&notit;'>");
   ASSERT_EQ(document->Text(), u"&notit;\n");
   EXPECT_THROW(document->Changed({{4, 1, u"о"}}), DocumentError);
-}
-
-TEST(Html, ALetterTheEncodingLacksIsAnError) {
-  const std::unique_ptr<Document> document = ReadHtml("<meta charset=iso-8859-1><p>\xE9t\xE9</p>");
-  EXPECT_THROW(document->Changed({{0, 1, u"е"}}), DocumentError);
 }
 
 TEST(Html, ChangesOnlyTheLettersOfWordsThatMixAlphabets) {

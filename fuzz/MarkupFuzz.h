@@ -40,7 +40,7 @@ inline void CheckDocument(documents::Format format, const std::string& bytes, st
     const std::unique_ptr<documents::Document> again = documents::Read(format, fixed);
     CHECK(again->Text() == lookalike::FixMixedWords(text));
   } catch (const documents::DocumentError&) {
-    // A letter the file's encoding cannot hold, or one that its markup cannot tell apart.
+    // A letter that the markup around it cannot take.
   }
 
   std::vector<std::size_t> letters;
