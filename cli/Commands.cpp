@@ -342,21 +342,27 @@ class HeldOutput {
   HeldOutput(Sink sink, WholeFileCheck& wholeCheck)
       : sink_(std::move(sink)), wholeCheck_(wholeCheck) {}
 
-  // Once released, output goes out in batches, and long stretches straight.
+  // Once released, output goes out in batches, and long stretches straight. Released before it
+  // would pass the most it holds, so that what it holds never takes twice that while it grows.
   void Write(std::string_view bytes) {
+    if (!released_ && held_.size() + bytes.size() > kHoldAtMost) Release();
     if (released_ && held_.empty() && bytes.size() >= kBatch) {
       sink_(bytes);
       return;
     }
     held_.append(bytes);
     if (held_.size() < (released_ ? kBatch : kHoldAtMost) && !CheckedMeanwhile()) return;
-    if (!released_ && wholeCheck_.Exists()) wholeCheck_.Await();
-    released_ = true;
-    Flush();
+    Release();
   }
   void Finish() { Flush(); }
 
  private:
+  void Release() {
+    if (!released_ && wholeCheck_.Exists()) wholeCheck_.Await();
+    released_ = true;
+    Flush();
+  }
+
   static constexpr std::size_t kHoldAtMost = 16 << 20;
   static constexpr std::size_t kBatch = 64 << 10;
 
@@ -391,8 +397,10 @@ struct FileStart {
 // How messages name standard output.
 std::string StandardOutput() { return std::string(Tr("standard output")); }
 
-// The text is checked a quarter of a megabyte at a time.
-constexpr std::size_t kBytesEach = 256 << 10;
+// The text is checked an eighth of a megabyte at a time: with a chunk on each worker, one more
+// waiting for its report, and one filling, a text whose every word mixes alphabets keeps its
+// findings within a few tens of megabytes.
+constexpr std::size_t kBytesEach = 128 << 10;
 
 FileStart StartFile(const std::string& name, const Encoding& encoding) {
   FileStart start{Open(name), nullptr, std::make_unique<CheckedChunk>()};
@@ -506,8 +514,9 @@ class Commands {
     out.Finish();
   }
 
-  // The chunks are checked on the workers and reported in order. A quarter of a megabyte in
-  // which every word mixes alphabets makes about 3 MB of report, held until its turn comes.
+  // The chunks are checked on the workers and reported in order. An eighth of a megabyte in
+  // which every word mixes alphabets makes about half a megabyte of report, held until its turn
+  // comes.
   template <class Unit>
   void CheckChunks(const std::string& name, TextReader& reader, std::unique_ptr<CheckedChunk> chunk,
                    LineCounter<Unit>& counter, HeldOutput& out) {
@@ -613,12 +622,14 @@ class Commands {
   }
 
   // Output that goes to standard output is held until the file is known to be readable whole;
-  // output into a file goes nowhere until committed, so it need not wait. Binary files are
-  // refused before they are decoded: under a single-byte encoding every byte reads as text.
+  // output into a file goes nowhere until committed, so it need not wait. Binary files, PDFs and
+  // ZIPs are refused before they are decoded: under a single-byte encoding every byte reads as
+  // text.
   std::size_t EditFile(const std::string& name, std::FILE* from, Editor& editor, std::FILE* to,
                        const std::string& output) {
     TextReader reader(from, name, request_.encoding);
-    if (LooksBinary(reader.FirstBytes(kBytesToTellBinary))) {
+    const std::string_view first = reader.FirstBytes(kBytesToTellBinary);
+    if (LooksBinary(first) || LooksLikeContainer(first)) {
       throw FileError(Filled(Tr("{}: a binary file, not text; it is not changed"), {name}));
     }
     WholeFileCheck wholeCheck;
