@@ -40,14 +40,15 @@ package: all
 	@./scripts/install-deps package
 	cd $(BUILD)/release && cpack -G DEB
 
-# Figures for large texts, measured in Release; see bench/bench.cpp (BENCH_ARGS="--file F") and,
-# for the command line on 100 MB against wc -m, bench/cli.sh.
+# Figures for large texts, measured in Release, each beside its goal and the last release's
+# figure (bench/baseline); see bench/bench.cpp (BENCH_ARGS="--file F") and, for the command
+# line on 100 MB against wc -m, bench/cli.sh.
 bench:
 	@./scripts/install-deps bench
 	$(CMAKE_CONFIGURE) -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench lookalike_letters_bench \
 	  lookalike_app
-	$(BUILD)/bench/bench/lookalike_bench $(BENCH_ARGS)
+	$(BUILD)/bench/bench/lookalike_bench --baseline bench/baseline $(BENCH_ARGS)
 	$(BUILD)/bench/bench/lookalike_letters_bench
 	bench/cli.sh $(BUILD)/bench/ui/lookalike
 

@@ -1,6 +1,8 @@
 // Measures the tool on large texts, beside what the toolkit takes for the least of the same work.
-// Prints a table, then one "name: value" line per figure.
-// Usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--one-row CHARACTERS [--runs N]]
+// Prints a table, then one "name: value" line per figure, with its goal and the last release's
+// figure from the baseline file.
+// Usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--baseline FILE] [--one-row CHARACTERS
+// [--runs N]]
 // --one-row measures one row of the table alone, on a text of that many characters, each
 // figure the median of N runs (3 unless said).
 
@@ -19,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/Figures.h"
 #include "bench/Measure.h"
 #include "ui/FMain.h"
 #include "vcl/Text.h"
@@ -63,6 +66,31 @@ struct Window {
   std::unique_ptr<TfrmMain> form;
 };
 
+// An action until it is done and shown: its time and the longest stall of the event loop.
+struct Timed {
+  double ms = 0;
+  double longestStallMs = 0;
+};
+
+Timed Shown(vcl::TRichEdit& editor, const std::function<void()>& action) {
+  Timed timed;
+  timed.longestStallMs = user::LongestStallMs([&] {
+    timed.ms = Milliseconds([&] {
+      action();
+      user::FinishLayout(editor);
+    });
+  });
+  return timed;
+}
+
+Timed Pressed(vcl::TRichEdit& editor, const char* keys) {
+  return Shown(editor, [&] { user::PressKeys(editor, keys); });
+}
+
+Timed Clicked(vcl::TRichEdit& editor, vcl::TButton& button) {
+  return Shown(editor, [&] { user::Click(button); });
+}
+
 // How many of the replaces before it Ctrl+Z takes back: the presses that give another text
 // that is not the empty one of the start, until a few in a row change nothing. Then the history
 // is dropped, outside of what is measured next.
@@ -103,23 +131,11 @@ void WriteAndColourAll(vcl::TRichEdit& editor, const String& text) {
 // holds already would change nothing.
 String Changed(const String& text) { return text + u"!"; }
 
-// A paste through the editor's own paste path, until it is whole and shown: its time and the
-// longest time the event loop went without turning meanwhile.
-struct Paste {
-  double ms, longestStallMs;
-};
-
-Paste Pasting(const std::function<void(vcl::TRichEdit&)>& paste) {
+// A paste through the editor's own paste path, until it is whole and shown.
+Timed Pasting(const std::function<void(vcl::TRichEdit&)>& paste) {
   Window window(String{});
   vcl::TRichEdit& editor = *window.form->reMain;
-  Paste result{};
-  result.longestStallMs = user::LongestStallMs([&] {
-    result.ms = Milliseconds([&] {
-      paste(editor);
-      user::FinishLayout(editor);
-    });
-  });
-  return result;
+  return Shown(editor, [&] { paste(editor); });
 }
 
 // A page of two-letter spans in 255 colours with no space anywhere: one paragraph whose lines
@@ -192,23 +208,17 @@ Sizes MeasureWindow(const String& text, int runs) {
 // The commands for words that mix alphabets, from the keys, on the whole text.
 struct Mixed {
   double nextMs;  // from the end of the text, around to the first mixed word
-  double highlightMs;
-  double fixMs;
+  Timed highlight;
+  Timed fix;
 };
 
 Mixed MeasureMixedWords(vcl::TRichEdit& editor) {
-  const auto laidOut = [&](const char* keys) {
-    return Milliseconds([&] {
-      user::PressKeys(editor, keys);
-      user::FinishLayout(editor);
-    });
-  };
   Mixed mixed{};
   mixed.nextMs = Median(
       5, [&] { user::PressKeys(editor, "Ctrl+End"); }, [&] { user::PressKeys(editor, "F3"); });
   user::PressKeys(editor, "Ctrl+Home");
-  mixed.highlightMs = laidOut("Ctrl+Shift+H");
-  mixed.fixMs = laidOut("Ctrl+Shift+F");
+  mixed.highlight = Pressed(editor, "Ctrl+Shift+H");
+  mixed.fix = Pressed(editor, "Ctrl+Shift+F");
   return mixed;
 }
 
@@ -236,8 +246,26 @@ double PeakResidentMegabytes() { return std::nan(""); }
 void DrawOffscreen() {}
 #endif
 
+// The 3 MB text, measured once each.
+struct Novel {
+  Mixed mixed{};
+  double keystrokeMs = 0;
+  double keystrokeAfterReplaceMs = 0;
+  Timed pass;
+  Timed replace;
+  Timed replaceBack;  // Latin to Cyrillic, after the replace
+  Timed undoReplace;
+  Timed redoReplace;
+  double writeAndColourAllMs = 0;
+  double peakMb = 0;
+  double passesGrowthMb = 0;
+  double replacesGrowthMb = 0;
+  int replacesTakenBack = 0;
+};
+
 struct Options {
   const char* file = nullptr;
+  std::string baseline;    // the figures of the last release
   std::size_t oneRow = 0;  // characters; none for the whole bench
   int runs = 3;
 };
@@ -250,12 +278,14 @@ Options ReadOptions(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--one-row") == 0 && i + 1 < argc &&
                std::atoi(argv[i + 1]) > 0) {
       options.oneRow = static_cast<std::size_t>(std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc) {
+      options.baseline = argv[++i];
     } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
       options.runs = std::atoi(argv[++i]);
     } else {
       std::fprintf(stderr,
-                   "usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--one-row CHARACTERS "
-                   "[--runs N]]\n");
+                   "usage: lookalike_bench [--file TEXT_FILE_IN_UTF8] [--baseline FILE] "
+                   "[--one-row CHARACTERS [--runs N]]\n");
       std::exit(EXIT_FAILURE);
     }
   }
@@ -271,6 +301,13 @@ void PrintRow(const char* name, const Sizes& s) {
   std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f %12.1f %12.1f\n", name, s.passMs,
               s.colourAllMs, s.replaceMs, s.writeAndColourAllMs, s.keystrokeMs, s.readMs,
               s.passStallMs, s.replaceStallMs);
+}
+
+// The row of the 3 MB text, which measures neither colour-all nor read.
+void PrintNovelRow(const Novel& novel) {
+  std::printf("%-12s %12.1f %12s %12.1f %12.1f %12.2f %12s %12.1f %12.1f\n", "3 MB", novel.pass.ms,
+              "-", novel.replace.ms, novel.writeAndColourAllMs, novel.keystrokeMs, "-",
+              novel.pass.longestStallMs, novel.replace.longestStallMs);
 }
 
 }  // namespace
@@ -294,106 +331,114 @@ int main(int argc, char** argv) {
   }
 
   // The novel first, so that the peak memory is the window's and not the buffers' below.
-  double rss = 0;
-  double passesGrowth = 0;
-  double replacesGrowth = 0;
-  double keystrokeAfterReplaceMs = 0;
-  int replacesTakenBack = 0;
-  Sizes novel{};
-  Mixed mixed{};
+  Novel novel;
   {
     const String text = textOf(3'000'000);
     Window window(text);
     TfrmMain& form = *window.form;
-    mixed = MeasureMixedWords(*form.reMain);
+    vcl::TRichEdit& editor = *form.reMain;
+    novel.mixed = MeasureMixedWords(editor);
     window.Load(text);
-    user::PressKeys(*form.reMain, "Ctrl+End");
-    novel.keystrokeMs = MedianKeystroke(*form.reMain);
-    novel.passStallMs = user::LongestStallMs([&] {
-      novel.passMs = Milliseconds([&] {
-        user::Click(*form.butHighlight);
-        user::FinishLayout(*form.reMain);
-      });
-    });
-    novel.replaceStallMs = user::LongestStallMs([&] {
-      novel.replaceMs = Milliseconds([&] {
-        user::Click(*form.butReplaceRusTuLan);
-        user::FinishLayout(*form.reMain);
-      });
-    });
-    user::PressKeys(*form.reMain, "Ctrl+End");
-    keystrokeAfterReplaceMs = MedianKeystroke(*form.reMain);
-    rss = PeakResidentMegabytes();
+    user::PressKeys(editor, "Ctrl+End");
+    novel.keystrokeMs = MedianKeystroke(editor);
+    novel.pass = Clicked(editor, *form.butHighlight);
+    novel.replace = Clicked(editor, *form.butReplaceRusTuLan);
+    novel.undoReplace = Pressed(editor, "Ctrl+Z");
+    novel.redoReplace = Pressed(editor, "Ctrl+Y");
+    user::PressKeys(editor, "Ctrl+End");
+    novel.keystrokeAfterReplaceMs = MedianKeystroke(editor);
+    novel.peakMb = PeakResidentMegabytes();
+    novel.replaceBack = Clicked(editor, *form.butLatToRus);
     const double beforePasses = ResidentMegabytes();
     for (int pass = 0; pass < 5; ++pass) user::Click(*form.butHighlight);
-    passesGrowth = ResidentMegabytes() - beforePasses;
+    novel.passesGrowthMb = ResidentMegabytes() - beforePasses;
     // Each replace keeps the document it replaced for undo, within the history's budget.
     const double beforeReplaces = ResidentMegabytes();
     for (int pass = 0; pass < 5; ++pass) {
       user::Click(*form.butLatToRus);
       user::Click(*form.butReplaceRusTuLan);
     }
-    replacesGrowth = ResidentMegabytes() - beforeReplaces;
-    replacesTakenBack = ReplacesTakenBack(*form.reMain);
+    novel.replacesGrowthMb = ResidentMegabytes() - beforeReplaces;
+    novel.replacesTakenBack = ReplacesTakenBack(editor);
     const String changed = Changed(text);
-    novel.writeAndColourAllMs = Milliseconds([&] { WriteAndColourAll(*form.reMain, changed); });
+    novel.writeAndColourAllMs = Milliseconds([&] { WriteAndColourAll(editor, changed); });
   }
+  const String novelText = textOf(3'000'000);
+  const Timed paste3 = Pasting([&](vcl::TRichEdit& editor) { user::PasteText(editor, novelText); });
   const String fiftyMegabytes = textOf(50'000'000);
-  const Paste paste50 =
+  const Timed paste50 =
       Pasting([&](vcl::TRichEdit& editor) { user::PasteText(editor, fiftyMegabytes); });
   const std::string spansPage = SpansPage(200'000);
-  const Paste spans = Pasting([&](vcl::TRichEdit& editor) { user::PasteHtml(editor, spansPage); });
+  const Timed spans = Pasting([&](vcl::TRichEdit& editor) { user::PasteHtml(editor, spansPage); });
   const double unbreakableMs = ShowUnbreakableMs(1'000'000);
   const Sizes small = MeasureWindow(textOf(100'000), 5);
   const Sizes large = MeasureWindow(textOf(1'000'000), 3);
 
   PrintTableHead();
-  for (const auto& [name, s] : {std::pair{"100 KB", small}, {"1 MB", large}, {"3 MB", novel}}) {
-    PrintRow(name, s);
-  }
+  PrintRow("100 KB", small);
+  PrintRow("1 MB", large);
+  PrintNovelRow(novel);
   std::printf(
       "(colour-all: one colour over the whole text in one toolkit call; write+colour: the\n"
-      " editor's write of a changed text, then colour-all; the 3 MB row is one run each, without\n"
-      " colour-all; pass and repl. stall: the longest the event loop went without turning while\n"
-      " the command ran)\n");
+      " editor's write of a changed text, then colour-all; the 3 MB row is one run each, and\n"
+      " measures neither colour-all nor read; pass and repl. stall: the longest the event loop\n"
+      " went without turning while the command ran)\n");
   std::printf(
       "resident memory on 3 MB: %+.1f MB after 5 more passes, %+.1f MB after 5 more pairs "
       "of replaces (undo history)\n\n",
-      passesGrowth, replacesGrowth);
+      novel.passesGrowthMb, novel.replacesGrowthMb);
   std::printf("50 MB plain paste: %.0f ms, longest stall %.0f ms\n", paste50.ms,
               paste50.longestStallMs);
   std::printf("HTML of 200,000 spans with no space: %.0f ms, longest stall %.0f ms\n", spans.ms,
               spans.longestStallMs);
   std::printf("1 MB with nowhere to break a line, until shown: %.0f ms\n\n", unbreakableMs);
 
-  std::printf("pass_vs_colour_all_1mb: %.2f\n", large.passMs / large.colourAllMs);
-  std::printf("ms_pass_1mb: %.0f\n", large.passMs);
-  std::printf("ms_colour_all_1mb: %.0f\n", large.colourAllMs);
-  std::printf("ms_replace_1mb: %.0f\n", large.replaceMs);
-  std::printf("ms_pass_1mb_longest_stall: %.0f\n", large.passStallMs);
-  std::printf("ms_replace_1mb_longest_stall: %.0f\n", large.replaceStallMs);
-  std::printf("ms_write_and_colour_all_1mb: %.0f\n", large.writeAndColourAllMs);
-  std::printf("ms_keystroke_1mb: %.2f\n", large.keystrokeMs);
-  std::printf("ms_read_1mb: %.2f\n", large.readMs);
-  std::printf("pass_growth_10x: %.2f\n", large.passMs / small.passMs);
-  std::printf("replace_growth_10x: %.2f\n", large.replaceMs / small.replaceMs);
-  std::printf("rss_mb_3mb: %.0f\n", rss);
-  std::printf("rss_growth_mb_5_passes_3mb: %.1f\n", passesGrowth);
-  std::printf("ms_keystroke_3mb: %.2f\n", novel.keystrokeMs);
-  std::printf("ms_pass_3mb: %.0f\n", novel.passMs);
-  std::printf("ms_next_mixed_3mb: %.1f\n", mixed.nextMs);
-  std::printf("ms_highlight_mixed_3mb: %.0f\n", mixed.highlightMs);
-  std::printf("ms_fix_mixed_3mb: %.0f\n", mixed.fixMs);
-  std::printf("ms_replace_3mb: %.0f\n", novel.replaceMs);
-  std::printf("ms_write_and_colour_all_3mb: %.0f\n", novel.writeAndColourAllMs);
-  std::printf("ms_keystroke_after_replace_3mb: %.2f\n", keystrokeAfterReplaceMs);
-  std::printf("ms_paste_50mb: %.0f\n", paste50.ms);
-  std::printf("ms_paste_50mb_longest_stall: %.0f\n", paste50.longestStallMs);
-  std::printf("rss_growth_mb_per_replace_pair_3mb: %.1f\n", replacesGrowth / 5);
-  std::printf("undo_steps_kept_3mb_replaces: %d\n", replacesTakenBack);
-  std::printf("ms_show_unbreakable_1mb: %.0f\n", unbreakableMs);
-  std::printf("ms_paste_html_spans_200k: %.0f\n", spans.ms);
-  std::printf("ms_paste_html_spans_200k_longest_stall: %.0f\n", spans.longestStallMs);
+  // The most the window may go without answering, anywhere.
+  constexpr double kStall = 100;
+  bench::Figures figures;
+  figures.Add("pass_vs_colour_all_1mb", large.passMs / large.colourAllMs, 2);
+  figures.Add("ms_pass_1mb", large.passMs, 0);
+  figures.Add("ms_colour_all_1mb", large.colourAllMs, 0);
+  figures.Add("ms_replace_1mb", large.replaceMs, 0);
+  figures.Add("ms_pass_1mb_longest_stall", large.passStallMs, 0, kStall);
+  figures.Add("ms_replace_1mb_longest_stall", large.replaceStallMs, 0, kStall);
+  figures.Add("ms_write_and_colour_all_1mb", large.writeAndColourAllMs, 0);
+  figures.Add("ms_keystroke_1mb", large.keystrokeMs, 2);
+  figures.Add("ms_read_1mb", large.readMs, 2);
+  figures.Add("pass_growth_10x", large.passMs / small.passMs, 2);
+  figures.Add("replace_growth_10x", large.replaceMs / small.replaceMs, 2);
+  figures.Add("rss_mb_3mb", novel.peakMb, 0, 150);
+  figures.Add("rss_growth_mb_5_passes_3mb", novel.passesGrowthMb, 1);
+  figures.Add("ms_keystroke_3mb", novel.keystrokeMs, 2, 0.5);
+  figures.Add("ms_pass_3mb", novel.pass.ms, 0, 300);
+  figures.Add("ms_pass_3mb_longest_stall", novel.pass.longestStallMs, 0, kStall);
+  figures.Add("ms_next_mixed_3mb", novel.mixed.nextMs, 2);
+  figures.Add("ms_highlight_mixed_3mb", novel.mixed.highlight.ms, 0);
+  figures.Add("ms_highlight_mixed_3mb_longest_stall", novel.mixed.highlight.longestStallMs, 0,
+              kStall);
+  figures.Add("ms_fix_mixed_3mb", novel.mixed.fix.ms, 0);
+  figures.Add("ms_fix_mixed_3mb_longest_stall", novel.mixed.fix.longestStallMs, 0, kStall);
+  figures.Add("ms_replace_3mb", novel.replace.ms, 0, 1500);
+  figures.Add("ms_replace_3mb_longest_stall", novel.replace.longestStallMs, 0, kStall);
+  figures.Add("ms_replace_lat_to_rus_3mb", novel.replaceBack.ms, 0);
+  figures.Add("ms_replace_lat_to_rus_3mb_longest_stall", novel.replaceBack.longestStallMs, 0,
+              kStall);
+  figures.Add("ms_undo_replace_3mb", novel.undoReplace.ms, 0);
+  figures.Add("ms_undo_replace_3mb_longest_stall", novel.undoReplace.longestStallMs, 0, kStall);
+  figures.Add("ms_redo_replace_3mb", novel.redoReplace.ms, 0);
+  figures.Add("ms_redo_replace_3mb_longest_stall", novel.redoReplace.longestStallMs, 0, kStall);
+  figures.Add("ms_write_and_colour_all_3mb", novel.writeAndColourAllMs, 0);
+  figures.Add("ms_keystroke_after_replace_3mb", novel.keystrokeAfterReplaceMs, 2);
+  figures.Add("ms_paste_3mb", paste3.ms, 0);
+  figures.Add("ms_paste_3mb_longest_stall", paste3.longestStallMs, 0, kStall);
+  figures.Add("ms_paste_50mb", paste50.ms, 0);
+  figures.Add("ms_paste_50mb_longest_stall", paste50.longestStallMs, 0, kStall);
+  figures.Add("rss_growth_mb_per_replace_pair_3mb", novel.replacesGrowthMb / 5, 1);
+  figures.AddMoreIsBetter("undo_steps_kept_3mb_replaces", novel.replacesTakenBack, 0);
+  figures.Add("ms_show_unbreakable_1mb", unbreakableMs, 0, 500);
+  figures.Add("ms_paste_html_spans_200k", spans.ms, 0);
+  figures.Add("ms_paste_html_spans_200k_longest_stall", spans.longestStallMs, 0, kStall);
+  figures.Print(bench::ReadBaseline(options.baseline));
   vcl::Application->Finalize();
   return 0;
 }

@@ -102,6 +102,20 @@ class LineCounter {
   Unit previous_ = 0;  // the unit before the chunk
 };
 
+// A letter that a finding names, in UTF-8: a mathematical letter with its trail surrogate, a
+// zero-width character by its code point, since it cannot be seen.
+void AppendLetter(std::u16string_view text, std::size_t position, std::string& out) {
+  const char16_t c = text[position];
+  if (lookalike::ClassOf(c) == lookalike::CharClass::Invisible) {
+    char name[8];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    out += name;
+    return;
+  }
+  const bool paired = c >= 0xD800 && c < 0xDC00 && position + 1 < text.size();
+  AppendUtf8(text.substr(position, paired ? 2 : 1), out);
+}
+
 lookalike::CanHold HeldBy(const Encoding& encoding) {
   if (encoding.HoldsEveryCharacter()) return {};
   return [&encoding](char16_t c) { return encoding.CanHold(c); };
@@ -182,7 +196,7 @@ class CheckedChunk {
   struct StoredLetter {
     std::size_t begin;
     std::size_t end;
-    Alphabet alphabet;
+    std::optional<Alphabet> alphabet;
   };
 
   // The words' texts in UTF-8, one after the other.
@@ -201,12 +215,10 @@ class CheckedChunk {
       }
       const std::size_t suggestionEnd = text_.size();
       for (const lookalike::LetterChange& letter : word.letters) {
-        const std::u16string_view c = text.substr(letter.position, 1);
-        const std::optional<Alphabet> alphabet = lookalike::AlphabetOf(c[0]);
-        if (!alphabet) continue;
         const std::size_t letterBegin = text_.size();
-        AppendUtf8(c, text_);
-        storedLetters_.push_back({letterBegin, text_.size(), *alphabet});
+        AppendLetter(text, letter.position, text_);
+        storedLetters_.push_back(
+            {letterBegin, text_.size(), lookalike::AlphabetOf(text[letter.position])});
       }
       stored_.push_back({startsInBytes ? chunk_.ByteOf(word.start) : word.start, wordBegin, wordEnd,
                          suggestionEnd, storedLetters_.size(), word.alphabet});
@@ -647,12 +659,11 @@ class Commands {
   void Count(const std::string& name) {
     const FileHandle file = Open(name);
     TextReader reader(file.get(), name, EncodingOf(name, file.get()));
-    const std::u16string letters(lookalike::kLatLetters);
     std::size_t count = 0;
     ChunkText chunk;
     while (reader.Next()) {
       chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
-      count += lookalike::CountLat(std::u16string(chunk.Text()), letters);
+      count += lookalike::CountLat(chunk.Text(), lookalike::kLatLetters);
     }
     std::string line = std::to_string(count);
     if (request_.paths.size() > 1) line += " " + name;

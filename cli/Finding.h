@@ -12,8 +12,9 @@
 namespace cli {
 
 struct FoundLetter {
-  std::string_view letter;  // UTF-8
-  lookalike::Alphabet alphabet;
+  std::string_view letter;  // UTF-8; a zero-width character by its code point, «U+200B»
+  // None for a letter of another script or a zero-width character.
+  std::optional<lookalike::Alphabet> alphabet;
 };
 
 // All text in UTF-8; the views are valid as long as the finding is handed on.

@@ -1,5 +1,6 @@
 #include "cli/Printer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <iterator>
@@ -110,7 +111,9 @@ Verdicts::Verdicts()
              {Tr("Latin letters"), Tr("in Latin")},
              {Tr("Greek letters"), Tr("in Greek letters")}},
       decided_(Tr("word \"{}\" is written {}: \"{}\" ({})")),
-      undecided_(Tr("word \"{}\" mixes alphabets, and which to write it in is unclear ({})")) {}
+      undecided_(Tr("word \"{}\" mixes alphabets, and which to write it in is unclear ({})")),
+      hiding_(Tr("word \"{}\" holds characters of no alphabet of its own ({})")),
+      others_(Tr("other characters")) {}
 
 void Verdicts::Append(const Finding& finding, std::string& out) {
   letters_.clear();
@@ -120,20 +123,25 @@ void Verdicts::Append(const Finding& finding, std::string& out) {
         names_[static_cast<std::size_t>(*finding.alphabet)].writtenIn;
     AppendFilled(decided_, {finding.word, writtenIn, finding.suggestion, letters_}, out);
   } else {
-    AppendFilled(undecided_, {finding.word, letters_}, out);
+    const bool mixes = std::any_of(finding.letters.begin(), finding.letters.end(),
+                                   [](const FoundLetter& letter) { return letter.alphabet; });
+    AppendFilled(mixes ? undecided_ : hiding_, {finding.word, letters_}, out);
   }
 }
 
-// «латинские буквы: o, p; греческие буквы: ο»: the letters by the alphabet they are in.
+// «латинские буквы: o, p; греческие буквы: ο»: the letters by the alphabet they are in, then
+// those of other scripts and the zero-width characters.
 void Verdicts::AppendLetterList(const Finding& finding, std::string& out) const {
+  constexpr std::optional<Alphabet> kGroups[] = {Alphabet::Cyrillic, Alphabet::Latin,
+                                                 Alphabet::Greek, std::nullopt};
   bool firstList = true;
-  for (const Alphabet alphabet : {Alphabet::Cyrillic, Alphabet::Latin, Alphabet::Greek}) {
+  for (const std::optional<Alphabet> alphabet : kGroups) {
     bool first = true;
     for (const FoundLetter& letter : finding.letters) {
       if (letter.alphabet != alphabet) continue;
       if (first) {
         if (!firstList) out += "; "sv;
-        out += names_[static_cast<std::size_t>(alphabet)].letters;
+        out += alphabet ? names_[static_cast<std::size_t>(*alphabet)].letters : others_;
         out += ": "sv;
       } else {
         out += ", "sv;
@@ -163,7 +171,7 @@ void JsonPrinter::Print(const Finding& finding, std::string& out) {
   verdicts_.Append(finding, message_);
   Json letters = Json::array();
   for (const FoundLetter& letter : finding.letters) {
-    letters.push_back({{"letter", letter.letter}, {"alphabet", IdOf(letter.alphabet)}});
+    letters.push_back({{"letter", letter.letter}, {"alphabet", AlphabetJson(letter.alphabet)}});
   }
   const Json object = {
       {"path", finding.path},

@@ -64,6 +64,8 @@ class Verdicts {
   AlphabetNames names_[3];
   std::string_view decided_;
   std::string_view undecided_;
+  std::string_view hiding_;  // a word that mixes no alphabets, but holds a zero-width character
+  std::string_view others_;
   std::string letters_;
 };
 

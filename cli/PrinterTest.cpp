@@ -58,6 +58,15 @@ const PrinterCase kCases[] = {
      {{"k", Alphabet::Latin}, {"ο", Alphabet::Greek}, {"a", Alphabet::Latin}},
      "папка/эссе.txt:12:40: слово «kοтa» пишется кириллицей: «кота» (латинские буквы: k, a; "
      "греческие буквы: ο)\n"},
+    {"a letter of another script",
+     At(4, 1, "кօт", Alphabet::Cyrillic, "кот"),
+     {{"օ", std::nullopt}},
+     "папка/эссе.txt:4:1: слово «кօт» пишется кириллицей: «кот» (другие знаки: օ)\n"},
+    {"a zero-width character",
+     At(5, 3, "при\u200Bвет", std::nullopt, ""),
+     {{"U+200B", std::nullopt}},
+     "папка/эссе.txt:5:3: в слове «при\u200Bвет» есть знаки не из его алфавита (другие знаки: "
+     "U+200B)\n"},
 };
 
 class TextPrinterInRussian : public testing::Test {

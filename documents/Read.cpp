@@ -1,4 +1,5 @@
 #include "documents/Document.h"
+#include "documents/Formats.h"
 
 namespace documents {
 namespace {
@@ -27,13 +28,18 @@ std::string_view NameOf(Format format) {
 
 }  // namespace
 
-std::unique_ptr<Document> Read(Format format, std::string /*bytes*/) {
+std::unique_ptr<Document> Read(Format format, std::string bytes) {
   switch (format) {
     case Format::Docx:
+      return ReadDocx(std::move(bytes));
     case Format::Odt:
+      return ReadOdt(std::move(bytes));
     case Format::Fodt:
+      return ReadFodt(std::move(bytes));
     case Format::Epub:
+      return ReadEpub(std::move(bytes));
     case Format::Fb2:
+      return ReadFb2(std::move(bytes));
     case Format::Rtf:
     case Format::Html:
     case Format::Pdf:

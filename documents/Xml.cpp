@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "documents/Document.h"
 #include "lookalike/Alphabets.h"
 
 namespace documents {
@@ -32,6 +33,32 @@ XmlParser NewXmlParser() {
   if (!parser) throw std::bad_alloc();
   XML_SetUnknownEncodingHandler(parser.get(), UnknownEncoding, nullptr);
   return parser;
+}
+
+void ThrowXmlError(XML_Parser parser, std::string_view partName) {
+  throw DocumentError("часть " + std::string(partName) + " не читается как XML: строка " +
+                      std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
+                      XML_ErrorString(XML_GetErrorCode(parser)));
+}
+
+void ForEachElement(std::string_view xml, std::string_view partName, const OnElement& onElement) {
+  XmlParser parser = NewXmlParser();
+  XML_SetUserData(parser.get(), const_cast<OnElement*>(&onElement));
+  XML_SetStartElementHandler(parser.get(),
+                             [](void* data, const XML_Char* name, const XML_Char** attributes) {
+                               (*static_cast<const OnElement*>(data))(name, attributes);
+                             });
+  if (XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), XML_TRUE) !=
+      XML_STATUS_OK) {
+    ThrowXmlError(parser.get(), partName);
+  }
+}
+
+std::string_view AttributeValue(const char** attributes, std::string_view local) {
+  for (const char** a = attributes; *a; a += 2) {
+    if (LocalName(a[0]) == local) return a[1];
+  }
+  return {};
 }
 
 std::string_view LocalName(std::string_view name) {

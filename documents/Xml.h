@@ -5,7 +5,9 @@
 
 #include <expat.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace documents {
@@ -18,6 +20,17 @@ using XmlParser = std::unique_ptr<XML_ParserStruct, ParserFree>;
 inline constexpr char kNamespaceSeparator = '|';
 
 XmlParser NewXmlParser();
+
+// Throws DocumentError for the parser's error, naming the part.
+[[noreturn]] void ThrowXmlError(XML_Parser parser, std::string_view partName);
+
+// Calls onElement with each element's name and attributes (name and value in turn), in order.
+// Throws DocumentError naming the part if it is not well-formed XML.
+using OnElement = std::function<void(std::string_view name, const char** attributes)>;
+void ForEachElement(std::string_view xml, std::string_view partName, const OnElement& onElement);
+
+// The value of an attribute by its local name, or empty.
+std::string_view AttributeValue(const char** attributes, std::string_view local);
 
 // The local part of an expat name ("namespace|local" or "local"), and its namespace.
 std::string_view LocalName(std::string_view name);

@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "documents/Document.h"
@@ -86,11 +89,18 @@ std::string ZipArchive::Content(std::size_t index) const {
 
 std::string ZipArchive::Replaced(const std::map<std::size_t, std::string>& contents) const {
   // libzip writes the new archive into the buffer source it was opened from; the source is
-  // kept past zip_close to read it back.
+  // kept past zip_close to read it back. It is given a copy of its own, which it frees as it
+  // writes: libzip 1.7 frees the buffer a writable source was made from even when told not to.
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
-  if (!source) Fail("архив ZIP не записывается", &error);
+  void* copy = std::malloc(std::max<std::size_t>(bytes_.size(), 1));
+  if (!copy) throw std::bad_alloc();
+  std::memcpy(copy, bytes_.data(), bytes_.size());
+  zip_source_t* source = zip_source_buffer_create(copy, bytes_.size(), 1, &error);
+  if (!source) {
+    std::free(copy);
+    Fail("архив ZIP не записывается", &error);
+  }
   zip_t* archive = zip_open_from_source(source, 0, &error);
   if (!archive) {
     zip_source_free(source);

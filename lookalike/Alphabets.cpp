@@ -18,40 +18,43 @@ constexpr ClassFrom kClassFrom[] = {
 // Letters of one shape in the three alphabets, after Unicode's confusables data (UTS #39,
 // confusables.txt, as ICU's spoof checker reads it: each pair has one skeleton; ICU 72, Unicode
 // 15.0, on Debian 12), narrowed to the swaps seen in Russian text. Small к has no Latin double
-// there (its shape is κ's, not k's), so «cpoк» is Russian. A row's Cyrillic side is what a Latin or
-// Greek letter becomes; Russian rows come first, so that they win where a letter is in two rows.
+// there (its shape is κ's, not k's), so «cpoк» is Russian. The letters of Armenian and Cherokee
+// that the same data gives these shapes stand beside them. A row's Cyrillic side is what a Latin,
+// Greek or other letter becomes; Russian rows come first, so that they win where a letter is in two
+// rows.
 struct Lookalike {
   std::u16string_view cyrillic;
   std::u16string_view latin;
   std::u16string_view greek;
+  std::u16string_view others = {};  // letters of other scripts, one code unit each
 };
 
 constexpr Lookalike kLookalikes[] = {
-    {u"А", u"A", u"Α"},
-    {u"В", u"B", u"Β"},
+    {u"А", u"A", u"Α", u"\u13AA"},
+    {u"В", u"B", u"Β", u"\u13F4"},
     {u"Г", u"", u"Γ"},
-    {u"Е", u"E", u"Ε"},
+    {u"Е", u"E", u"Ε", u"\u13AC"},
     {u"Ё", u"Ë", u""},
-    {u"К", u"K", u"Κ"},
+    {u"К", u"K", u"Κ", u"\u13E6"},
     {u"Л", u"", u"Λ"},
-    {u"М", u"M", u"Μ"},
-    {u"Н", u"H", u"Η"},
-    {u"О", u"O", u"Ο"},
+    {u"М", u"M", u"Μ", u"\u13B7"},
+    {u"Н", u"H", u"Η", u"\u13BB"},
+    {u"О", u"O", u"Ο", u"\u0555"},
     {u"П", u"", u"Π"},
-    {u"Р", u"P", u"Ρ"},
-    {u"С", u"C", u"Ϲ"},
-    {u"Т", u"T", u"Τ"},
-    {u"У", u"Y", u"Υ"},
+    {u"Р", u"P", u"Ρ", u"\u13E2"},
+    {u"С", u"C", u"Ϲ", u"\u13DF"},
+    {u"Т", u"T", u"Τ", u"\u13A2"},
+    {u"У", u"Y", u"Υ", u"\u13A9\u13BD"},
     {u"Ф", u"", u"Φ"},
     {u"Х", u"X", u"Χ"},
     {u"а", u"a", u"α"},
     {u"е", u"e", u""},
     {u"ё", u"ë", u""},
-    {u"к", u"", u"κ"},
-    {u"о", u"o", u"ο"},
+    {u"к", u"", u"κ", u"\uABB6"},
+    {u"о", u"o", u"ο", u"\u0585"},
     {u"п", u"", u"π"},
     {u"р", u"p", u"ρ"},
-    {u"с", u"c", u"ϲ"},
+    {u"с", u"c", u"ϲ", u"\uABAF"},
     {u"у", u"y", u"γ"},
     {u"ф", u"", u"φ"},
     {u"х", u"x", u""},
@@ -67,21 +70,38 @@ constexpr Lookalike kLookalikes[] = {
     // Letters of other Cyrillic alphabets: look-alikes only for a word that turns Latin.
     {u"І", u"I", u""},
     {u"Ӏ", u"I", u""},
-    {u"Ј", u"J", u""},
-    {u"Ѕ", u"S", u""},
+    {u"Ј", u"J", u"", u"\u13AB"},
+    {u"Ѕ", u"S", u"", u"\u054F\u13DA\u13D5"},
     {u"Ү", u"Y", u""},
-    {u"Ѵ", u"V", u""},
-    {u"Ԝ", u"W", u""},
-    {u"і", u"i", u""},
+    {u"Ѵ", u"V", u"", u"\u13D9"},
+    {u"Ԝ", u"W", u"", u"\u13B3\u13D4"},
+    {u"і", u"i", u"", u"\u13A5\uAB75"},
     {u"ӏ", u"i", u""},
     {u"ј", u"j", u""},
-    {u"ѕ", u"s", u""},
-    {u"һ", u"h", u""},
-    {u"ԁ", u"d", u""},
-    {u"ԛ", u"q", u""},
-    {u"ԝ", u"w", u""},
+    {u"ѕ", u"s", u"", u"\uABAA"},
+    {u"һ", u"h", u"", u"\u0570\u13C2"},
+    {u"ԁ", u"d", u"", u"\u13E7"},
+    {u"ԛ", u"q", u"", u"\u0563\u0566"},
+    {u"ԝ", u"w", u"", u"\u0561\uAB83"},
     {u"ү", u"y", u""},
-    {u"ѵ", u"v", u""},
+    {u"ѵ", u"v", u"", u"\uABA9"},
+    {u"м", u"", u"", u"\uAB87"},
+    {u"н", u"", u"", u"\uAB8B"},
+    {u"т", u"", u"", u"\uAB72"},
+    // Latin letters with look-alikes in those scripts only.
+    {u"", u"n", u"", u"\u0578\u057C"},
+    {u"", u"u", u"", u"\u057D"},
+    {u"", u"g", u"", u"\u0581"},
+    {u"", u"f", u"", u"\u0584"},
+    {u"", u"b", u"", u"\u13CF"},
+    {u"", u"r", u"", u"\uAB81"},
+    {u"", u"z", u"", u"\uAB93"},
+    {u"", u"D", u"", u"\u13A0"},
+    {u"", u"G", u"", u"\u13C0\u13F3"},
+    {u"", u"L", u"", u"\u13DE"},
+    {u"", u"R", u"", u"\u13A1\u13D2"},
+    {u"", u"U", u"", u"\u054D"},
+    {u"", u"Z", u"", u"\u13C3"},
 };
 
 constexpr std::uint8_t kNoRow = 0xFF;
@@ -101,6 +121,8 @@ const std::array<std::uint8_t, 0x10000>& RowTable() {
       mark(kLookalikes[row].cyrillic, row);
       mark(kLookalikes[row].latin, row);
       mark(kLookalikes[row].greek, row);
+      for (const char16_t other : kLookalikes[row].others)
+        mark(std::u16string_view(&other, 1), row);
     }
     return rows;
   }();
@@ -147,7 +169,9 @@ std::u16string_view LookalikeIn(Alphabet alphabet, char16_t c) {
   const Lookalike& letters = kLookalikes[row];
   switch (alphabet) {
     case Alphabet::Cyrillic:
-      return IsRussianLetter(letters.cyrillic[0]) ? letters.cyrillic : std::u16string_view();
+      return !letters.cyrillic.empty() && IsRussianLetter(letters.cyrillic[0])
+                 ? letters.cyrillic
+                 : std::u16string_view();
     case Alphabet::Latin:
       return letters.latin;
     case Alphabet::Greek:

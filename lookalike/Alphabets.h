@@ -15,18 +15,21 @@ enum class CharClass : std::uint8_t {
   Separator,  // ends a word: spaces, punctuation, symbols
   LineBreak,  // ends a word and the stretch its neighbours are looked for in
   Digit,
-  Joiner,  // a combining mark or a format character: part of the word it stands in
+  Joiner,     // a combining mark or a format character: part of the word it stands in
+  Invisible,  // a zero-width character: part of the word, and reported inside one
   Cyrillic,
   Latin,
   Greek,
+  ForeignLetter,  // of a script that has look-alikes of Latin and Cyrillic letters (Armenian)
   OtherLetter,
 };
 
 // The class of every code unit, made when the program is compiled.
 extern const std::array<CharClass, 0x10000> kCharClasses;
 
-// Characters outside the Basic Multilingual Plane (surrogates) are separators. Asked of every
-// character of a text, so it is a lookup the compiler can inline.
+// Characters outside the Basic Multilingual Plane (surrogates) are separators, but for the
+// mathematical letters, whose lead surrogate is a foreign letter and trail a joiner. Asked of
+// every character of a text, so it is a lookup the compiler can inline.
 inline CharClass ClassOf(char16_t c) { return kCharClasses[c]; }
 
 // The alphabet of a class of letters: Cyrillic, Latin and Greek; none for the rest.

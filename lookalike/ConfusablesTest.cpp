@@ -22,8 +22,8 @@ std::u16string Skeleton(const USpoofChecker* checker, const std::u16string& text
   return std::u16string(buffer, static_cast<std::size_t>(length));
 }
 
-// Every letter with a look-alike in another alphabet, over the whole plane: each pair the table
-// gives has one skeleton.
+// Every letter with a look-alike in another alphabet, over the whole plane, and every letter of
+// the other scripts the table knows: each pair the table gives has one skeleton.
 TEST(Confusables, EveryLookalikePairSharesItsSkeleton) {
   UErrorCode status = U_ZERO_ERROR;
   const SpoofChecker checker(uspoof_open(&status), &uspoof_close);
@@ -31,7 +31,7 @@ TEST(Confusables, EveryLookalikePairSharesItsSkeleton) {
   int pairs = 0;
   for (char32_t c = 0; c < 0x10000; ++c) {
     const char16_t letter = static_cast<char16_t>(c);
-    if (!AlphabetOf(letter)) continue;
+    if (!AlphabetOf(letter) && ClassOf(letter) != CharClass::ForeignLetter) continue;
     for (const Alphabet alphabet : {Alphabet::Cyrillic, Alphabet::Latin, Alphabet::Greek}) {
       if (AlphabetOf(letter) == alphabet) continue;
       const std::u16string lookalike(LookalikeIn(alphabet, letter));

@@ -189,7 +189,7 @@ bool LineContext::IsRussianWordTypedInLatin(std::size_t w) const {
   const bool hasAfter = w + 1 < words_.size();
   if (!hasBefore && !hasAfter) return false;
   const auto fits = [this](bool has, std::size_t i) {
-    return !has || IsRussian(i) || words_[i].spellsRussianInLatin;
+    return !has || IsRussian(i) || words_[i].mayBeRussian;
   };
   const bool russianBeside = (hasBefore && IsRussian(w - 1)) || (hasAfter && IsRussian(w + 1));
   return russianBeside && fits(hasBefore, w - 1) && fits(hasAfter, w + 1);

@@ -18,7 +18,9 @@ struct WordOfLine {
   std::size_t start = 0;
   std::size_t end = 0;
   std::optional<Alphabet> alphabet;
-  bool spellsRussianInLatin = false;  // and no English word
+  // In Latin letters that may stand for a Russian word: one that is no English word, or a
+  // one-letter one.
+  bool mayBeRussian = false;
 };
 
 class LineContext {
@@ -34,8 +36,8 @@ class LineContext {
   bool IsRussianOneLetterWord(std::size_t w, char16_t reading) const;
 
   // Whether word w, in Latin letters that spell a Russian word, stands where that word would:
-  // inside a Russian sentence, its neighbours Russian words (or such words themselves, beside a
-  // Russian one), no symbol beside it.
+  // inside a Russian sentence, its neighbours Russian words (or words that may be Russian,
+  // beside a Russian one), no symbol beside it.
   bool IsRussianWordTypedInLatin(std::size_t w) const;
 
   // Whether word w is code: inside `backquotes`, or on a line that reads as code.

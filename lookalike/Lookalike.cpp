@@ -29,7 +29,7 @@ struct CodeRun {
 };
 
 template <class CharT>
-std::vector<CodeRun> RunsOf(const std::basic_string<CharT>& alphabet) {
+std::vector<CodeRun> RunsOf(std::basic_string_view<CharT> alphabet) {
   std::vector<std::uint32_t> codes;
   codes.reserve(alphabet.size());
   for (CharT c : alphabet) codes.push_back(UnitOf(c));
@@ -50,20 +50,19 @@ std::vector<CodeRun> RunsOf(const std::basic_string<CharT>& alphabet) {
 // Counts in chunks small enough for a counter of the character's own width, so that the
 // vectorised loop keeps full-width lanes.
 template <class CharT>
-std::size_t CountInTwoRuns(const std::basic_string<CharT>& text, CodeRun a, CodeRun b) {
+std::size_t CountInTwoRuns(std::basic_string_view<CharT> text, CodeRun a, CodeRun b) {
   using U = Unit<CharT>;
   constexpr std::size_t kChunk = kUnitCount<CharT> - 1;
   const U firstA = static_cast<U>(a.first);
   const U spanA = static_cast<U>(a.last - a.first);
   const U firstB = static_cast<U>(b.first);
   const U spanB = static_cast<U>(b.last - b.first);
-  const auto* units = reinterpret_cast<const U*>(text.data());
   std::size_t count = 0;
   for (std::size_t start = 0; start < text.size(); start += kChunk) {
     const std::size_t end = std::min(text.size(), start + kChunk);
     U inChunk = 0;
     for (std::size_t k = start; k < end; ++k) {
-      const U code = units[k];
+      const U code = UnitOf(text[k]);
       inChunk = static_cast<U>(inChunk + (static_cast<U>(static_cast<U>(code - firstA) <= spanA) |
                                           static_cast<U>(static_cast<U>(code - firstB) <= spanB)));
     }
@@ -73,8 +72,8 @@ std::size_t CountInTwoRuns(const std::basic_string<CharT>& text, CodeRun a, Code
 }
 
 template <class CharT>
-std::size_t CountByTable(const std::basic_string<CharT>& text,
-                         const std::basic_string<CharT>& alphabet) {
+std::size_t CountByTable(std::basic_string_view<CharT> text,
+                         std::basic_string_view<CharT> alphabet) {
   std::vector<std::uint8_t> member(kUnitCount<CharT>, 0);
   for (CharT c : alphabet) member[UnitOf(c)] = 1;
   std::size_t count = 0;
@@ -121,8 +120,8 @@ LOOKALIKE_VECTOR_CLONES void ExchangeFew(char16_t* text, std::size_t size,
 }
 
 template <class CharT>
-void ExchangeByTable(std::basic_string<CharT>& text, const std::basic_string<CharT>& find,
-                     const std::basic_string<CharT>& replacement, std::size_t pairs) {
+void ExchangeByTable(std::basic_string<CharT>& text, std::basic_string_view<CharT> find,
+                     std::basic_string_view<CharT> replacement, std::size_t pairs) {
   std::vector<CharT> exchanged(kUnitCount<CharT>);
   for (std::size_t code = 0; code < exchanged.size(); ++code) {
     exchanged[code] = static_cast<CharT>(code);
@@ -135,7 +134,7 @@ void ExchangeByTable(std::basic_string<CharT>& text, const std::basic_string<Cha
 // letters are compared sixteen at a time, as four 64-bit words of four 16-bit lanes: a lane of
 // word ^ spread is zero where a letter equals c, and (x - ones) & ~x & highs is non-zero
 // exactly when some lane of x is zero. Four times as fast as comparing one letter at a time.
-bool InUtf16Alphabet(char16_t c, const std::u16string& alphabet) {
+bool InUtf16Alphabet(char16_t c, std::u16string_view alphabet) {
   constexpr std::uint64_t kLaneOnes = 0x0001'0001'0001'0001;
   constexpr std::uint64_t kLaneHighs = 0x8000'8000'8000'8000;
   const std::uint64_t spread = c * kLaneOnes;
@@ -154,11 +153,9 @@ bool InUtf16Alphabet(char16_t c, const std::u16string& alphabet) {
          alphabet.end();
 }
 
-}  // namespace
-
-template <TextChar CharT>
-void ReplaceSimilar(std::basic_string<CharT>& text, const std::basic_string<CharT>& find,
-                    const std::basic_string<CharT>& replacement) {
+template <class CharT>
+void ReplaceSimilarIn(std::basic_string<CharT>& text, std::basic_string_view<CharT> find,
+                      std::basic_string_view<CharT> replacement) {
   if (text.empty()) return;
   const std::size_t pairs = std::min(find.size(), replacement.size());
   if (pairs == 0) return;
@@ -176,29 +173,37 @@ void ReplaceSimilar(std::basic_string<CharT>& text, const std::basic_string<Char
   ExchangeFew(text.data(), text.size(), fewFind, fewReplacement);
 }
 
-template <TextChar CharT>
-bool IsLatChar(CharT c, const std::basic_string<CharT>& alphabet) {
-  if constexpr (std::is_same_v<CharT, char16_t>) {
-    return InUtf16Alphabet(c, alphabet);
-  } else {
-    return alphabet.find(c) != std::basic_string<CharT>::npos;  // memchr
-  }
-}
-
-template <TextChar CharT>
-std::size_t CountLat(const std::basic_string<CharT>& text,
-                     const std::basic_string<CharT>& alphabet) {
+template <class CharT>
+std::size_t CountIn(std::basic_string_view<CharT> text, std::basic_string_view<CharT> alphabet) {
   if (text.empty() || alphabet.empty()) return 0;
   const std::vector<CodeRun> runs = RunsOf(alphabet);
   if (runs.size() > 2) return CountByTable(text, alphabet);
   return CountInTwoRuns(text, runs.front(), runs.back());
 }
 
-template void ReplaceSimilar(std::string&, const std::string&, const std::string&);
-template void ReplaceSimilar(std::u16string&, const std::u16string&, const std::u16string&);
-template bool IsLatChar(char, const std::string&);
-template bool IsLatChar(char16_t, const std::u16string&);
-template std::size_t CountLat(const std::string&, const std::string&);
-template std::size_t CountLat(const std::u16string&, const std::u16string&);
+}  // namespace
+
+void ReplaceSimilar(std::string& text, std::string_view find, std::string_view replacement) {
+  ReplaceSimilarIn(text, find, replacement);
+}
+
+void ReplaceSimilar(std::u16string& text, std::u16string_view find,
+                    std::u16string_view replacement) {
+  ReplaceSimilarIn(text, find, replacement);
+}
+
+bool IsLatChar(char c, std::string_view alphabet) {
+  return alphabet.find(c) != std::string_view::npos;  // memchr
+}
+
+bool IsLatChar(char16_t c, std::u16string_view alphabet) { return InUtf16Alphabet(c, alphabet); }
+
+std::size_t CountLat(std::string_view text, std::string_view alphabet) {
+  return CountIn(text, alphabet);
+}
+
+std::size_t CountLat(std::u16string_view text, std::u16string_view alphabet) {
+  return CountIn(text, alphabet);
+}
 
 }  // namespace lookalike

@@ -4,7 +4,6 @@
 // Every function works on Windows-1251 byte strings (std::string) and on UTF-16 strings
 // (std::u16string); characters are compared by their codes only.
 
-#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,23 +17,19 @@ inline constexpr std::u16string_view kLatSimilar = u"exapocEHXAPOCKMT";
 inline constexpr std::u16string_view kLatLetters =
     u"qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM";
 
-template <class CharT>
-concept TextChar = std::same_as<CharT, char> || std::same_as<CharT, char16_t>;
-
-// Puts replacement[j] wherever find[j] stands in text; every other character stays.
+// Puts replacement[j] wherever find[j] stands in text, in place; every other character stays.
 // Where a letter occurs twice in find, its first index wins. Pairs beyond the shorter of
 // find and replacement are ignored.
-template <TextChar CharT>
-void ReplaceSimilar(std::basic_string<CharT>& text, const std::basic_string<CharT>& find,
-                    const std::basic_string<CharT>& replacement);
+void ReplaceSimilar(std::string& text, std::string_view find, std::string_view replacement);
+void ReplaceSimilar(std::u16string& text, std::u16string_view find,
+                    std::u16string_view replacement);
 
 // True when c occurs in alphabet.
-template <TextChar CharT>
-bool IsLatChar(CharT c, const std::basic_string<CharT>& alphabet);
+bool IsLatChar(char c, std::string_view alphabet);
+bool IsLatChar(char16_t c, std::u16string_view alphabet);
 
 // The number of positions of text whose character occurs in alphabet.
-template <TextChar CharT>
-std::size_t CountLat(const std::basic_string<CharT>& text,
-                     const std::basic_string<CharT>& alphabet);
+std::size_t CountLat(std::string_view text, std::string_view alphabet);
+std::size_t CountLat(std::u16string_view text, std::u16string_view alphabet);
 
 }  // namespace lookalike

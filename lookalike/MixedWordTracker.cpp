@@ -17,19 +17,21 @@ bool SameBlock(const char16_t* a, const char16_t* b) {
   return std::memcmp(a, b, kBlock * sizeof(char16_t)) == 0;
 }
 
-// How many characters two texts share at their start.
-std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
+// How many characters two texts share at their start, the first `known` of them for certain.
+std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b, std::size_t known) {
   const std::size_t length = std::min(a.size(), b.size());
-  std::size_t at = 0;
+  std::size_t at = std::min(known, length);
   while (at + kBlock <= length && SameBlock(&a[at], &b[at])) at += kBlock;
   while (at < length && a[at] == b[at]) ++at;
   return at;
 }
 
-// How many characters they share at their end, within what follows the shared start.
-std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t prefix) {
+// How many characters they share at their end, within what follows the shared start, the
+// last `known` of them for certain.
+std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t prefix,
+                         std::size_t known) {
   const std::size_t limit = std::min(a.size(), b.size()) - prefix;
-  std::size_t length = 0;
+  std::size_t length = std::min(known, limit);
   while (length + kBlock <= limit &&
          SameBlock(a.data() + a.size() - length - kBlock, b.data() + b.size() - length - kBlock)) {
     length += kBlock;
@@ -81,9 +83,14 @@ std::vector<MixedWord> FoundInLines(std::u16string_view text, std::size_t from, 
 
 const std::vector<MixedWord>& MixedWordTracker::Follow(std::u16string_view text,
                                                        const std::function<void()>& meanwhile) {
-  const std::size_t prefix = CommonPrefix(text_, text);
+  return Follow(text, TextChange{}, meanwhile);
+}
+
+const std::vector<MixedWord>& MixedWordTracker::Follow(std::u16string_view text, TextChange change,
+                                                       const std::function<void()>& meanwhile) {
+  const std::size_t prefix = CommonPrefix(text_, text, change.start);
   if (prefix == text.size() && prefix == text_.size()) return words_;
-  const std::size_t suffix = CommonSuffix(text_, text, prefix);
+  const std::size_t suffix = CommonSuffix(text_, text, prefix, change.keptAtEnd);
   const std::size_t from = LineStart(text, prefix);
   const std::size_t oldTo = LineEnd(text_, text_.size() - suffix);
   const std::size_t newTo = LineEnd(text, text.size() - suffix);

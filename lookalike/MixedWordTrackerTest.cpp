@@ -38,6 +38,32 @@ TEST(MixedWordTracker, FollowsEditsAsIfItFoundTheWordsAgain) {
   }
 }
 
+// Told where the text changed, over a few edits at a time, the tracker compares only there and
+// still finds the words found in the whole text.
+TEST(MixedWordTracker, FollowsEditsItIsToldOfAsIfItFoundTheWordsAgain) {
+  const std::u16string pieces[] = {u"кoт", u"Qиwi", u" ", u"\r\n", u"\n", u"c", u"", u"°С"};
+  std::mt19937 random(29);
+  const auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  MixedWordTracker tracker;
+  std::u16string text = u"мама мыла рaму\r\nкoт и Qиwi\r\n";
+  tracker.Follow(text);
+  for (int round = 0; round < 500; ++round) {
+    TextChange change{text.size(), text.size()};
+    for (std::size_t edits = 1 + pick(3); edits > 0; --edits) {
+      const std::size_t at = pick(text.size() + 1);
+      const std::size_t removed = std::min(pick(4), text.size() - at);
+      const std::u16string& inserted = pieces[pick(std::size(pieces))];
+      text.replace(at, removed, inserted);
+      change.start = std::min(change.start, at);
+      change.keptAtEnd = std::min(change.keptAtEnd, text.size() - at - inserted.size());
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWords(tracker.Follow(text, change), FindMixedWords(text)))
+        << "after round " << round;
+  }
+}
+
 // A change of a whole long text is found a stretch of lines at a time, with a call between
 // stretches, and gives the words found in the whole text: among them lone letters and words
 // of look-alikes, whose decisions look along their lines.

@@ -19,18 +19,27 @@ constexpr std::array<Alphabet, kAlphabets> kAllAlphabets = {Alphabet::Cyrillic, 
 std::size_t IndexOf(Alphabet alphabet) { return static_cast<std::size_t>(alphabet); }
 
 bool InWord(CharClass c) { return c != CharClass::Separator && c != CharClass::LineBreak; }
-bool StartsWord(CharClass c) { return InWord(c) && c != CharClass::Joiner; }
+bool StartsWord(CharClass c) {
+  return InWord(c) && c != CharClass::Joiner && c != CharClass::Invisible;
+}
 
 struct Word {
   std::size_t start = 0;
   std::size_t end = 0;
   std::array<std::size_t, kAlphabets> letters{};  // how many of each alphabet it holds
+  std::size_t foreign = 0;    // letters of other scripts with look-alikes (Armenian «օ»)
+  std::size_t invisible = 0;  // zero-width characters before its last visible one
 
   std::size_t Length() const { return end - start; }
   bool Has(Alphabet alphabet) const { return letters[IndexOf(alphabet)] > 0; }
   bool Mixed() const {
-    return Has(Alphabet::Cyrillic) && (Has(Alphabet::Latin) || Has(Alphabet::Greek));
+    const bool cyrillic = Has(Alphabet::Cyrillic);
+    return (cyrillic && (Has(Alphabet::Latin) || Has(Alphabet::Greek))) ||
+           (foreign > 0 && (cyrillic || Has(Alphabet::Latin)));
   }
+  // A zero-width character inside it: «при\u200Bвет» reads as one word and matches none.
+  bool HidesCharacters() const { return invisible > 0; }
+  bool Suspect() const { return Mixed() || HidesCharacters(); }
   // The alphabet most of its letters are in; none on a tie or without letters.
   std::optional<Alphabet> Majority() const {
     if (letters[IndexOf(Alphabet::Latin)] == 0 && letters[IndexOf(Alphabet::Greek)] == 0) {
@@ -61,6 +70,9 @@ Word WordFrom(std::u16string_view text, std::size_t start) {
   std::size_t cyrillic = 0;
   std::size_t latin = 0;
   std::size_t greek = 0;
+  std::size_t foreign = 0;
+  std::size_t invisible = 0;
+  std::size_t trailingInvisible = 0;
   std::size_t i = start;
   for (; i < text.size(); ++i) {
     const CharClass c = ClassOf(text[i]);
@@ -68,8 +80,12 @@ Word WordFrom(std::u16string_view text, std::size_t start) {
     cyrillic += static_cast<std::size_t>(c == CharClass::Cyrillic);
     latin += static_cast<std::size_t>(c == CharClass::Latin);
     greek += static_cast<std::size_t>(c == CharClass::Greek);
+    foreign += static_cast<std::size_t>(c == CharClass::ForeignLetter);
+    const bool isInvisible = c == CharClass::Invisible;
+    invisible += static_cast<std::size_t>(isInvisible);
+    trailingInvisible = isInvisible ? trailingInvisible + 1 : 0;
   }
-  return {start, i, {cyrillic, latin, greek}};
+  return {start, i, {cyrillic, latin, greek}, foreign, invisible - trailingInvisible};
 }
 
 // Appends the words of the line that starts at begin; returns where the line ends.
@@ -129,8 +145,9 @@ bool Holds(const CanHold& canHold, std::u16string_view letters) {
 
 bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const CanHold& canHold) {
   for (std::size_t i = word.start; i < word.end; ++i) {
-    const std::optional<Alphabet> own = AlphabetOf(text[i]);
-    if (!own || *own == alphabet) continue;
+    const CharClass charClass = ClassOf(text[i]);
+    const std::optional<Alphabet> own = AlphabetOf(charClass);
+    if (own == alphabet || (!own && charClass != CharClass::ForeignLetter)) continue;
     const std::u16string_view lookalike = LookalikeIn(alphabet, text[i]);
     if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
   }
@@ -149,19 +166,20 @@ bool MaySpellRussianInLatin(std::u16string_view text, const Word& word, const Ca
 }
 
 bool NeedsDecision(std::u16string_view text, const Word& word, const CanHold& canHold) {
-  return word.Mixed() || IsLoneLatinDouble(text, word) || IsCelsius(text, word) ||
+  return word.Suspect() || IsLoneLatinDouble(text, word) || IsCelsius(text, word) ||
          MaySpellRussianInLatin(text, word, canHold);
 }
 
-// Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, or
-// the degree sign of °С. Cyrillic letters, digits and punctuation cannot, and most lines of a
-// Russian text hold nothing else. Two bytes wide throughout, so that the compiler tests eight at
-// once.
+// Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, a
+// zero-width character, or the degree sign of °С. Cyrillic letters, digits and punctuation
+// cannot, and most lines of a Russian text hold nothing else. Two bytes wide throughout, so that
+// the compiler tests eight at once.
 std::uint16_t MayNeedDecision(char16_t c) {
   const auto is = [](bool condition) { return static_cast<std::uint16_t>(condition); };
   return is(static_cast<char16_t>((c | 0x20) - u'a') < 26) | is(c == 0xAA) | is(c == 0xB0) |
          is(c == 0xBA) | is(static_cast<char16_t>(c - 0xC0) < 0x340) |
-         (is(c >= 0x530) & is(static_cast<char16_t>(c - 0x2000) >= 0x70));
+         (is(c >= 0x530) & is(static_cast<char16_t>(c - 0x2000) >= 0x70)) |
+         is(static_cast<char16_t>(c - 0x200B) < 3) | is(c == 0x2060);
 }
 
 // Asked of a block at a time, so that the compiler can look at many units at once.
@@ -181,11 +199,13 @@ std::size_t NextThatMayNeedDecision(std::u16string_view text, std::size_t i) {
 
 bool IsLineBreak(char16_t c) { return ClassOf(c) == CharClass::LineBreak; }
 
-// What the search for the words of a line that need a decision stops at: a letter that can make
-// its word need one (a Latin or Greek letter, or the degree sign of °С), or the line's end.
+// What the search for the words of a line that need a decision stops at: a character that can
+// make its word need one (a Latin, Greek or foreign letter, a zero-width character, or the degree
+// sign of °С), or the line's end.
 bool StopsSearch(char16_t c) {
   const CharClass charClass = ClassOf(c);
   return charClass == CharClass::Latin || charClass == CharClass::Greek ||
+         charClass == CharClass::ForeignLetter || charClass == CharClass::Invisible ||
          charClass == CharClass::LineBreak || c == u'°';
 }
 
@@ -231,14 +251,14 @@ class Line {
   void Report(std::vector<MixedWord>& found, std::size_t& count) const {
     for (std::size_t w = 0; w < words_.size(); ++w) {
       const Outcome& outcome = outcomes_[w];
-      if (!outcome.rewritten && !words_[w].Mixed()) continue;
+      if (!outcome.rewritten && !words_[w].Suspect()) continue;
       if (count == found.size()) found.emplace_back();
       MixedWord& word = found[count];
       word.start = words_[w].start;
       word.length = words_[w].Length();
       word.alphabet = outcome.alphabet;
       word.letters.clear();
-      Describe(word);
+      Describe(word, words_[w]);
       if (!word.letters.empty()) ++count;
     }
   }
@@ -296,6 +316,7 @@ class Line {
   void Decide(std::size_t w) {
     const Word& word = words_[w];
     Outcome& outcome = outcomes_[w];
+    if (word.HidesCharacters()) return;  // reported as it is: what it hides is not a letter
     if (!word.Mixed()) {
       outcome.alphabet = word.Majority();
       return;
@@ -407,9 +428,10 @@ class Line {
     context_.clear();
     for (std::size_t w = 0; w < words_.size(); ++w) {
       const std::u16string_view letters = TextOf(text_, words_[w]);
-      const bool russianOnly = MaySpellRussianInLatin(text_, words_[w], canHold_) &&
-                               !SpellsWordOf(Language::English, letters);
-      context_.push_back({words_[w].start, words_[w].end, outcomes_[w].alphabet, russianOnly});
+      const bool mayBeRussian = IsLoneLatinDouble(text_, words_[w]) ||
+                                (MaySpellRussianInLatin(text_, words_[w], canHold_) &&
+                                 !SpellsWordOf(Language::English, letters));
+      context_.push_back({words_[w].start, words_[w].end, outcomes_[w].alphabet, mayBeRussian});
     }
     const LineContext line(text_, begin, end, context_);
     for (std::size_t w = 0; w < words_.size(); ++w) {
@@ -448,14 +470,24 @@ class Line {
   }
 
   // The letters the fix rewrites; for a word that cannot be decided, those that are not
-  // Cyrillic.
-  void Describe(MixedWord& word) const {
-    for (std::size_t i = word.start; i < word.start + word.length; ++i) {
-      const std::optional<Alphabet> own = AlphabetOf(text_[i]);
-      if (!own) continue;
+  // Cyrillic (for a word that mixes nothing, only the zero-width characters it hides).
+  void Describe(MixedWord& word, const Word& found) const {
+    const std::size_t end = word.start + word.length;
+    std::size_t lastVisible = end;
+    while (lastVisible > word.start && ClassOf(text_[lastVisible - 1]) == CharClass::Invisible) {
+      --lastVisible;
+    }
+    for (std::size_t i = word.start; i < end; ++i) {
+      const CharClass charClass = ClassOf(text_[i]);
+      if (charClass == CharClass::Invisible) {
+        if (i < lastVisible) word.letters.push_back({i, {}});
+        continue;
+      }
+      const std::optional<Alphabet> own = AlphabetOf(charClass);
+      if (!own && charClass != CharClass::ForeignLetter) continue;
       if (!word.alphabet) {
-        if (*own != Alphabet::Cyrillic) word.letters.push_back({i, {}});
-      } else if (*own != *word.alphabet) {
+        if (own != Alphabet::Cyrillic && found.Mixed()) word.letters.push_back({i, {}});
+      } else if (own != *word.alphabet) {
         word.letters.push_back({i, std::u16string(LookalikeIn(*word.alphabet, text_[i]))});
       }
     }
@@ -474,20 +506,24 @@ class Line {
 // the lead byte of a character outside Cyrillic (D0, D1), but for the quotes, no-break space
 // and dashes of Russian prose, which the byte after the lead tells. In bytes throughout, so
 // that the compiler looks at sixteen at once.
-std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next) {
+std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next, std::uint8_t third) {
   const auto is = [](bool condition) { return static_cast<std::uint8_t>(condition); };
   const std::uint8_t letter = is(static_cast<std::uint8_t>((byte | 0x20) - 'a') < 26);
   const std::uint8_t lead = is(byte >= 0xC2) & is((byte & 0xFE) != 0xD0);
   const std::uint8_t quoteOrSpace =
       is(byte == 0xC2) & (is(next == 0xAB) | is(next == 0xBB) | is(next == 0xA0));
-  const std::uint8_t punctuation = is(byte == 0xE2) & is(next == 0x80);
+  // U+2000-U+203F but the zero-width space and joiners, U+200B-U+200D.
+  const std::uint8_t punctuation =
+      is(byte == 0xE2) & is(next == 0x80) & is(static_cast<std::uint8_t>(third - 0x8B) >= 3);
   return letter | (lead & ~(quoteOrSpace | punctuation));
 }
 
-// Asked of a block at a time, as AnyMayNeedDecision; reads one byte past the block.
+// Asked of a block at a time, as AnyMayNeedDecision; reads two bytes past the block.
 bool AnyMayStartCharToDecide(const std::uint8_t* bytes, std::size_t count) {
   std::uint8_t any = 0;
-  for (std::size_t i = 0; i < count; ++i) any |= MayStartCharToDecide(bytes[i], bytes[i + 1]);
+  for (std::size_t i = 0; i < count; ++i) {
+    any |= MayStartCharToDecide(bytes[i], bytes[i + 1], bytes[i + 2]);
+  }
   return any != 0;
 }
 
@@ -562,7 +598,7 @@ std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t fr
   const std::size_t n = utf8.size();
   std::size_t i = from;
   while (true) {
-    while (i + kBlock < n && !AnyMayStartCharToDecide(bytes + i, kBlock)) i += kBlock;
+    while (i + kBlock + 1 < n && !AnyMayStartCharToDecide(bytes + i, kBlock)) i += kBlock;
     const std::size_t blockEnd = std::min(n, i + kBlock);
     while (i < blockEnd && !StartsCharToDecide(bytes, i, n)) ++i;
     if (i < blockEnd) break;

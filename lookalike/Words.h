@@ -2,11 +2,14 @@
 
 // Words that mix alphabets: found, decided and fixed each to the alphabet it belongs to.
 //
-// A word is a maximal run of letters and digits; combining marks and format characters inside
-// it belong to it. A word mixes alphabets when it holds Cyrillic letters together with Latin or
-// Greek ones. Positions count code units of the text (UTF-16 units, or bytes of Windows-1251
-// text); a line break (CR, LF, U+2028, U+2029, …) ends the stretch of text that a word's
-// neighbours are looked for in.
+// A word is a maximal run of letters and digits; combining marks, format and zero-width
+// characters inside it belong to it. A word mixes alphabets when it holds Cyrillic letters
+// together with Latin or Greek ones, or letters of other scripts that pass for them (Armenian,
+// Cherokee, the mathematical letters) among Cyrillic or Latin ones. Besides those, a word is
+// reported that hides a zero-width character, and one that stands where only a Russian word fits
+// though typed in Latin letters («He каждый», «в магазин c другом»). Positions count code units of
+// the text (UTF-16 units, or bytes of Windows-1251 text); a line break (CR, LF, U+2028, U+2029, …)
+// ends the stretch of text that a word's neighbours are looked for in.
 
 #include <cstddef>
 #include <functional>
@@ -20,7 +23,8 @@ namespace lookalike {
 enum class Alphabet { Cyrillic, Latin, Greek };
 
 // One letter that the fix rewrites, or, in a word that cannot be decided, one that does not
-// belong among the Cyrillic ones (its replacement then empty).
+// belong among the Cyrillic ones, or a zero-width character (its replacement then empty). A
+// mathematical letter is named by its lead surrogate, and never rewritten.
 struct LetterChange {
   std::size_t position = 0;
   std::u16string replacement;

@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                 u"в ОС Linux"},  // C Latin
         FixCase{"russian_words_typed_in_latin", u"He каждый. Ho пусть Bce знают: caxap, CEKCE",
                 u"Не каждый. Но пусть Все знают: сахар, СЕКСЕ"},
+        FixCase{"lone_latin_before_a_word_typed_in_latin", u"хорош, a caxap сладок",
+                u"хорош, а сахар сладок"},
         FixCase{"english_words_beside_russian_ones_stay", u"читал Tom Сойера в TeX и Mac",
                 u"читал Tom Сойера в TeX и Mac"},
         FixCase{"latin_typed_words_need_russian_neighbours", u"He said: «Bce» и Bce.txt",
@@ -110,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"latin_typed_words_in_code_stay", u"пишите `Bce` тут", u"пишите `Bce` тут"},
         FixCase{"stress_mark_after_a_space_is_outside_the_word", u"а \u0301кoт и pёс",
                 u"а \u0301кот и рёс"},  // o and p Latin
+        FixCase{"armenian_o_in_latin_and_russian_words", u"gօogle и кօт", u"google и кот"},
+        FixCase{"cherokee_a_in_russian_word", u"Ꭺнна", u"Анна"},
+        FixCase{"mathematical_letter_stays", u"𝐌осква", u"𝐌осква"},
+        FixCase{"zero_width_characters_stay", u"при\u200Bвет и сло\u2060во",
+                u"при\u200Bвет и сло\u2060во"},
         FixCase{"line_breaks_stay", u"кoт\r\nкoт\rкoт\n", u"кот\r\nкот\rкот\n"},
         FixCase{"emoji_between_words_stays", u"кoт😀кoт", u"кот😀кот"}),
     [](const testing::TestParamInfo<FixCase>& row) { return std::string(row.param.name); });
@@ -129,6 +136,27 @@ TEST(MixedWords, ReportsWordsWithTheLettersTheFixRewrites) {
   EXPECT_FALSE(found[1].Decided());
   EXPECT_EQ(found[1].letters, (std::vector<LetterChange>{{10, u""}, {12, u""}, {13, u""}}));
   EXPECT_EQ(FixedWord(text, found[1]), u"Qиwi");
+}
+
+TEST(MixedWords, ReportsHiddenCharactersAndLettersOfOtherScripts) {
+  struct Case {
+    std::u16string text;
+    std::optional<Alphabet> alphabet;
+    std::vector<LetterChange> letters;
+  };
+  const Case cases[] = {
+      {u"при\u200Bвет", std::nullopt, {{3, u""}}},
+      {u"Hel\u2060lo\u200B", std::nullopt, {{3, u""}}},  // the trailing one hides nothing
+      {u"кօт", Alphabet::Cyrillic, {{1, u"о"}}},
+      {u"𝐌осква", std::nullopt, {{0, u""}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<MixedWord> found = FindMixedWords(c.text);
+    ASSERT_EQ(found.size(), 1u) << testing::PrintToString(c.text);
+    EXPECT_EQ(found[0].alphabet, c.alphabet);
+    EXPECT_EQ(found[0].letters, c.letters);
+  }
+  EXPECT_TRUE(FindMixedWords(u"\u200Bпривет 👨\u200D👩 и\u00ADзба").empty());
 }
 
 TEST(MixedWords, Windows1251TextIsFixedByteForByte) {
@@ -182,6 +210,8 @@ TEST(MixedWords, Utf8LinesOfCyrillicDigitsAndPunctuationAreSkipped) {
        "Съешь же ещё этих мягких французских булoк, да выпей чаю",
        {"Съешь же ещё этих мягких французских булoк, да выпей чаю"}},
       {"x", {"x"}},
+      {"при\u200Bвет\nпри\u2060вет\n", {"при\u200Bвет", "при\u2060вет"}},
+      {"кօт\n𝐌осква\n", {"кօт", "𝐌осква"}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(LinesThatMayMix(c.text), c.lines) << c.text;
@@ -196,13 +226,20 @@ TEST(CharClasses, WordCharactersByKind) {
   EXPECT_EQ(ClassOf(u'7'), CharClass::Digit);
   EXPECT_EQ(ClassOf(0x0301), CharClass::Joiner);
   EXPECT_EQ(ClassOf(0x00AD), CharClass::Joiner);
-  EXPECT_EQ(ClassOf(0x200D), CharClass::Joiner);
-  EXPECT_EQ(ClassOf(0x200B), CharClass::Separator);
+  EXPECT_EQ(ClassOf(0x200E), CharClass::Joiner);
+  EXPECT_EQ(ClassOf(0x200B), CharClass::Invisible);
+  EXPECT_EQ(ClassOf(0x200D), CharClass::Invisible);
+  EXPECT_EQ(ClassOf(0x2060), CharClass::Invisible);
+  EXPECT_EQ(ClassOf(0xFEFF), CharClass::Invisible);
+  EXPECT_EQ(ClassOf(u'օ'), CharClass::ForeignLetter);
+  EXPECT_EQ(ClassOf(u'Ꭺ'), CharClass::ForeignLetter);
+  EXPECT_EQ(ClassOf(0xD835), CharClass::ForeignLetter);  // leads 𝐌
+  EXPECT_EQ(ClassOf(0xDC0C), CharClass::Joiner);
   EXPECT_EQ(ClassOf(u'-'), CharClass::Separator);
   EXPECT_EQ(ClassOf(u'\''), CharClass::Separator);
   EXPECT_EQ(ClassOf(0x00A0), CharClass::Separator);
   EXPECT_EQ(ClassOf(0x2029), CharClass::LineBreak);
-  EXPECT_EQ(ClassOf(0xD83D), CharClass::Separator);
+  EXPECT_EQ(ClassOf(0xD83D), CharClass::Separator);  // leads 😀
 }
 
 }  // namespace

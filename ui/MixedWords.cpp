@@ -21,7 +21,12 @@ const TShortCut kF3{kKeyF1 + 2};
 std::size_t End(const MixedWord& word) { return word.start + word.length; }
 
 String AlphabetName(char16_t letter) {
-  switch (lookalike::AlphabetOf(letter).value_or(Alphabet::Greek)) {
+  const std::optional<Alphabet> alphabet = lookalike::AlphabetOf(letter);
+  if (!alphabet) {
+    const bool invisible = lookalike::ClassOf(letter) == lookalike::CharClass::Invisible;
+    return invisible ? u"невидимый знак" : u"буква другого письма";
+  }
+  switch (*alphabet) {
     case Alphabet::Cyrillic:
       return u"кириллическая";
     case Alphabet::Latin:
@@ -69,7 +74,8 @@ TMixedWords::TMixedWords(TRichEdit& editor, TLabel& countLabel)
 
 // A command's change of a long text is a long search.
 const std::vector<MixedWord>& TMixedWords::Words() {
-  return words_.Follow(editor_.Text(), &KeepAnswering);
+  const EditorText::Change change = editor_.TakeTextChange();
+  return words_.Follow(editor_.Text(), {change.start, change.keptAtEnd}, &KeepAnswering);
 }
 
 void TMixedWords::SelectNext() {

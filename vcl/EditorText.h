@@ -5,6 +5,7 @@
 // the text after a keystroke costs nothing that grows with the text.
 
 #include <string_view>
+#include <utility>
 
 #include "vcl/PositionMap.h"
 #include "vcl/String.h"
@@ -22,11 +23,20 @@ class EditorText {
   const String& Text() const { return text_; }
   const PositionMap& Map() const { return map_; }
 
+  // Where the text may have changed since the last call: not before `start`, nor in the last
+  // `keptAtEnd` characters. A read counts as a change of the whole.
+  struct Change {
+    std::size_t start = 0;
+    std::size_t keptAtEnd = 0;
+  };
+  Change TakeChange() { return std::exchange(change_, Change{text_.size(), text_.size()}); }
+
  private:
   char16_t paragraphBreak_;
   PositionMap map_;
   // Memory used again: fresh memory of the text's size costs more than copying it.
   String text_;
+  Change change_;
 };
 
 }  // namespace vcl

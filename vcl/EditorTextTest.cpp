@@ -55,5 +55,36 @@ TEST(EditorText, KeptInStepEqualsTheContentReadWhole) {
   }
 }
 
+// The change taken after a few edits covers every character that differs from the text taken
+// before, counted from either end; a read is a change of everything.
+TEST(EditorText, ItsChangeCoversWhatDiffersSinceItWasLastTaken) {
+  std::mt19937 random(11);
+  String content = u"ab|cd|ef";
+  EditorText kept(u'|');
+  kept.Read(content);
+  EXPECT_EQ(kept.TakeChange().start, 0U);
+  for (int round = 0; round < 300; ++round) {
+    const String before = kept.Text();
+    for (int edits = std::uniform_int_distribution<int>(0, 3)(random); edits > 0; --edits) {
+      const auto size = static_cast<int>(content.size());
+      const int position = std::uniform_int_distribution<int>(0, size)(random);
+      const int removed =
+          std::uniform_int_distribution<int>(0, std::min(3, size - position))(random);
+      const String inserted = round % 2 == 0 ? u"x|" : u"";
+      content.replace(static_cast<std::size_t>(position), static_cast<std::size_t>(removed),
+                      inserted);
+      kept.Edit(content, position, removed, static_cast<int>(inserted.size()));
+    }
+    const String& after = kept.Text();
+    const EditorText::Change change = kept.TakeChange();
+    ASSERT_LE(change.start, std::min(before.size(), after.size())) << round;
+    ASSERT_LE(change.keptAtEnd, std::min(before.size(), after.size())) << round;
+    EXPECT_EQ(before.substr(0, change.start), after.substr(0, change.start)) << round;
+    EXPECT_EQ(before.substr(before.size() - change.keptAtEnd),
+              after.substr(after.size() - change.keptAtEnd))
+        << round;
+  }
+}
+
 }  // namespace
 }  // namespace vcl

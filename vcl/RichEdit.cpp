@@ -152,6 +152,11 @@ const EditorText& TRichEdit::CurrentText() const {
 
 const String& TRichEdit::Text() const { return CurrentText().Text(); }
 
+EditorText::Change TRichEdit::TakeTextChange() {
+  CurrentText();
+  return text_.TakeChange();
+}
+
 void TRichEdit::SetText(const String& text) {
   const String content = WithCrLfBreaks(text);
   if (content == Text()) return;

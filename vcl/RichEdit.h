@@ -76,6 +76,9 @@ class TRichEdit : public TWinControl {
 
   // The whole content as plain text, each line break as CR LF; valid until the next change.
   const String& Text() const;
+  // Where the text may have changed since the last call: nowhere before start, nor in the last
+  // keptAtEnd characters; on the first call, anywhere.
+  EditorText::Change TakeTextChange();
   // Replaces the content with text in the editor's own font, as one undo step, and raises
   // OnChange; does nothing at all when text is the content already. Line breaks may be
   // CR LF, CR, LF or U+2029. Colours set by the update that follows at once join that step.

@@ -15,6 +15,13 @@ const char* ClassOf(UChar32 c) {
   if (c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029) {
     return "LineBreak";
   }
+  // Zero-width spaces, joiners and the word joiner: nothing to see inside a word, so reported.
+  if (c == 0x200B || c == 0x200C || c == 0x200D || c == 0x2060 || c == 0xFEFF) return "Invisible";
+  // The lead surrogate of the mathematical alphanumerics (𝐌, 𝑜), and the trail surrogates,
+  // which belong to the character their lead starts.
+  if (c == 0xD835) return "ForeignLetter";
+  if (c >= 0xDC00 && c <= 0xDFFF) return "Joiner";
+  if (c >= 0xD800 && c <= 0xDBFF) return "Separator";
   switch (u_charType(c)) {
     case U_DECIMAL_DIGIT_NUMBER:
       return "Digit";
@@ -23,7 +30,7 @@ const char* ClassOf(UChar32 c) {
     case U_ENCLOSING_MARK:
       return "Joiner";
     case U_FORMAT_CHAR:
-      return c == 0x200B ? "Separator" : "Joiner";  // a zero-width space parts words
+      return "Joiner";
     case U_UPPERCASE_LETTER:
     case U_LOWERCASE_LETTER:
     case U_TITLECASE_LETTER:
@@ -41,6 +48,10 @@ const char* ClassOf(UChar32 c) {
       return "Latin";
     case USCRIPT_GREEK:
       return "Greek";
+    // Scripts with letters of the Latin and Cyrillic shapes, typed to pass for them.
+    case USCRIPT_ARMENIAN:
+    case USCRIPT_CHEROKEE:
+      return "ForeignLetter";
     default:
       return "OtherLetter";
   }
@@ -55,7 +66,7 @@ int main() {
       "// Each row: the first code unit of a stretch and the class of the whole stretch.\n");
   const char* previous = nullptr;
   for (UChar32 c = 0; c <= 0xFFFF; ++c) {
-    const char* current = (c >= 0xD800 && c <= 0xDFFF) ? "Separator" : ClassOf(c);
+    const char* current = ClassOf(c);
     if (previous != nullptr && std::string_view(previous) == current) continue;
     std::printf("{0x%04X, CharClass::%s},\n", static_cast<unsigned>(c), current);
     previous = current;

@@ -25,6 +25,15 @@ DocumentPage::DocumentPage(QTextDocument* document) : document_(document), copy_
 
 DocumentPage::~DocumentPage() = default;
 
+EditorLayout& DocumentPage::Layout(const QWidget* viewport) {
+  if (layout_ == nullptr) {
+    layout_ = new EditorLayout(document_.get(), viewport);
+    const EditorLayout::Unnotified taking(*layout_);
+    document_->setDocumentLayout(layout_);
+  }
+  return *layout_;
+}
+
 void DocumentPage::SetAside(const QTextCursor& cursor) {
   anchor_ = cursor.anchor();
   position_ = cursor.position();

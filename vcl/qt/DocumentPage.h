@@ -11,6 +11,7 @@
 
 #include "vcl/UndoHistory.h"
 #include "vcl/qt/ContentCopy.h"
+#include "vcl/qt/EditorLayout.h"
 
 namespace vcl::qt {
 
@@ -21,6 +22,9 @@ class DocumentPage : public UndoPage {
   ~DocumentPage() override;
 
   QTextDocument& Document() const { return *document_; }
+  // Made as the page is first shown, with nothing laid out yet: a layout would lay out what a
+  // write puts in, and then all of it again as the editor takes the document.
+  EditorLayout& Layout(const QWidget* viewport);
   const ContentCopy& Copy() const { return copy_; }
   ContentCopy& Copy() { return copy_; }
 
@@ -39,6 +43,7 @@ class DocumentPage : public UndoPage {
   int anchor_ = 0;
   int position_ = 0;
   std::size_t bytes_ = 0;
+  EditorLayout* layout_ = nullptr;  // the document's
 };
 
 }  // namespace vcl::qt

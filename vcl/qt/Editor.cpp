@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "vcl/ContentPositions.h"
 #include "vcl/qt/QtControl.h"
 #include "vcl/qt/RichTextEdit.h"
 
@@ -111,16 +112,6 @@ void Recolour(QTextCursor& cursor, const std::vector<Change>& changes, const New
     cursor.setPosition(change.to, QTextCursor::KeepAnchor);
     cursor.setCharFormat(formats[change.format]);
   }
-}
-
-// Where a position stands after the replacements: it moves with the text before it.
-int Moved(int position, const std::vector<CharacterReplacement>& replacements) {
-  int moved = position;
-  for (const CharacterReplacement& replacement : replacements) {
-    if (replacement.position >= position) break;
-    moved += static_cast<int>(replacement.text.size()) - 1;
-  }
-  return moved;
 }
 
 QKeySequence KeysOf(const TShortCut& shortcut) {

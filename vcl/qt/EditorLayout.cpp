@@ -55,12 +55,15 @@ class LineWrapModes {
 EditorLayout::EditorLayout(QTextDocument* document, const QWidget* viewport)
     : QPlainTextDocumentLayout(document), viewport_(viewport) {}
 
-void EditorLayout::KeepLinear(QTextDocument& document) {
+void EditorLayout::KeepLinear() {
+  QTextDocument& document = *this->document();
   document.setDefaultTextOption(
       WithWrapMode(document.defaultTextOption(), QTextOption::WrapAnywhere));
 }
 
+// While the editor takes the document, what it asks of a paragraph would be cleared after.
 QRectF EditorLayout::blockBoundingRect(const QTextBlock& block) const {
+  if (!notified_) return {};
   if (block.isValid() && block.layout()->lineCount() == 0) {
     const_cast<EditorLayout*>(this)->LayOut(block);
   }
@@ -68,15 +71,26 @@ QRectF EditorLayout::blockBoundingRect(const QTextBlock& block) const {
 }
 
 void EditorLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
+  if (!notified_) return;
   QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+  // The base class clears the layouts of a change over several paragraphs: asking each of them
+  // for its layout would only make one for every paragraph of a long text.
+  const QTextBlock first = document()->findBlock(from);
   const QTextBlock last = document()->findBlock(from + charsAdded);
-  for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+  if (last.blockNumber() - first.blockNumber() > 1) return;
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
     if (block.layout()->lineCount() > 0) {
       LayOut(block);
       emit updateBlock(block);
     }
     if (block == last) break;
   }
+}
+
+// The size that the changes meanwhile gave the document, which scroll bars follow.
+void EditorLayout::Notify() {
+  notified_ = true;
+  emit documentSizeChanged(documentSize());
 }
 
 void EditorLayout::LayOut(const QTextBlock& block) {

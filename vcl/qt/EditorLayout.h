@@ -19,7 +19,20 @@ class EditorLayout : public QPlainTextDocumentLayout {
   // document's default wrap mode: breaking anywhere keeps that linear, and the paragraph is
   // laid out again right after, properly. To be called whenever the editor widget has set
   // the document's default text option.
-  static void KeepLinear(QTextDocument& document);
+  void KeepLinear();
+
+  // While it lives, nothing is laid out: for the editor's taking of a document, which clears
+  // every paragraph's layout after what it sets and asks on the way.
+  class Unnotified {
+   public:
+    explicit Unnotified(EditorLayout& layout) : layout_(layout) { layout_.notified_ = false; }
+    Unnotified(const Unnotified&) = delete;
+    Unnotified& operator=(const Unnotified&) = delete;
+    ~Unnotified() { layout_.Notify(); }
+
+   private:
+    EditorLayout& layout_;
+  };
 
   QRectF blockBoundingRect(const QTextBlock& block) const override;
 
@@ -28,8 +41,10 @@ class EditorLayout : public QPlainTextDocumentLayout {
 
  private:
   void LayOut(const QTextBlock& block);
+  void Notify();
 
   const QWidget* viewport_;
+  bool notified_ = true;
 };
 
 }  // namespace vcl::qt

@@ -53,7 +53,6 @@ RichTextEdit::RichTextEdit() : paste_(*this) {
 // With the defaults of the document shown, if there is one.
 std::unique_ptr<DocumentPage> RichTextEdit::NewPage() const {
   auto* document = new QTextDocument;
-  document->setDocumentLayout(new EditorLayout(document, viewport()));
   if (shown_) {
     const QTextDocument& current = shown_->Document();
     document->setDefaultFont(current.defaultFont());
@@ -84,14 +83,18 @@ std::unique_ptr<DocumentPage> RichTextEdit::Show(std::unique_ptr<DocumentPage> p
   }
   std::unique_ptr<DocumentPage> old = std::exchange(shown_, std::move(page));
   QTextDocument& document = shown_->Document();
-  if (old && document.defaultFont() != old->Document().defaultFont()) {
-    document.setDefaultFont(old->Document().defaultFont());
-  }
+  EditorLayout& layout = shown_->Layout(viewport());
   {
+    // The editor lays the whole document out anew as it takes it: nothing before that needs
+    // laying out.
+    const EditorLayout::Unnotified taking(layout);
+    if (old && document.defaultFont() != old->Document().defaultFont()) {
+      document.setDefaultFont(old->Document().defaultFont());
+    }
     const QSignalBlocker quiet(this);
     setDocument(&document);
+    layout.KeepLinear();
   }
-  EditorLayout::KeepLinear(document);
   shown_->Copy().OnEdit(edited_);
   QObject::connect(&document, &QTextDocument::contentsChange, this, [this] {
     if (!stepping_) history_.Edited();

@@ -22,9 +22,4 @@ constexpr UINT kFirstLayerItem = 100;
 HMENU MakeEditorMenu(HWND editor, const std::vector<LayerItem>& layerItems);
 void RunEditorCommand(HWND editor, UINT command);
 
-// What the editor answers, so that its menu can be looked at and used as a user would: the
-// menu as it would open now (the caller destroys it), and the choice of one of its items.
-constexpr UINT kMakeMenu = WM_APP + 2;
-constexpr UINT kChooseMenuItem = WM_APP + 3;
-
 }  // namespace vcl::win32

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "vcl/win32/EditorMenu.h"
-
 namespace vcl::win32 {
 namespace {
 
@@ -82,7 +80,6 @@ bool LongCommand::Refuses(UINT message) {
     case EM_SETTEXTEX:
     case EM_STREAMIN:
     case EM_SETCHARFORMAT:
-    case kChooseMenuItem:
       return true;
     default:
       return false;

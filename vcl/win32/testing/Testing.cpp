@@ -10,7 +10,6 @@
 
 #include "vcl/PositionMap.h"
 #include "vcl/Text.h"
-#include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/Rtf.h"
 #include "vcl/win32/Win32Control.h"
 #include "vcl/win32/testing/Pixels.h"
@@ -395,46 +394,109 @@ std::string FontFamilyShown(const TControl& control) {
 
 namespace {
 
-// Each item as the menu that opens now shows it: its caption, a tab and its keys.
-std::vector<std::pair<MenuItem, UINT>> MenuOf(TRichEdit& editor) {
-  auto* menu = reinterpret_cast<HMENU>(SendMessageW(HandleOf(editor), win32::kMakeMenu, 0, 0));
-  std::vector<std::pair<MenuItem, UINT>> items;
+struct ShownItem {
+  MenuItem item;
+  bool separator;
+};
+
+// Each item as the popup menu shows it: its caption, a tab and its keys.
+std::vector<ShownItem> ItemsOf(HMENU menu) {
+  std::vector<ShownItem> items;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
     wchar_t text[128] = {};
-    if (GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION) == 0) continue;
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
     const String shown = FromWide(text);
     const std::size_t tab = std::min(shown.find(u'\t'), shown.size());
-    const bool enabled =
-        (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
-    items.push_back({{shown.substr(0, tab), shown.substr(std::min(tab + 1, shown.size())), enabled},
-                     GetMenuItemID(menu, i)});
+    items.push_back({{shown.substr(0, tab), shown.substr(std::min(tab + 1, shown.size())),
+                      (state & (MF_GRAYED | MF_DISABLED)) == 0},
+                     (state & MF_SEPARATOR) != 0});
   }
-  DestroyMenu(menu);
   return items;
 }
 
-void ChooseMenuItem(TRichEdit& editor, UINT item) {
-  SendMessageW(HandleOf(editor), win32::kChooseMenuItem, item, 0);
-  ProcessMessages();
-}
+// The editor's context menu, opened as a right click opens it and watched on this thread as it
+// shows: its items are read when it opens; once it waits for the user, it is closed, or the item
+// with the caption is chosen with the arrow keys and Enter.
+class ContextMenu {
+ public:
+  static std::vector<ShownItem> Open(TRichEdit& editor, const String& choose = {}) {
+    ContextMenu menu(choose);
+    HWND handle = HandleOf(editor);
+    RECT bounds;
+    GetWindowRect(handle, &bounds);
+    const LPARAM where = MAKELPARAM(bounds.left + 4, bounds.top + 4);
+    SendMessageW(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), where);
+    ProcessMessages();
+    return menu.items_;
+  }
+
+ private:
+  explicit ContextMenu(const String& choose)
+      : choose_(choose),
+        hook_(SetWindowsHookExW(WH_CALLWNDPROC, &Watch, nullptr, GetCurrentThreadId())) {
+    watched = this;
+  }
+  ~ContextMenu() {
+    UnhookWindowsHookEx(hook_);
+    watched = nullptr;
+  }
+  ContextMenu(const ContextMenu&) = delete;
+  ContextMenu& operator=(const ContextMenu&) = delete;
+
+  static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+    const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && watched != nullptr) {
+      if (sent.message == WM_INITMENUPOPUP) {
+        watched->items_ = ItemsOf(reinterpret_cast<HMENU>(sent.wParam));
+      } else if (sent.message == WM_ENTERIDLE && sent.wParam == MSGF_MENU && !watched->acted_) {
+        watched->acted_ = true;
+        watched->Act(sent.hwnd);
+      }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  // The keys go to the menu's loop, which reads the thread's keyboard messages.
+  void Act(HWND owner) {
+    const auto target = std::find_if(items_.begin(), items_.end(), [&](const ShownItem& shown) {
+      return !choose_.empty() && shown.item.caption == choose_ && shown.item.enabled;
+    });
+    if (target == items_.end()) {
+      EndMenu();
+      return;
+    }
+    const auto steps = std::count_if(items_.begin(), target + 1,
+                                     [](const ShownItem& shown) { return !shown.separator; });
+    for (auto step = steps; step > 0; --step) PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(owner, WM_KEYDOWN, VK_RETURN, 0);
+  }
+
+  static inline ContextMenu* watched = nullptr;
+  String choose_;
+  HHOOK hook_;
+  bool acted_ = false;
+  std::vector<ShownItem> items_;
+};
 
 }  // namespace
 
 std::vector<MenuItem> ContextMenuItems(TRichEdit& editor) {
   std::vector<MenuItem> items;
-  for (const auto& [item, id] : MenuOf(editor)) items.push_back(item);
+  for (const ShownItem& shown : ContextMenu::Open(editor)) {
+    if (!shown.separator) items.push_back(shown.item);
+  }
   return items;
 }
 
-void UndoFromContextMenu(TRichEdit& editor) { ChooseMenuItem(editor, win32::kUndo); }
+void UndoFromContextMenu(TRichEdit& editor) { ChooseFromContextMenu(editor, u"Отменить"); }
 
 void ChooseFromContextMenu(TRichEdit& editor, const String& caption) {
-  for (const auto& [item, id] : MenuOf(editor)) {
-    if (item.caption != caption || !item.enabled) continue;
-    ChooseMenuItem(editor, id);
-    return;
-  }
-  ADD_FAILURE() << "the context menu offers no " << ToUtf8(caption);
+  const std::vector<ShownItem> items = ContextMenu::Open(editor, caption);
+  const bool offered = std::any_of(items.begin(), items.end(), [&](const ShownItem& shown) {
+    return shown.item.caption == caption && shown.item.enabled;
+  });
+  if (!offered) ADD_FAILURE() << "the context menu offers no " << ToUtf8(caption);
 }
 
 // The mouse rests on the character until the tooltip's delay has passed.

@@ -1,0 +1,127 @@
+#include "documents/XmlDocument.h"
+
+#include <algorithm>
+#include <map>
+
+#include "documents/Zip.h"
+
+namespace documents {
+namespace {
+
+[[noreturn]] void CannotChange(std::size_t position) {
+  throw DocumentError("символ " + std::to_string(position + 1) +
+                      " текста записан в документе так, что его нельзя заменить");
+}
+
+std::u32string CharactersOf(std::u16string_view text) {
+  std::u32string chars;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    chars += c;
+  }
+  return chars;
+}
+
+}  // namespace
+
+XmlDocument::XmlDocument(Format format, std::string file, std::vector<DocumentPart> parts,
+                         TextMap text)
+    : format_(format), file_(std::move(file)), parts_(std::move(parts)), text_(std::move(text)) {}
+
+std::string XmlDocument::Applied(const std::string& bytes, std::vector<Edit>& edits) {
+  std::sort(edits.begin(), edits.end(),
+            [](const Edit& a, const Edit& b) { return a.byte < b.byte; });
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t from = 0;
+  for (const Edit& edit : edits) {
+    if (edit.byte < from) throw DocumentError("изменения текста документа перекрываются");
+    out.append(bytes, from, edit.byte - from);
+    out += edit.replacement;
+    from = edit.byte + edit.bytes;
+  }
+  out.append(bytes, from);
+  return out;
+}
+
+const std::string& XmlDocument::PartBytes(std::uint32_t part) const {
+  return parts_[part].zipEntry ? parts_[part].bytes : file_;
+}
+
+XmlDocument::Edit XmlDocument::EditInPiece(const Piece& piece, std::size_t position,
+                                           std::size_t length,
+                                           std::u16string_view replacement) const {
+  PartEncoding encoding = parts_[piece.part].encoding;
+  Edit edit{piece.byte, piece.bytes, {}};
+  for (char32_t c : CharactersOf(replacement))
+    AppendInForm(c, piece.form, encoding, edit.replacement);
+  if (piece.form != Form::Literal) {
+    if (position != piece.text || length != piece.units) CannotChange(position);
+    return edit;
+  }
+  // Literal characters: the bytes of the changed units, found by reading the piece from its start.
+  std::string_view source = std::string_view(PartBytes(piece.part)).substr(piece.byte, piece.bytes);
+  std::size_t unit = piece.text, byte = 0;
+  std::optional<std::size_t> start;
+  while (true) {
+    if (unit == position) start = byte;
+    if (unit == position + length) break;
+    auto c = NextSourceChar(source.substr(byte), encoding);
+    if (!c || byte >= source.size()) CannotChange(position);
+    byte += c->bytes;
+    unit += c->c >= 0x10000 ? 2u : 1u;
+  }
+  if (!start) CannotChange(position);
+  edit.byte = piece.byte + *start;
+  edit.bytes = byte - *start;
+  return edit;
+}
+
+void XmlDocument::AddEdits(std::size_t position, std::size_t length,
+                           std::u16string_view replacement, Edits& edits) const {
+  const std::vector<Piece>& pieces = text_.Pieces();
+  auto after = std::upper_bound(pieces.begin(), pieces.end(), position,
+                                [](std::size_t p, const Piece& piece) { return p < piece.text; });
+  if (after == pieces.begin()) CannotChange(position);
+  const Piece& piece = *std::prev(after);
+  std::size_t end = piece.text + piece.units;
+  if (position >= end || piece.form == Form::Fixed) CannotChange(position);
+  if (position + length <= end) {
+    edits[piece.part].push_back(EditInPiece(piece, position, length, replacement));
+    return;
+  }
+  // A change over pieces written apart is made piece by piece, letter for letter.
+  if (replacement.size() != length) CannotChange(position);
+  std::size_t here = end - position;
+  AddEdits(position, here, replacement.substr(0, here), edits);
+  AddEdits(end, length - here, replacement.substr(here), edits);
+}
+
+std::string XmlDocument::Changed(const std::vector<Change>& changes) const {
+  Edits edits(parts_.size());
+  for (const Change& change : changes) {
+    if (change.position + change.length > text_.Text().size()) CannotChange(change.position);
+    AddEdits(change.position, change.length, change.replacement, edits);
+  }
+  std::map<std::size_t, std::string> entries;
+  std::string flat;
+  bool flatChanged = false;
+  for (std::uint32_t part = 0; part < parts_.size(); ++part) {
+    if (edits[part].empty()) continue;
+    std::string changed = Applied(PartBytes(part), edits[part]);
+    if (parts_[part].zipEntry) {
+      entries[*parts_[part].zipEntry] = std::move(changed);
+    } else {
+      flat = std::move(changed);
+      flatChanged = true;
+    }
+  }
+  if (flatChanged) return flat;
+  if (entries.empty()) return file_;
+  return ZipArchive(file_).Replaced(entries);
+}
+
+}  // namespace documents

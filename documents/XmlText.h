@@ -1,0 +1,58 @@
+#pragma once
+
+// The text of an XML part, read with expat, by rules that say what each element is to the
+// reader: the walk is the same for every format.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "documents/SourceText.h"
+#include "documents/TextMap.h"
+
+namespace documents {
+
+enum class Role {
+  Inline,     // its text goes on in the line (a run, a span, a link)
+  Text,       // character data inside counts, where a format counts it only in such elements
+  Paragraph,  // a line of its own, even an empty one
+  Block,      // starts and ends a line, if it holds text
+  Aside,      // a block whose lines follow the paragraph it is anchored in (a footnote, a text
+              // box, an image's description)
+  Skip,       // neither it nor anything inside it is text (styles, metadata, a fallback copy)
+  Tab,        // a tab
+  LineBreak,  // a line break inside a paragraph
+  Spaces,     // spaces, as many as its count attribute says (OpenDocument's text:s)
+  Hyphen,     // a non-breaking hyphen
+};
+
+class XmlRules {
+ public:
+  virtual ~XmlRules() = default;
+  // name is "namespace|local"; attributes as expat gives them, name and value in turn.
+  virtual Role RoleOf(std::string_view name, const char** attributes) const = 0;
+  // The attributes of the element whose values are text (an image's description), by their
+  // expanded names; each read as an aside.
+  virtual std::vector<std::string_view> TextAttributes(std::string_view /*name*/) const {
+    return {};
+  }
+  // Whether character data counts anywhere inside a paragraph or block, or only inside Text.
+  virtual bool TextInBlocks() const { return true; }
+  // Whether runs of white space are one space, as in HTML and OpenDocument.
+  virtual bool CollapsesSpace() const { return true; }
+  // Where text may be at all: from the element that this returns true for, down.
+  virtual bool StartsContent(std::string_view /*name*/) const { return true; }
+};
+
+struct XmlPart {
+  std::string bytes;
+  PartEncoding encoding = PartEncoding::Utf8;
+};
+
+// Reads part (index partIndex) into text by the rules; returns its encoding. Throws
+// DocumentError for XML that is not well-formed, naming the part.
+PartEncoding ReadXmlText(std::string_view bytes, std::uint32_t partIndex, std::string_view partName,
+                         const XmlRules& rules, TextMap& text);
+
+}  // namespace documents

@@ -1,0 +1,61 @@
+#pragma once
+
+// How the editor's rich edit controls are read and filled: selections, formats, rich text
+// streamed in and out, colours. Each function works on the control it is given and keeps no
+// state; the editor decides which control and when.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vcl/win32/Rtf.h"
+#include "vcl/win32/Win32Control.h"
+
+namespace vcl::win32 {
+
+CHARRANGE SelectionOf(HWND control);
+void Select(HWND control, CHARRANGE range);
+
+// The format of the stretch, which it selects: what the stretch holds of one value all along.
+CHARFORMAT2W FormatOf(HWND control, int start, int end);
+
+// Rich text into the control: over the selection by default, so that a last paragraph break of
+// the text stays.
+void StreamInto(HWND control, const std::string& rtf, UINT how = SF_RTF | SFF_SELECTION);
+std::string StreamOut(HWND control);
+
+// Plain text in the control's default font with these colours (covering the whole content),
+// into an empty control, with the caret at the start.
+void Fill(HWND control, const String& content, const std::vector<native::ColourRun>& colours);
+
+// Rich text of the content in its one font, with a colour for every stretch: what a recolouring
+// streams in where it can.
+struct RichText {
+  String content;
+  RtfFont font;
+  std::vector<native::ColourRun> runs;
+};
+
+// The control's content with the runs' colours as rich text, only where everything of the
+// format but the colour is the same all along and the colour of each stretch that no run
+// covers is one colour. Moves the selection.
+std::optional<RichText> RecolouredAsRichText(HWND control, const String& content,
+                                             const std::vector<native::ColourRun>& runs);
+
+// The content in the font with the runs' colours (covering it all) at the end of the control,
+// as rich text in pieces of whole paragraphs, while the window answers between them; false,
+// with nothing written, when rich text cannot name the font.
+bool StreamInPieces(HWND control, const String& content, const RtfFont& font,
+                    const std::vector<native::ColourRun>& runs);
+
+// The whole content of one control (of that many positions) with its formats into another,
+// empty one. Keeps the selection of the one read.
+void CopyInto(HWND from, int length, HWND to);
+
+// Text of mixed fonts keeps them: each stretch is coloured on its own.
+void ColourStretchByStretch(HWND control, const std::vector<native::ColourRun>& runs);
+
+// Typed text takes the automatic colour, whatever colour its neighbour has.
+void TypeInAutomaticColour(HWND control);
+
+}  // namespace vcl::win32
