@@ -307,14 +307,17 @@ Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
   };
 }
 
+// Counts the words it fixes, not their letters.
 Editor MixedWordFixer(const AllowedWords& allowed) {
   return [chunk = ChunkText(), words = std::vector<lookalike::MixedWord>(), &allowed](
              TextReader& reader, const Write& write) mutable {
     chunk.Read(reader.Bytes(), reader.TextEncoding(), true);
     lookalike::FindMixedWords(chunk.Text(), HeldBy(reader.TextEncoding()), words);
     allowed.RemoveFrom(chunk.Text(), words);
-    const std::vector<Edit> edits = MixedWordFixes(words);
-    return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
+    WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), MixedWordFixes(words), write);
+    return static_cast<std::size_t>(std::count_if(
+        words.begin(), words.end(),
+        [](const lookalike::MixedWord& word) { return word.Decided() && !word.letters.empty(); }));
   };
 }
 
@@ -413,6 +416,9 @@ struct FileStart {
   bool whole = false;
   bool binary = false;
 };
+
+// How messages name standard output.
+std::string StandardOutput() { return std::string(Tr("standard output")); }
 
 // The text is checked a quarter of a megabyte at a time.
 constexpr std::size_t kBytesEach = 256 << 10;
@@ -670,47 +676,62 @@ class Commands {
     WriteText(stdout, line + "\n");
   }
 
-  // Every file is edited before any is replaced, so that an error leaves them all as they were.
+  // Into files, each file is a step of its own: one that fails is reported and stays as it was,
+  // and the others are still done. To standard output, the first that fails ends the output.
   int EditAll(Editor editor) {
-    std::vector<std::unique_ptr<Replacement>> replacements;
-    try {
-      for (const std::string& name : request_.paths) {
-        if (request_.inPlace) {
-          auto replacement = std::make_unique<Replacement>(name);
-          if (EditFile(name, editor, replacement->Stream(), false) > 0) {
-            replacements.push_back(std::move(replacement));
-          }
-        } else {
-          EditFile(name, editor, stdout, true);
-        }
+    int status = 0;
+    for (const std::string& name : request_.paths) {
+      if (!request_.inPlace) {
+        if (!Reported([&] { EditToStandardOutput(name, editor); }, name)) return 2;
+      } else if (!Reported([&] { EditInPlace(name, editor); }, name)) {
+        status = 2;
       }
-      for (const auto& replacement : replacements) replacement->Commit();
-    } catch (const DecodeError& error) {
-      ReportDecodeError(current_, error);
-      return 2;
-    } catch (const FileError& error) {
-      Report(error.what());
-      return 2;
     }
-    return 0;
+    return status;
   }
 
-  // Output that goes nowhere until committed need not wait for the whole file to be checked.
-  std::size_t EditFile(const std::string& name, Editor& editor, std::FILE* to,
-                       bool checkWholeFirst) {
-    current_ = name;
+  void EditToStandardOutput(const std::string& name, Editor& editor) {
     const FileHandle file = Open(name);
-    TextReader reader(file.get(), name, EncodingOf(name, file.get()));
+    EditFile(name, file.get(), editor, stdout, StandardOutput());
+  }
+
+  // A file with nothing to edit is left as it was, not written again.
+  void EditInPlace(const std::string& name, Editor& editor) {
+    Replacement replacement(name);
+    std::size_t edited = 0;
+    try {
+      edited = EditFile(name, replacement.Original(), editor, replacement.Stream(), name);
+    } catch (const DecodeError&) {
+      replacement.CheckUnchanged();  // a file cut short by another program ends inside a character
+      throw;
+    }
+    if (edited == 0) return;
+    replacement.Commit();
+    const std::string_view done =
+        request_.command == "fix"
+            ? TrPlural("{}: {} word fixed", "{}: {} words fixed", edited)
+            : TrPlural("{}: {} letter replaced", "{}: {} letters replaced", edited);
+    WriteText(stderr, Filled(done, {name, std::to_string(edited)}) + "\n");
+  }
+
+  // Output that goes to standard output is held until the file is known to be readable whole;
+  // output into a file goes nowhere until committed, so it need not wait. Binary files are
+  // refused before they are decoded: under a single-byte encoding every byte reads as text.
+  std::size_t EditFile(const std::string& name, std::FILE* from, Editor& editor, std::FILE* to,
+                       const std::string& output) {
+    TextReader reader(from, name, EncodingOf(name, from));
+    if (LooksBinary(reader.FirstBytes(kBytesToTellBinary))) {
+      throw FileError(Filled(Tr("{}: a binary file, not text; it is not changed"), {name}));
+    }
     WholeFileCheck wholeCheck;
-    if (checkWholeFirst) wholeCheck = WholeFileCheck(name, file.get(), request_.encoding, reader);
-    HeldOutput out([to](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), to); },
+    if (to == stdout) wholeCheck = WholeFileCheck(name, from, request_.encoding, reader);
+    HeldOutput out([to, &output](std::string_view bytes) { WriteBytes(to, bytes, output); },
                    wholeCheck);
     out.Write(reader.ByteOrderMark());
     std::size_t edited = 0;
     const Write write = [&out](std::string_view bytes) { out.Write(bytes); };
     while (reader.Next()) edited += editor(reader, write);
     out.Finish();
-    if (std::ferror(to)) throw FileError(Filled(Tr("{}: cannot write"), {name}));
     return edited;
   }
 
@@ -754,15 +775,10 @@ class Commands {
   bool summarize_ = false;  // whether the words of each file are counted, for the summary
   std::size_t fileFindings_ = 0;
   std::unordered_set<std::string> fileWords_;
-  std::string current_;
   std::string printed_;
 };
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args) {
-  UseBinaryStandardStreams();
-  UseLanguage(UserLanguage());
+int RunCommand(const std::vector<std::string>& args) {
   try {
     Request request = Parsed(args);
     if (request.help) {
@@ -781,6 +797,24 @@ int Run(const std::vector<std::string>& args) {
     WriteText(stderr, std::string("lookalike: ") + error.what() + "\n");
     return 2;
   }
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args) {
+  UseBinaryStandardStreams();
+  UseLanguage(UserLanguage());
+  FailWritesPastSizeLimit();
+  const int status = RunCommand(args);
+  // What could not be written is an error whatever the command found: a script that takes the
+  // output must not take a part of it for the whole.
+  try {
+    Flush(stdout, StandardOutput());
+  } catch (const FileError& error) {
+    WriteText(stderr, std::string("lookalike: ") + error.what() + "\n");
+    return 2;
+  }
+  return status;
 }
 
 }  // namespace cli

@@ -523,12 +523,67 @@ std::size_t Encoding::AfterLastLineBreak(std::string_view bytes, bool atEnd) con
   return 0;
 }
 
-std::size_t Encoding::AfterLastSpace(std::string_view bytes) const {
-  const std::size_t unit = UnitBytes();
-  for (std::size_t i = bytes.size() - bytes.size() % unit; i >= unit; i -= unit) {
-    if (ByteOrUnitAt(bytes, i - unit) == u' ') return i;
+// The character that ends just before `end`, or none for a partial or broken one; a
+// character outside the Basic Multilingual Plane stands as its lead surrogate, which tells a
+// word's letter (a mathematical one) from a separator (an emoji). Its start goes to `start`.
+std::optional<char16_t> Encoding::CharacterBefore(std::string_view bytes, std::size_t end,
+                                                  std::size_t& start) const {
+  switch (kind_) {
+    case Kind::SingleByte: {
+      start = end - 1;
+      const auto byte = static_cast<unsigned char>(bytes[start]);
+      return byte < 0x80 ? byte : high_[byte - 0x80];
+    }
+    case Kind::Utf16LE:
+    case Kind::Utf16BE: {
+      start = end - 2;
+      const char16_t unit = UnitAt(bytes, start);
+      if (IsHighSurrogate(unit)) return std::nullopt;
+      if (!IsLowSurrogate(unit)) return unit;
+      if (start < 2 || !IsHighSurrogate(UnitAt(bytes, start - 2))) return std::nullopt;
+      start -= 2;
+      return UnitAt(bytes, start);
+    }
+    case Kind::Utf8:
+      break;
+  }
+  start = end - 1;
+  while (start > 0 && end - start < 4 &&
+         (static_cast<unsigned char>(bytes[start]) & 0xC0) == 0x80) {
+    --start;
+  }
+  const auto lead = static_cast<unsigned char>(bytes[start]);
+  if (lead < 0x80) return lead;
+  const std::size_t length = end - start;
+  if (LeadOf(lead).length != length) return std::nullopt;
+  char32_t code = lead & (0x7Fu >> length);
+  for (std::size_t i = start + 1; i < end; ++i) {
+    code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
+  }
+  if (code >= 0x10000) return static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+  return static_cast<char16_t>(code);
+}
+
+std::size_t Encoding::AfterLast(std::string_view bytes, bool (*endsAt)(char16_t)) const {
+  std::size_t end = bytes.size() - bytes.size() % UnitBytes();
+  while (end > 0) {
+    std::size_t start = 0;
+    const std::optional<char16_t> c = CharacterBefore(bytes, end, start);
+    if (c && endsAt(*c)) return end;
+    end = start;
   }
   return 0;
+}
+
+// A space first: a cut there keeps together more of what a word's neighbours decide, such as
+// the degree sign of «°С».
+std::size_t Encoding::AfterLastWordEnd(std::string_view bytes) const {
+  const std::size_t space = AfterLast(bytes, [](char16_t c) { return c == u' '; });
+  if (space > 0) return space;
+  return AfterLast(bytes, [](char16_t c) {
+    const lookalike::CharClass type = lookalike::ClassOf(c);
+    return type == lookalike::CharClass::Separator || type == lookalike::CharClass::LineBreak;
+  });
 }
 
 // Written in place, in room for the longest it can be: three bytes a unit.

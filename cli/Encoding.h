@@ -60,8 +60,9 @@ class Encoding {
   std::string Encode(std::u16string_view text) const;
   // Where a line may end: the last line break of bytes, just after it; 0 when there is none.
   std::size_t AfterLastLineBreak(std::string_view bytes, bool atEnd) const;
-  // The byte of a space, to cut a line that never ends; 0 when there is none.
-  std::size_t AfterLastSpace(std::string_view bytes) const;
+  // Where a line too long to be read whole may be cut with no word cut in two: just after the
+  // last character of bytes that ends a word, a space if there is one; 0 when none does.
+  std::size_t AfterLastWordEnd(std::string_view bytes) const;
 
  private:
   Encoding(Kind kind, const char16_t* high) : kind_(kind), high_(high) {}
@@ -69,6 +70,9 @@ class Encoding {
   char16_t UnitAt(std::string_view bytes, std::size_t i) const;
   // The UTF-16 unit at i, or the byte at i: enough to tell a line break or a space.
   char16_t ByteOrUnitAt(std::string_view bytes, std::size_t i) const;
+  std::optional<char16_t> CharacterBefore(std::string_view bytes, std::size_t end,
+                                          std::size_t& start) const;
+  std::size_t AfterLast(std::string_view bytes, bool (*endsAt)(char16_t)) const;
 
   Kind kind_;
   const char16_t* high_;  // the characters of bytes 0x80-0xFF of a single-byte encoding

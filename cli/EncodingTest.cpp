@@ -139,6 +139,35 @@ TEST(Encoding, LinesEndAtTheLastBreakButNotHalfWayThroughCrLf) {
             2u);
 }
 
+// A line too long to read whole is cut only after a character that ends a word: a space where
+// there is one, else punctuation, a no-break space or an emoji; never inside a character, nor
+// before a stress mark or soft hyphen, which belong to the word.
+TEST(Encoding, ALongLineIsCutWhereAWordEnds) {
+  const struct {
+    const char* encoding;
+    std::string bytes;
+    std::size_t cut;
+  } cases[] = {
+      {"utf-8", "кот,кот", 7},
+      {"utf-8", "кот кот,кот", 7},
+      {"utf-8", "кот", 0},
+      {"utf-8", "кот\u00A0кот", 8},
+      {"utf-8", "кот,к\xD0", 7},
+      {"utf-8", "a\U0001F600b", 5},
+      {"utf-8", "a\U0001D400b", 0},  // a mathematical A is a letter of its word
+      {"utf-8", "мо\u0301ре", 0},
+      {"utf-8", "пере\u00ADнос", 0},
+      {"utf-8", "\x80\x80", 0},
+      {"cp1251", "\xEA\xEE\xF2,\xEA", 4},                          // кот,к
+      {"cp1251", "\xEA\xA0\xEA\xEE", 2},                           // к, a no-break space, ко
+      {"utf-16", std::string("\x3A\x04,\x00\x3A\x04\x3D", 7), 4},  // к,к and half a unit
+      {"utf-16", std::string("\x3A\x04,\x00\x3D\xD8\x00\xDE\x3D\xD8", 10), 8},  // к,😀 and half
+  };
+  for (const auto& [encoding, bytes, cut] : cases) {
+    EXPECT_EQ(Named(encoding).AfterLastWordEnd(bytes), cut) << encoding << " " << bytes;
+  }
+}
+
 }  // namespace
 }  // namespace cli
 

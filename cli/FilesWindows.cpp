@@ -5,8 +5,10 @@
 #include <shellapi.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "cli/FileErrors.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
 
@@ -74,6 +76,18 @@ FileError ErrorAbout(const std::string& path, std::string_view doing) {
   return FileError(path + ": " + std::string(doing) + ": " + LastError());
 }
 
+// ReplaceFileW takes full paths only.
+std::wstring FullPath(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+  full.resize(
+      GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+  if (full.empty()) throw ErrorAbout(path, Tr("cannot open"));
+  return full;
+}
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
 }  // namespace
 
 std::vector<std::string> Utf8Arguments(int, char**) {
@@ -108,45 +122,169 @@ bool IsRegularFile(std::FILE* file) {
   return GetFileType(handle) == FILE_TYPE_DISK;
 }
 
-Replacement::Replacement(const std::string& path) : target_(path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) throw ErrorAbout(path, Tr("cannot open"));
-  for (unsigned attempt = 0; stream_ == nullptr; ++attempt) {
-    const std::string name = path + ".lookalike-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(attempt);
-    const HANDLE handle = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS && attempt < 100) continue;
-      throw ErrorAbout(path, Tr("cannot create a file beside it"));
-    }
-    temporary_ = name;
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    stream_ = fd < 0 ? nullptr : _fdopen(fd, "wb");
-    if (stream_ == nullptr) {
-      CloseHandle(handle);
-      DeleteFileW(Wide(temporary_).c_str());
-      throw FileError(path + ": " + std::string(Tr("cannot create a file beside it")));
-    }
+void FailWritesPastSizeLimit() {}
+
+void WriteBytes(std::FILE* stream, std::string_view bytes, const std::string& name) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
+    throw FileError(name + ": " + std::string(Tr("cannot write")) + ": " + ErrnoText(errno));
   }
 }
 
-Replacement::~Replacement() {
-  if (stream_ != nullptr) std::fclose(stream_);
-  if (!temporary_.empty()) DeleteFileW(Wide(temporary_).c_str());
+void Flush(std::FILE* stream, const std::string& name) {
+  if (std::fflush(stream) != 0)
+    throw FileError(name + ": " + std::string(Tr("cannot write")) + ": " + ErrnoText(errno));
+  if (std::ferror(stream)) throw FileError(name + ": " + std::string(Tr("cannot write")));
 }
 
-// A read-only file is not replaced: MoveFileEx refuses, and the error says so.
+struct Replacement::State {
+  std::string path;
+  std::wstring wide;
+  std::wstring temporaryName;
+  FileHandle original{nullptr, &std::fclose};
+  BY_HANDLE_FILE_INFORMATION opened{};  // the original as it was opened
+  FileHandle temporary{nullptr, &std::fclose};
+  bool deletedOnClose = false;
+
+  ~State() {
+    if (temporary && !deletedOnClose) {
+      temporary.reset();
+      DeleteFileW(temporaryName.c_str());
+    }
+  }
+
+  // Shared only for reading: no other program writes the file while it is read.
+  void OpenOriginal() {
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) throw ErrorAbout(path, Tr("cannot open"));
+    original = AsStream(handle, _O_RDONLY, "rb");
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &opened) ||
+        (opened.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw NotARegularFile(path, Tr("it is not a regular file"));
+    }
+    if ((opened.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      throw FileError(Filled(Tr("{}: the file is read-only; it is not rewritten"), {path}));
+    }
+    if (opened.nNumberOfLinks > 1) {
+      throw OtherHardLinks(path, opened.nNumberOfLinks - 1);
+    }
+  }
+
+  // Deleted when closed until it is committed, so that even a killed process leaves nothing
+  // behind. A short name, whatever the original's.
+  void CreateTemporary() {
+    const std::size_t slash = wide.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"" : wide.substr(0, slash + 1);
+    for (unsigned attempt = 0; !temporary; ++attempt) {
+      temporaryName = folder + L".lookalike-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                      std::to_wstring(attempt);
+      const HANDLE handle = CreateFileW(temporaryName.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC,
+                                        0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_EXISTS && attempt < 100) continue;
+        throw ErrorAbout(path, Tr("cannot create a file beside it"));
+      }
+      deletedOnClose = DeleteOnClose(handle, true);
+      temporary = AsStream(handle, _O_WRONLY, "wb");
+    }
+  }
+
+  bool OriginalUnchanged() const {
+    const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION now{};
+    const bool read = GetFileInformationByHandle(handle, &now);
+    CloseHandle(handle);
+    return read && now.dwVolumeSerialNumber == opened.dwVolumeSerialNumber &&
+           now.nFileIndexHigh == opened.nFileIndexHigh &&
+           now.nFileIndexLow == opened.nFileIndexLow && now.nFileSizeHigh == opened.nFileSizeHigh &&
+           now.nFileSizeLow == opened.nFileSizeLow &&
+           CompareFileTime(&now.ftLastWriteTime, &opened.ftLastWriteTime) == 0;
+  }
+
+  // What ReplaceFileW merges from the original on Windows, given beforehand for Wine, which
+  // only renames: the attributes (hidden, archive and so on), and the creation time, which
+  // Wine cannot keep. The ACL is left to ReplaceFileW: Wine's ACL of a file is made from its
+  // Unix mode, and does not make the same mode again.
+  void CopyAttributes(HANDLE to) const {
+    FILE_BASIC_INFO basic{};
+    basic.CreationTime.LowPart = opened.ftCreationTime.dwLowDateTime;
+    basic.CreationTime.HighPart = static_cast<LONG>(opened.ftCreationTime.dwHighDateTime);
+    basic.FileAttributes = opened.dwFileAttributes;
+    if (!SetFileInformationByHandle(to, FileBasicInfo, &basic, sizeof basic)) {
+      throw ErrorAbout(path, Tr("cannot give it the attributes"));
+    }
+  }
+
+  static bool DeleteOnClose(HANDLE handle, bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                      sizeof disposition);
+  }
+
+  FileHandle AsStream(HANDLE handle, int flags, const char* mode) const {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    FileHandle stream(fd < 0 ? nullptr : _fdopen(fd, mode), &std::fclose);
+    if (!stream) {
+      if (fd < 0)
+        CloseHandle(handle);
+      else
+        _close(fd);
+      throw FileError(path + ": " + std::string(Tr("cannot open")));
+    }
+    return stream;
+  }
+};
+
+Replacement::Replacement(const std::string& path) : state_(std::make_unique<State>()) {
+  state_->path = path;
+  state_->wide = FullPath(path);
+  state_->OpenOriginal();
+  state_->CreateTemporary();
+}
+
+Replacement::~Replacement() = default;
+
+std::FILE* Replacement::Original() { return state_->original.get(); }
+
+std::FILE* Replacement::Stream() { return state_->temporary.get(); }
+
+void Replacement::Write(std::string_view bytes) { WriteBytes(Stream(), bytes, state_->path); }
+
+// ReplaceFileW gives the new file the original's attributes, ACL, streams and creation time.
 void Replacement::Commit() {
-  const bool written = std::fflush(stream_) == 0;
-  const bool closed = std::fclose(stream_) == 0;
-  stream_ = nullptr;
-  if (!written || !closed) throw FileError(target_ + ": " + std::string(Tr("cannot write")));
-  if (!MoveFileExW(Wide(temporary_).c_str(), Wide(target_).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    throw ErrorAbout(target_, Tr("cannot replace"));
+  State& s = *state_;
+  Flush(s.temporary.get(), s.path);
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(s.temporary.get())));
+  if (!FlushFileBuffers(handle)) throw ErrorAbout(s.path, Tr("cannot write"));
+  s.CopyAttributes(handle);
+  if (s.deletedOnClose && !State::DeleteOnClose(handle, false)) {
+    throw ErrorAbout(s.path, Tr("cannot write"));
   }
-  temporary_.clear();
+  s.deletedOnClose = false;
+  if (std::fclose(s.temporary.release()) != 0) {
+    DeleteFileW(s.temporaryName.c_str());
+    throw FileError(s.path + ": " + std::string(Tr("cannot write")));
+  }
+  s.original.reset();
+  try {
+    CheckUnchanged();
+  } catch (const FileError&) {
+    DeleteFileW(s.temporaryName.c_str());
+    throw;
+  }
+  if (!ReplaceFileW(s.wide.c_str(), s.temporaryName.c_str(), nullptr, 0, nullptr, nullptr)) {
+    const FileError error = ErrorAbout(s.path, Tr("cannot replace"));
+    DeleteFileW(s.temporaryName.c_str());
+    throw error;
+  }
+}
+
+void Replacement::CheckUnchanged() const {
+  if (!state_->OriginalUnchanged()) throw ChangedMeanwhile(state_->path);
 }
 
 // A console shows characters, not bytes: the text goes to it as UTF-16.

@@ -66,7 +66,8 @@ bool TextReader::Next() {
     end = encoding_.AfterLastLineBreak(Pending(), atEnd_);
     if (end > 0 || atEnd_) break;
     if (end_ - start_ >= kLongestLine) {
-      end = encoding_.AfterLastSpace(Pending());
+      end = encoding_.AfterLastWordEnd(Pending());
+      // No word is that long: a run of letters and digits without end is looked at in pieces.
       if (end == 0) end = end_ - start_;
       break;
     }
@@ -75,7 +76,7 @@ bool TextReader::Next() {
   if (atEnd_ && end == 0) end = end_ - start_;
   if (end == 0) return false;
   // Only a chunk of all the bytes read, short of the end of the file, may end inside a
-  // character; the others end at a line break, a space or the end.
+  // character; the others end at a line break, the end of a word or the end.
   const bool allRead = end == end_ - start_;
   if (checked_ && (atEnd_ || !allRead)) {
     chunkLength_ = end;

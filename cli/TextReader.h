@@ -2,8 +2,9 @@
 
 // A text file read in chunks that end at line breaks, each decoded whole: any size of file in
 // bounded memory, with every word and line whole in one chunk. A line longer than a chunk may
-// be is cut at a space.
+// be is cut where a word ends, at a space where it can be.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ class TextReader {
 
   const Encoding& TextEncoding() const { return encoding_; }
   std::string_view ByteOrderMark() const { return mark_; }
+  // The file's first bytes, its byte order mark among them, up to `most` of them; asked before
+  // the first Next.
+  std::string_view FirstBytes(std::size_t most) const {
+    return {bytes_.get(), std::min(end_, most)};
+  }
 
   // The next chunk, checked for what its encoding cannot read but not yet decoded; false at the
   // end of the file. Throws DecodeError, or FileError.

@@ -42,6 +42,23 @@ std::u16string Utf16(std::string_view utf8) {
   return text;
 }
 
+std::string Utf8(std::u16string_view text) {
+  std::string utf8;
+  for (char16_t c : text) {  // the letters of the tests are all in the BMP
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | c >> 6);
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | c >> 12);
+      utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 std::vector<Change> FixesOf(std::u16string_view text) {
   std::vector<Change> changes;
   for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text)) {
@@ -185,6 +202,17 @@ TEST_P(Documents, FixChangesThePlantedLettersAndNothingElse) {
   EXPECT_EQ(reread->Text(), lookalike::FixMixedWords(text)) << "text of fix is not fix of text";
   EXPECT_TRUE(FixesOf(reread->Text()).empty());
   EXPECT_EQ(reread->Changed(FixesOf(reread->Text())), fixed) << "a fixed document changes again";
+
+  // Every copy of a planted word is fixed: the ones kept for other readers too.
+  std::vector<StoredEntry> stored = c.format == Format::Fodt || c.format == Format::Fb2
+                                        ? std::vector<StoredEntry>{{c.file, 0, 0, {}, fixed}}
+                                        : StoredEntries(fixed);
+  for (const std::u16string& word : c.planted) {
+    for (const StoredEntry& entry : stored) {
+      EXPECT_EQ(entry.content.find(Utf8(word)), std::string::npos)
+          << "«" << Utf8(word) << "» is left in " << entry.name;
+    }
+  }
 
   int turned = 0;
   bool windows1251 = std::string_view(c.file).find("cp1251") != std::string_view::npos;

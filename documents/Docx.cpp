@@ -1,6 +1,7 @@
 // WordprocessingML: the main part, then footnotes, endnotes, comments, headers and footers,
 // found by their content types. Text is only what w:t holds; a text box follows the paragraph
-// it is anchored in; the copy of a drawing kept for older readers (mc:Fallback) is skipped.
+// it is anchored in; the copy of a drawing kept for older readers (mc:Fallback) is not read
+// again, but fixed with it.
 
 #include <algorithm>
 #include <array>
@@ -31,7 +32,7 @@ class DocxRules : public XmlRules {
   Role RoleOf(std::string_view name, const char** attributes) const override {
     std::string_view local = LocalName(name);
     if (NamespaceOf(name) == "http://schemas.openxmlformats.org/markup-compatibility/2006") {
-      return local == "Fallback" ? Role::Skip : Role::Inline;
+      return local == "Fallback" ? Role::Shadow : Role::Inline;
     }
     if (!IsWordprocessing(name)) return Role::Inline;
     // The lines that part notes from the body are notes of their own kind, with no text.
@@ -67,6 +68,11 @@ class DocxRules : public XmlRules {
   }
   std::vector<std::string_view> TextAttributes(std::string_view name) const override {
     if (IsDrawing(name) && LocalName(name) == "docPr") return {"title", "descr"};
+    return {};
+  }
+  // A picture's own description, which repeats its drawing's.
+  std::vector<std::string_view> ShadowAttributes(std::string_view name) const override {
+    if (LocalName(name) == "cNvPr") return {"title", "descr"};
     return {};
   }
   bool TextInBlocks() const override { return false; }

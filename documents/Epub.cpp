@@ -1,8 +1,9 @@
 // EPUB: the XHTML content documents in the order of the package's spine, each read as a browser
 // shows it (blocks a line each, white space collapsed, an image's alt text after its line). The
-// NCX table of contents that EPUB 3 books keep for older readers repeats the headings and is
-// not read.
+// tables of contents outside the spine (the navigation document, and the NCX that books keep
+// for older readers) repeat the headings: they are not read again, but fixed with them.
 
+#include <algorithm>
 #include <map>
 
 #include "documents/Formats.h"
@@ -39,6 +40,20 @@ class XhtmlRules : public XmlRules {
     return {};
   }
   bool StartsContent(std::string_view name) const override { return LocalName(name) == "body"; }
+};
+
+class NcxRules : public XmlRules {
+ public:
+  Role RoleOf(std::string_view name, const char**) const override {
+    return LocalName(name) == "navLabel" ? Role::Block : Role::Inline;
+  }
+  bool StartsContent(std::string_view name) const override { return LocalName(name) == "navMap"; }
+};
+
+struct Package {
+  std::vector<std::string> spine;     // the content documents, in order, as ZIP entry names
+  std::vector<std::string> contents;  // the tables of contents that are not in the spine
+  std::string ncx;
 };
 
 std::string Folder(std::string_view path) {
@@ -98,30 +113,59 @@ std::string PackagePath(const ZipArchive& archive) {
   return path;
 }
 
-// The content documents of the spine, in order, as ZIP entry names.
-std::vector<std::string> SpineDocuments(const ZipArchive& archive) {
-  std::string package = PackagePath(archive);
-  auto entry = archive.Find(package);
-  if (!entry) throw DocumentError("в книге EPUB нет пакета " + package);
-  std::map<std::string, std::string, std::less<>> xhtml;  // manifest id → href
-  std::vector<std::string> spine;
-  ForEachElement(
-      archive.Content(*entry), package, [&](std::string_view name, const char** attributes) {
-        std::string_view local = LocalName(name);
-        if (local == "item" &&
-            AttributeValue(attributes, "media-type") == "application/xhtml+xml") {
-          xhtml.emplace(AttributeValue(attributes, "id"), AttributeValue(attributes, "href"));
-        } else if (local == "itemref") {
-          spine.emplace_back(AttributeValue(attributes, "idref"));
-        }
-      });
-  std::vector<std::string> documents;
-  std::string folder = Folder(package);
-  for (const std::string& id : spine) {
-    auto item = xhtml.find(id);
-    if (item != xhtml.end()) documents.push_back(EntryName(folder, item->second));
+// Whether a manifest item's space-separated properties hold the one named.
+bool HasProperty(std::string_view properties, std::string_view wanted) {
+  while (!properties.empty()) {
+    std::size_t space = properties.find(' ');
+    if (properties.substr(0, space) == wanted) return true;
+    properties.remove_prefix(space == std::string_view::npos ? properties.size() : space + 1);
   }
-  return documents;
+  return false;
+}
+
+Package PackageOf(const ZipArchive& archive) {
+  std::string path = PackagePath(archive);
+  auto entry = archive.Find(path);
+  if (!entry) throw DocumentError("в книге EPUB нет пакета " + path);
+  struct Item {
+    std::string href;
+    bool xhtml;
+    bool nav;
+  };
+  std::map<std::string, Item, std::less<>> items;  // by manifest id
+  std::vector<std::string> spine;
+  std::string ncx;
+  ForEachElement(archive.Content(*entry), path,
+                 [&](std::string_view name, const char** attributes) {
+                   std::string_view local = LocalName(name);
+                   std::string_view type = AttributeValue(attributes, "media-type");
+                   std::string href(AttributeValue(attributes, "href"));
+                   if (local == "item") {
+                     bool nav = HasProperty(AttributeValue(attributes, "properties"), "nav");
+                     items[std::string(AttributeValue(attributes, "id"))] = {
+                         href, type == "application/xhtml+xml", nav};
+                     if (type == "application/x-dtbncx+xml") ncx = href;
+                   } else if (local == "itemref") {
+                     spine.emplace_back(AttributeValue(attributes, "idref"));
+                   }
+                 });
+  Package package;
+  std::string folder = Folder(path);
+  for (const std::string& id : spine) {
+    auto item = items.find(id);
+    if (item != items.end() && item->second.xhtml) {
+      package.spine.push_back(EntryName(folder, item->second.href));
+    }
+  }
+  for (const auto& [id, item] : items) {
+    std::string name = EntryName(folder, item.href);
+    if (item.nav &&
+        std::find(package.spine.begin(), package.spine.end(), name) == package.spine.end()) {
+      package.contents.push_back(name);
+    }
+  }
+  if (!ncx.empty()) package.ncx = EntryName(folder, ncx);
+  return package;
 }
 
 }  // namespace
@@ -131,15 +175,19 @@ std::unique_ptr<Document> ReadEpub(std::string bytes) {
   TextMap text;
   {
     ZipArchive archive(bytes);
-    XhtmlRules rules;
-    for (const std::string& name : SpineDocuments(archive)) {
+    Package package = PackageOf(archive);
+    auto read = [&](const std::string& name, const XmlRules& rules, auto readInto) {
       auto entry = archive.Find(name);
       if (!entry) throw DocumentError("в книге EPUB нет части " + name + " из её оглавления");
       DocumentPart part{*entry, archive.Content(*entry), PartEncoding::Utf8};
       auto index = static_cast<std::uint32_t>(parts.size());
-      part.encoding = ReadXmlText(part.bytes, index, name, rules, text);
+      part.encoding = readInto(part.bytes, index, name, rules, text);
       parts.push_back(std::move(part));
-    }
+    };
+    XhtmlRules xhtml;
+    for (const std::string& name : package.spine) read(name, xhtml, ReadXmlText);
+    for (const std::string& name : package.contents) read(name, xhtml, ReadXmlShadowLines);
+    if (!package.ncx.empty()) read(package.ncx, NcxRules(), ReadXmlShadowLines);
   }
   return std::make_unique<XmlDocument>(Format::Epub, std::move(bytes), std::move(parts),
                                        std::move(text));

@@ -41,6 +41,7 @@ void TextMap::EndLine(bool always) {
     AddMade('\n');
   }
   lineStart_ = text_.size();
+  flushedAsides_.clear();
   for (TextMap& aside : pendingAsides_) Flush(aside);
   pendingAsides_.clear();
 }
@@ -51,6 +52,48 @@ void TextMap::AddAside(TextMap aside) {
     Flush(aside);
   } else {
     pendingAsides_.push_back(std::move(aside));
+  }
+}
+
+void TextMap::AddShadow(TextMap shadow) {
+  shadow.EndLine(false);
+  if (shadow.text_.empty()) return;
+  for (auto aside = pendingAsides_.rbegin(); aside != pendingAsides_.rend(); ++aside) {
+    if (aside->text_ == shadow.text_) {
+      aside->AddShadowPieces(shadow, 0);
+      return;
+    }
+  }
+  for (auto [start, length] : flushedAsides_) {
+    if (std::u16string_view(text_).substr(start, length) == shadow.text_) {
+      AddShadowPieces(shadow, start);
+      return;
+    }
+  }
+}
+
+void TextMap::AddShadowLines(TextMap lines) {
+  lines.EndLine(false);
+  std::u16string_view text = text_, shadow = lines.text_;
+  for (std::size_t start = 0, end; start < shadow.size(); start = end) {
+    end = shadow.find(u'\n', start) + 1;
+    std::u16string_view line = shadow.substr(start, end - start);
+    for (std::size_t at = text.find(line); at != std::u16string_view::npos;
+         at = text.find(line, at + 1)) {
+      if (at == 0 || text[at - 1] == u'\n') {
+        AddShadowPieces(lines, at, start, line.size());
+        break;
+      }
+    }
+  }
+}
+
+void TextMap::AddShadowPieces(const TextMap& shadow, std::size_t at, std::size_t from,
+                              std::size_t length) {
+  for (Piece piece : shadow.pieces_) {
+    if (piece.text < from || piece.text - from >= length) continue;
+    piece.text = piece.text - from + at;
+    shadowPieces_.push_back(piece);
   }
 }
 
@@ -66,6 +109,11 @@ void TextMap::Flush(TextMap& aside) {
     piece.text += offset;
     pieces_.push_back(piece);
   }
+  for (Piece piece : aside.shadowPieces_) {
+    piece.text += offset;
+    shadowPieces_.push_back(piece);
+  }
+  flushedAsides_.emplace_back(offset, aside.text_.size());
   lineStart_ = text_.size();
 }
 

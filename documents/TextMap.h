@@ -39,20 +39,37 @@ class TextMap {
   void EndLine(bool always);
   // The aside's lines, after the line that is open now (or here if none is).
   void AddAside(TextMap aside);
+  // A copy of an aside of this line kept for other readers (a drawing's fallback for older
+  // programs, an image's second description): no text of its own, but where its letters are,
+  // so that a fix changes them too. Matched with the aside whose text it repeats; dropped if
+  // none does.
+  void AddShadow(TextMap shadow);
+  // The lines of a table of contents kept for other readers, each a shadow of the first line of
+  // this text that it repeats.
+  void AddShadowLines(TextMap lines);
   // Appends another map's text (ended lines) here.
   void Append(TextMap&& other);
 
   const std::u16string& Text() const { return text_; }
   const std::vector<Piece>& Pieces() const { return pieces_; }
+  // Where the copies of the text's stretches are, each piece at the position of the text it
+  // copies.
+  const std::vector<Piece>& ShadowPieces() const { return shadowPieces_; }
 
  private:
   void Flush(TextMap& aside);
+  // The shadow's pieces of units [from, from + length), to the text at at.
+  void AddShadowPieces(const TextMap& shadow, std::size_t at, std::size_t from = 0,
+                       std::size_t length = std::u16string::npos);
 
   std::u16string text_;
   std::vector<Piece> pieces_;
+  std::vector<Piece> shadowPieces_;
   std::size_t lineStart_ = 0;
   bool collapsed_ = false;  // the last character is a collapsed space
   std::vector<TextMap> pendingAsides_;
+  // Where the asides flushed since the line ended are, for their shadows to find them.
+  std::vector<std::pair<std::size_t, std::size_t>> flushedAsides_;
 };
 
 }  // namespace documents

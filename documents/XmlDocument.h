@@ -37,15 +37,20 @@ class XmlDocument : public Document {
 
   static std::string Applied(const std::string& bytes, std::vector<Edit>& edits);
   const std::string& PartBytes(std::uint32_t part) const;
-  void AddEdits(std::size_t position, std::size_t length, std::u16string_view replacement,
-                Edits& edits) const;
-  Edit EditInPiece(const Piece& piece, std::size_t position, std::size_t length,
-                   std::u16string_view replacement) const;
+  // Adds the edits that make the change in the text that pieces map; false, and nothing added,
+  // where some of it has no bytes of its own to change.
+  bool AddEdits(const std::vector<Piece>& pieces, std::size_t position, std::size_t length,
+                std::u16string_view replacement, Edits& edits) const;
+  std::optional<Edit> EditInPiece(const Piece& piece, std::size_t position, std::size_t length,
+                                  std::u16string_view replacement) const;
 
   Format format_;
   std::string file_;
   std::vector<DocumentPart> parts_;
   TextMap text_;
+  // The pieces of the copies kept for other readers, by part (where the copies of one part never
+  // overlap), each in the order of the text they copy.
+  std::vector<std::vector<Piece>> shadows_;
 };
 
 }  // namespace documents

@@ -111,6 +111,7 @@ class Walker {
         ++blockDepth_;
         break;
       case Role::Aside:
+      case Role::Shadow:
         maps_.emplace_back();
         ++blockDepth_;
         break;
@@ -149,11 +150,16 @@ class Walker {
         --blockDepth_;
         if (contentDepth_ > 0) Current().EndLine(frame.role == Role::Paragraph);
         break;
-      case Role::Aside: {
+      case Role::Aside:
+      case Role::Shadow: {
         --blockDepth_;
         TextMap aside = std::move(maps_.back());
         maps_.pop_back();
-        Current().AddAside(std::move(aside));
+        if (frame.role == Role::Aside) {
+          Current().AddAside(std::move(aside));
+        } else {
+          Current().AddShadow(std::move(aside));
+        }
         break;
       }
       default:
@@ -222,13 +228,20 @@ class Walker {
   }
 
   void ReadTextAttributes(std::string_view name, const XML_Char** attributes) {
-    for (std::string_view wanted : rules_.TextAttributes(name)) {
-      for (const XML_Char** a = attributes; *a; a += 2) {
-        if (wanted != a[0]) continue;
-        TextMap aside;
-        auto [from, count] = AttributeValueBytes(LocalName(wanted));
-        AddRead(aside, a[1], from, count);
-        Current().AddAside(std::move(aside));
+    for (bool shadows : {false, true}) {
+      for (std::string_view wanted :
+           shadows ? rules_.ShadowAttributes(name) : rules_.TextAttributes(name)) {
+        for (const XML_Char** a = attributes; *a; a += 2) {
+          if (wanted != a[0]) continue;
+          TextMap aside;
+          auto [from, count] = AttributeValueBytes(LocalName(wanted));
+          AddRead(aside, a[1], from, count);
+          if (shadows) {
+            Current().AddShadow(std::move(aside));
+          } else {
+            Current().AddAside(std::move(aside));
+          }
+        }
       }
     }
   }
@@ -307,6 +320,14 @@ PartEncoding ReadXmlText(std::string_view bytes, std::uint32_t partIndex, std::s
   Walker walker(bytes, partIndex, rules);
   PartEncoding encoding = walker.Run(partName);
   text.Append(std::move(walker.Result()));
+  return encoding;
+}
+
+PartEncoding ReadXmlShadowLines(std::string_view bytes, std::uint32_t partIndex,
+                                std::string_view partName, const XmlRules& rules, TextMap& text) {
+  Walker walker(bytes, partIndex, rules);
+  PartEncoding encoding = walker.Run(partName);
+  text.AddShadowLines(std::move(walker.Result()));
   return encoding;
 }
 

@@ -20,7 +20,8 @@ enum class Role {
   Block,      // starts and ends a line, if it holds text
   Aside,      // a block whose lines follow the paragraph it is anchored in (a footnote, a text
               // box, an image's description)
-  Skip,       // neither it nor anything inside it is text (styles, metadata, a fallback copy)
+  Skip,       // neither it nor anything inside it is text (styles, metadata)
+  Shadow,     // a copy of the asides before it for other readers: not text, but fixed with them
   Tab,        // a tab
   LineBreak,  // a line break inside a paragraph
   Spaces,     // spaces, as many as its count attribute says (OpenDocument's text:s)
@@ -35,6 +36,10 @@ class XmlRules {
   // The attributes of the element whose values are text (an image's description), by their
   // expanded names; each read as an aside.
   virtual std::vector<std::string_view> TextAttributes(std::string_view /*name*/) const {
+    return {};
+  }
+  // The attributes whose values repeat the text attributes of an element before, as shadows.
+  virtual std::vector<std::string_view> ShadowAttributes(std::string_view /*name*/) const {
     return {};
   }
   // Whether character data counts anywhere inside a paragraph or block, or only inside Text.
@@ -54,5 +59,10 @@ struct XmlPart {
 // DocumentError for XML that is not well-formed, naming the part.
 PartEncoding ReadXmlText(std::string_view bytes, std::uint32_t partIndex, std::string_view partName,
                          const XmlRules& rules, TextMap& text);
+
+// Reads part into text as ReadXmlText does, but as a table of contents for other readers: each
+// of its lines a shadow of the line of text that it repeats.
+PartEncoding ReadXmlShadowLines(std::string_view bytes, std::uint32_t partIndex,
+                                std::string_view partName, const XmlRules& rules, TextMap& text);
 
 }  // namespace documents

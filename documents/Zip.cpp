@@ -65,25 +65,25 @@ std::vector<std::string> ZipArchive::Names() const {
 
 std::string ZipArchive::Content(std::size_t index) const {
   zip_stat_t stat;
-  if (zip_stat_index(archive_, index, 0, &stat) != 0)
+  if (zip_stat_index(archive_, index, 0, &stat) != 0) {
     Fail("часть архива ZIP не читается", zip_get_error(archive_));
-  std::string name = stat.valid & ZIP_STAT_NAME ? stat.name : "?";
-  if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxEntrySize) {
-    throw DocumentError("часть архива ZIP " + name + " слишком велика (больше 1 ГБ)");
   }
+  std::string name = stat.valid & ZIP_STAT_NAME ? stat.name : "?";
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (!file) Fail("часть архива ZIP " + name + " не читается", zip_get_error(archive_));
-  std::string content(stat.size, '\0');
-  zip_int64_t read = zip_fread(file, content.data(), content.size());
-  // A byte past the stated size means the entry lies about it; libzip checks the CRC at its end.
-  char extra;
-  bool longer = read == static_cast<zip_int64_t>(content.size()) && zip_fread(file, &extra, 1) > 0;
-  std::string failure = read < 0 ? zip_error_strerror(zip_file_get_error(file)) : "";
-  zip_fclose(file);
-  if (read != static_cast<zip_int64_t>(content.size()) || longer) {
-    throw DocumentError("часть архива ZIP " + name + " повреждена" +
-                        (failure.empty() ? "" : ": " + failure));
+  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> open(file, zip_fclose);
+  // Read as it comes rather than by the size the entry claims, which may be a lie; libzip checks
+  // the CRC at the end.
+  std::string content;
+  char buffer[1 << 16];
+  zip_int64_t read;
+  while ((read = zip_fread(file, buffer, sizeof buffer)) > 0) {
+    content.append(buffer, static_cast<std::size_t>(read));
+    if (content.size() > kMaxEntrySize) {
+      throw DocumentError("часть архива ZIP " + name + " слишком велика (больше 1 ГБ)");
+    }
   }
+  if (read < 0) Fail("часть архива ZIP " + name + " повреждена", zip_file_get_error(file));
   return content;
 }
 
