@@ -370,21 +370,27 @@ class HeldOutput {
   HeldOutput(Sink sink, WholeFileCheck& wholeCheck)
       : sink_(std::move(sink)), wholeCheck_(wholeCheck) {}
 
-  // Once released, output goes out in batches, and long stretches straight.
+  // Once released, output goes out in batches, and long stretches straight. Released before it
+  // would pass the most it holds, so that what it holds never takes twice that while it grows.
   void Write(std::string_view bytes) {
+    if (!released_ && held_.size() + bytes.size() > kHoldAtMost) Release();
     if (released_ && held_.empty() && bytes.size() >= kBatch) {
       sink_(bytes);
       return;
     }
     held_.append(bytes);
     if (held_.size() < (released_ ? kBatch : kHoldAtMost) && !CheckedMeanwhile()) return;
-    if (!released_ && wholeCheck_.Exists()) wholeCheck_.Await();
-    released_ = true;
-    Flush();
+    Release();
   }
   void Finish() { Flush(); }
 
  private:
+  void Release() {
+    if (!released_ && wholeCheck_.Exists()) wholeCheck_.Await();
+    released_ = true;
+    Flush();
+  }
+
   static constexpr std::size_t kHoldAtMost = 16 << 20;
   static constexpr std::size_t kBatch = 64 << 10;
 
@@ -420,8 +426,10 @@ struct FileStart {
 // How messages name standard output.
 std::string StandardOutput() { return std::string(Tr("standard output")); }
 
-// The text is checked a quarter of a megabyte at a time.
-constexpr std::size_t kBytesEach = 256 << 10;
+// The text is checked an eighth of a megabyte at a time: with a chunk on each worker, one more
+// waiting for its report, and one filling, a text whose every word mixes alphabets keeps its
+// findings within a few tens of megabytes.
+constexpr std::size_t kBytesEach = 128 << 10;
 // What --encoding=auto and the hint at a file that is not UTF-8 look at.
 constexpr std::size_t kBytesToGuessEncoding = 64 << 10;
 
@@ -607,8 +615,9 @@ class Commands {
     out.Finish();
   }
 
-  // The chunks are checked on the workers and reported in order. A quarter of a megabyte in
-  // which every word mixes alphabets makes about 3 MB of report, held until its turn comes.
+  // The chunks are checked on the workers and reported in order. An eighth of a megabyte in
+  // which every word mixes alphabets makes about half a megabyte of report, held until its turn
+  // comes.
   template <class Unit>
   void CheckChunks(TextReader& reader, std::unique_ptr<CheckedChunk> chunk, const std::string& name,
                    LineCounter<Unit>& counter, HeldOutput& out) {
