@@ -724,12 +724,14 @@ class Commands {
   }
 
   // Output that goes to standard output is held until the file is known to be readable whole;
-  // output into a file goes nowhere until committed, so it need not wait. Binary files are
-  // refused before they are decoded: under a single-byte encoding every byte reads as text.
+  // output into a file goes nowhere until committed, so it need not wait. Binary files, PDFs and
+  // ZIPs are refused before they are decoded: under a single-byte encoding every byte reads as
+  // text.
   std::size_t EditFile(const std::string& name, std::FILE* from, Editor& editor, std::FILE* to,
                        const std::string& output) {
     TextReader reader(from, name, EncodingOf(name, from));
-    if (LooksBinary(reader.FirstBytes(kBytesToTellBinary))) {
+    const std::string_view first = reader.FirstBytes(kBytesToTellBinary);
+    if (LooksBinary(first) || LooksLikeContainer(first)) {
       throw FileError(Filled(Tr("{}: a binary file, not text; it is not changed"), {name}));
     }
     WholeFileCheck wholeCheck;
@@ -824,6 +826,14 @@ int Run(const std::vector<std::string>& args) {
     return 2;
   }
   return status;
+}
+
+int RunWithoutWindow() {
+  UseLanguage(UserLanguage());
+  WriteText(stderr, std::string("lookalike: ") +
+                        std::string(Tr("this build is the command line alone: it has no window")) +
+                        "\n" + UsageHint());
+  return 2;
 }
 
 }  // namespace cli

@@ -12,4 +12,8 @@ namespace cli {
 // error.
 int Run(const std::vector<std::string>& args);
 
+// What the program does without arguments where it was built without its window: says so, and
+// where the commands are told. Returns 2.
+int RunWithoutWindow();
+
 }  // namespace cli

@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <filesystem>
 
+#include "vcl/qt/LongCommand.h"
 #include "vcl/qt/QtControl.h"
 
 namespace vcl::native {
@@ -93,9 +94,7 @@ void ShowErrorBox(const String& title, const String& message) {
 
 void Beep() { QApplication::beep(); }
 
-// Qt's window answers between commands only: processing its events from inside one would also
-// run its timers and the events posted to it.
-void KeepAnswering() {}
+void KeepAnswering() { qt::LongCommand::KeepAnswering(); }
 
 bool FindResource(const std::string& name, std::string& bytes) {
   QFile file(QString::fromStdString(":/" + name));

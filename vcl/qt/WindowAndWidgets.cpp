@@ -1,6 +1,7 @@
 // The form's window and the simple controls on Qt.
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "vcl/qt/LongCommand.h"
 #include "vcl/qt/QtControl.h"
 
 namespace vcl::qt {
@@ -51,6 +53,13 @@ class FormWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     events_.ClientResized(event->size().width(), event->size().height());
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (qt::LongCommand::HoldsClose(*this)) {
+      event->ignore();
+    } else {
+      QWidget::closeEvent(event);
+    }
   }
   // Without ShowHint the controls' hints stay hidden.
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -101,7 +110,11 @@ class PushButton : public QPushButton {
  public:
   explicit PushButton(Events& events) {
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QPushButton::clicked, this, [&events] { events.Clicked(); });
+    connect(this, &QPushButton::clicked, this, [&events] {
+      if (qt::LongCommand::Running()) return;
+      const qt::LongCommand command;
+      events.Clicked();
+    });
   }
 
  protected:
