@@ -836,4 +836,16 @@ int RunWithoutWindow() {
   return 2;
 }
 
+bool NamesFileToOpen(const std::string& argument) {
+  static const char* const kCommands[] = {"check", "fix",      "text",
+                                          "count", "to-latin", "to-cyrillic"};
+  if (argument.empty() || argument[0] == '-') return false;
+  for (const char* command : kCommands) {
+    if (argument == command) return false;
+  }
+  std::error_code error;
+  const std::u8string name(argument.begin(), argument.end());
+  return std::filesystem::is_regular_file(std::filesystem::path(name), error);
+}
+
 }  // namespace cli
