@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -694,6 +695,26 @@ int Run(const std::vector<std::string>& args) {
     return 2;
   }
   return status;
+}
+
+int RunWithoutWindow() {
+  UseLanguage(UserLanguage());
+  WriteText(stderr, std::string("lookalike: ") +
+                        std::string(Tr("this build is the command line alone: it has no window")) +
+                        "\n" + UsageHint());
+  return 2;
+}
+
+bool NamesFileToOpen(const std::string& argument) {
+  static const char* const kCommands[] = {"check", "fix",      "text",
+                                          "count", "to-latin", "to-cyrillic"};
+  if (argument.empty() || argument[0] == '-') return false;
+  for (const char* command : kCommands) {
+    if (argument == command) return false;
+  }
+  std::error_code error;
+  const std::u8string name(argument.begin(), argument.end());
+  return std::filesystem::is_regular_file(std::filesystem::path(name), error);
 }
 
 }  // namespace cli
