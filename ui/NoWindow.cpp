@@ -4,4 +4,4 @@
 #include "cli/Commands.h"
 #include "ui/Window.h"
 
-int RunWindow() { return cli::RunWithoutWindow(); }
+int RunWindow(const char*) { return cli::RunWithoutWindow(); }

@@ -129,16 +129,6 @@ std::size_t StretchEnd(std::u16string_view content, std::size_t from) {
   return paragraphBreak == std::u16string_view::npos ? content.size() : paragraphBreak + 1;
 }
 
-QKeySequence KeysOf(const TShortCut& shortcut) {
-  const auto key = shortcut.key >= kKeyF1 && shortcut.key < kKeyF1 + 24
-                       ? Qt::Key_F1 + (shortcut.key - kKeyF1)
-                       : static_cast<int>(shortcut.key);
-  Qt::KeyboardModifiers modifiers;
-  if (shortcut.ctrl) modifiers |= Qt::ControlModifier;
-  if (shortcut.shift) modifiers |= Qt::ShiftModifier;
-  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
-}
-
 // Work of this size takes a third of a second or more here: the user sees a busy cursor.
 constexpr std::size_t kBusyChanges = 100'000;
 constexpr std::size_t kBusyContent = 2'000'000;
@@ -275,7 +265,7 @@ class QtEditor : public QtControl<Editor> {
   void SetCommands(const std::vector<MenuCommand>& commands) override {
     std::vector<qt::RichTextEdit::Command> offered;
     for (const MenuCommand& command : commands) {
-      offered.push_back({ToQString(command.caption), KeysOf(command.shortcut)});
+      offered.push_back({ToQString(command.caption), qt::ToQKeySequence(command.shortcut)});
     }
     Edit()->SetCommands(
         std::move(offered), [this](int index) { events_.CommandChosen(index); },
