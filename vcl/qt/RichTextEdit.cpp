@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "vcl/ScopedValue.h"
@@ -217,6 +218,43 @@ void RichTextEdit::RedoInPage() { redo(); }
 
 std::unique_ptr<UndoPage> RichTextEdit::ShowPage(std::unique_ptr<UndoPage> page) {
   return Show(std::unique_ptr<DocumentPage>(static_cast<DocumentPage*>(page.release())));
+}
+
+namespace {
+
+// The names Qt gives the actions of its standard context menu.
+const char* ActionName(native::EditingCommand command) {
+  switch (command) {
+    case native::EditingCommand::Undo:
+      return "edit-undo";
+    case native::EditingCommand::Redo:
+      return "edit-redo";
+    case native::EditingCommand::Cut:
+      return "edit-cut";
+    case native::EditingCommand::Copy:
+      return "edit-copy";
+    case native::EditingCommand::Paste:
+      return "edit-paste";
+    case native::EditingCommand::Delete:
+      return "edit-delete";
+    case native::EditingCommand::SelectAll:
+      break;
+  }
+  return "select-all";
+}
+
+}  // namespace
+
+bool RichTextEdit::EditingCommandEnabled(native::EditingCommand command) {
+  const std::unique_ptr<QMenu> menu(ContextMenu());
+  const auto* action = menu->findChild<QAction*>(ActionName(command));
+  return action != nullptr && action->isEnabled();
+}
+
+void RichTextEdit::RunEditingCommand(native::EditingCommand command) {
+  const std::unique_ptr<QMenu> menu(ContextMenu());
+  auto* action = menu->findChild<QAction*>(ActionName(command));
+  if (action != nullptr && action->isEnabled()) action->trigger();
 }
 
 QMenu* RichTextEdit::ContextMenu() {
