@@ -220,18 +220,22 @@ void RichTextEdit::dropEvent(QDropEvent* event) {
 }
 
 void RichTextEdit::Undo() {
-  if (LongCommand::Running()) return;
-  const LongCommand command;
-  const ScopedValue step(stepping_, true);
-  history_.Undo(*this);
-  ensureCursorVisible();
+  if (!LongCommand::Running()) TakeStep(false);
 }
 
 void RichTextEdit::Redo() {
-  if (LongCommand::Running()) return;
+  if (!LongCommand::Running()) TakeStep(true);
+}
+
+// A step of the history back or forward: a command of its own, or part of the one that runs it.
+void RichTextEdit::TakeStep(bool forward) {
   const LongCommand command;
   const ScopedValue step(stepping_, true);
-  history_.Redo(*this);
+  if (forward) {
+    history_.Redo(*this);
+  } else {
+    history_.Undo(*this);
+  }
   ensureCursorVisible();
 }
 
@@ -275,7 +279,14 @@ bool RichTextEdit::EditingCommandEnabled(native::EditingCommand command) {
   return action != nullptr && action->isEnabled();
 }
 
+// The menu bar runs its items as commands: undo and redo are steps of the one that asks.
 void RichTextEdit::RunEditingCommand(native::EditingCommand command) {
+  const bool step =
+      command == native::EditingCommand::Undo || command == native::EditingCommand::Redo;
+  if (step) {
+    if (EditingCommandEnabled(command)) TakeStep(command == native::EditingCommand::Redo);
+    return;
+  }
   const std::unique_ptr<QMenu> menu(ContextMenu());
   auto* action = menu->findChild<QAction*>(ActionName(command));
   if (action != nullptr && action->isEnabled()) action->trigger();

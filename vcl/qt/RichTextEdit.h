@@ -79,6 +79,7 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void TakeStep(bool forward);
   void HideSelectionWhileUnfocused();
   void ShowTheScrollBarAtOnce();
   void TypeInTheAutomaticColour();
