@@ -216,6 +216,7 @@ class Reader {
           token.kind != Token::Kind::GroupEnd) {
         --fallbackLeft_;
         if (extendFallback_) stories_.back().line.units.back().end = token.end;
+        previous_ = {token.end, AfterOf(token)};
         continue;
       }
       fallbackLeft_ = 0;
