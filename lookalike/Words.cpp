@@ -356,7 +356,8 @@ class Line {
 
   // A word of look-alikes only, in Cyrillic or Latin, by the words its two readings are: the
   // one that is a word of its language wins; both, the neighbours decide; neither in capitals,
-  // an abbreviation of either («TСР»), it stays. Says whether that settled it.
+  // an abbreviation of either («TСР»), it stays, unless it is long and one letter alone stands
+  // apart («CОКЕТ»). Says whether that settled it.
   bool DecideByDictionary(std::size_t w) {
     const std::u16string_view letters = TextOf(text_, words_[w]);
     const bool russian = SpellsWordOf(Language::Russian, letters);
@@ -371,7 +372,10 @@ class Line {
       outcome.alphabet.reset();
       return true;
     }
-    if (!AllCapitals(letters)) return false;
+    const Word& word = words_[w];
+    const std::size_t fewer =
+        std::min(word.letters[IndexOf(Alphabet::Cyrillic)], word.letters[IndexOf(Alphabet::Latin)]);
+    if (!AllCapitals(letters) || (word.Length() >= 4 && fewer == 1)) return false;
     outcome.alphabet.reset();
     return true;
   }
