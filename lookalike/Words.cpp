@@ -635,6 +635,10 @@ std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t fr
   return line;
 }
 
+bool StartsCharThatMayMix(std::string_view utf8, std::size_t at) {
+  return StartsCharToDecide(reinterpret_cast<const std::uint8_t*>(utf8.data()), at, utf8.size());
+}
+
 std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {
   std::u16string fixed;
   ForEachPieceOfFixedWord(text, word, [&fixed](std::u16string_view piece) { fixed += piece; });
