@@ -501,7 +501,7 @@ struct GumboParse {
   GumboParse(const GumboParse&) = delete;
   GumboParse& operator=(const GumboParse&) = delete;
 
-  GumboOutput* output;
+  GumboOutput* output = nullptr;
 };
 
 std::string Lowered(std::string_view text) {
