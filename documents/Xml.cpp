@@ -35,6 +35,19 @@ XmlParser NewXmlParser() {
   return parser;
 }
 
+bool ParseAll(XML_Parser parser, std::string_view bytes) {
+  constexpr std::size_t kPiece = std::size_t{1} << 30;
+  do {
+    std::string_view piece = bytes.substr(0, kPiece);
+    bytes.remove_prefix(piece.size());
+    if (XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), bytes.empty()) !=
+        XML_STATUS_OK) {
+      return false;
+    }
+  } while (!bytes.empty());
+  return true;
+}
+
 void ThrowXmlError(XML_Parser parser, std::string_view partName) {
   throw DocumentError("часть " + std::string(partName) + " не читается как XML: строка " +
                       std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
@@ -48,10 +61,7 @@ void ForEachElement(std::string_view xml, std::string_view partName, const OnEle
                              [](void* data, const XML_Char* name, const XML_Char** attributes) {
                                (*static_cast<const OnElement*>(data))(name, attributes);
                              });
-  if (XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), XML_TRUE) !=
-      XML_STATUS_OK) {
-    ThrowXmlError(parser.get(), partName);
-  }
+  if (!ParseAll(parser.get(), xml)) ThrowXmlError(parser.get(), partName);
 }
 
 std::string_view AttributeValue(const char** attributes, std::string_view local) {

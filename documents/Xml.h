@@ -21,6 +21,9 @@ inline constexpr char kNamespaceSeparator = '|';
 
 XmlParser NewXmlParser();
 
+// Parses all of bytes, in pieces that expat's int lengths can hold; false on an error.
+bool ParseAll(XML_Parser parser, std::string_view bytes);
+
 // Throws DocumentError for the parser's error, naming the part.
 [[noreturn]] void ThrowXmlError(XML_Parser parser, std::string_view partName);
 

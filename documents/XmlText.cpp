@@ -61,10 +61,7 @@ class Walker {
       if (!parameter) static_cast<Walker*>(self)->Entity(name);
     });
     encoding_ = EncodingOf(bytes_, "");
-    if (XML_Parse(parser_, bytes_.data(), static_cast<int>(bytes_.size()), XML_TRUE) !=
-        XML_STATUS_OK) {
-      ThrowXmlError(parser_, partName);
-    }
+    if (!ParseAll(parser_, bytes_)) ThrowXmlError(parser_, partName);
     return encoding_;
   }
 
