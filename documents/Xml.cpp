@@ -28,8 +28,9 @@ int UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
 
 }  // namespace
 
-XmlParser NewXmlParser() {
-  XmlParser parser(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+XmlParser NewXmlParser(bool namespaces) {
+  XmlParser parser(namespaces ? XML_ParserCreateNS(nullptr, kNamespaceSeparator)
+                              : XML_ParserCreate(nullptr));
   if (!parser) throw std::bad_alloc();
   XML_SetUnknownEncodingHandler(parser.get(), UnknownEncoding, nullptr);
   return parser;
@@ -73,6 +74,7 @@ std::string_view AttributeValue(const char** attributes, std::string_view local)
 
 std::string_view LocalName(std::string_view name) {
   std::size_t separator = name.rfind(kNamespaceSeparator);
+  if (separator == std::string_view::npos) separator = name.rfind(':');
   return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
