@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "lookalike/Words.h"
+#include "cli/LinesThatMayMix.h"
 
 namespace cli {
 
@@ -15,8 +15,7 @@ void ChunkText::Read(std::string_view bytes, const Encoding& encoding, bool only
     Append(0, bytes_.size());
   } else {
     std::size_t from = 0;
-    while (const std::optional<lookalike::ByteSpan> line =
-               lookalike::NextLineThatMayMix(bytes_, from)) {
+    while (const std::optional<lookalike::ByteSpan> line = NextLineThatMayMix(bytes_, from)) {
       Append(line->begin, line->end);
       text_ += u'\n';
       from = line->end;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 
 #include "cli/ChunkText.h"
 #include "cli/Content.h"
@@ -119,6 +121,30 @@ lookalike::CanHold HeldBy(const Encoding& encoding) {
   return [&encoding](char16_t c) { return encoding.CanHold(c); };
 }
 
+// Words never reported nor changed, as --allow and .lookalike.toml give them.
+class AllowedWords {
+ public:
+  explicit AllowedWords(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+      std::u16string text(word.size(), u'\0');
+      std::size_t length = 0;
+      Encoding::Utf8().Decode(word, true, 0, text.data(), length);
+      text.resize(length);
+      words_.insert(std::move(text));
+    }
+  }
+
+  void RemoveFrom(std::u16string_view text, std::vector<lookalike::MixedWord>& words) const {
+    if (words_.empty()) return;
+    std::erase_if(words, [&](const lookalike::MixedWord& word) {
+      return words_.contains(std::u16string(text.substr(word.start, word.length)));
+    });
+  }
+
+ private:
+  std::unordered_set<std::u16string> words_;
+};
+
 template <class T>
 T PoppedBack(std::vector<T>& items) {
   T last = std::move(items.back());
@@ -138,9 +164,10 @@ class CheckedChunk {
   void Empty() { bytes_.clear(); }
   std::size_t Size() const { return bytes_.size(); }
 
-  void Check(const Encoding& encoding) {
+  void Check(const Encoding& encoding, const AllowedWords& allowed) {
     chunk_.Read(bytes_, encoding, true);
     lookalike::FindMixedWords(chunk_.Text(), HeldBy(encoding), words_);
+    allowed.RemoveFrom(chunk_.Text(), words_);
     StoreWords(encoding.IsUtf8());
     ViewStoredWords();
   }
@@ -281,11 +308,12 @@ Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
 }
 
 // Counts the words it fixes, not their letters.
-Editor MixedWordFixer() {
-  return [chunk = ChunkText(), words = std::vector<lookalike::MixedWord>()](
+Editor MixedWordFixer(const AllowedWords& allowed) {
+  return [chunk = ChunkText(), words = std::vector<lookalike::MixedWord>(), &allowed](
              TextReader& reader, const Write& write) mutable {
     chunk.Read(reader.Bytes(), reader.TextEncoding(), true);
     lookalike::FindMixedWords(chunk.Text(), HeldBy(reader.TextEncoding()), words);
+    allowed.RemoveFrom(chunk.Text(), words);
     WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), MixedWordFixes(words), write);
     return static_cast<std::size_t>(std::count_if(
         words.begin(), words.end(),
@@ -342,21 +370,27 @@ class HeldOutput {
   HeldOutput(Sink sink, WholeFileCheck& wholeCheck)
       : sink_(std::move(sink)), wholeCheck_(wholeCheck) {}
 
-  // Once released, output goes out in batches, and long stretches straight.
+  // Once released, output goes out in batches, and long stretches straight. Released before it
+  // would pass the most it holds, so that what it holds never takes twice that while it grows.
   void Write(std::string_view bytes) {
+    if (!released_ && held_.size() + bytes.size() > kHoldAtMost) Release();
     if (released_ && held_.empty() && bytes.size() >= kBatch) {
       sink_(bytes);
       return;
     }
     held_.append(bytes);
     if (held_.size() < (released_ ? kBatch : kHoldAtMost) && !CheckedMeanwhile()) return;
-    if (!released_ && wholeCheck_.Exists()) wholeCheck_.Await();
-    released_ = true;
-    Flush();
+    Release();
   }
   void Finish() { Flush(); }
 
  private:
+  void Release() {
+    if (!released_ && wholeCheck_.Exists()) wholeCheck_.Await();
+    released_ = true;
+    Flush();
+  }
+
   static constexpr std::size_t kHoldAtMost = 16 << 20;
   static constexpr std::size_t kBatch = 64 << 10;
 
@@ -380,27 +414,70 @@ class HeldOutput {
 
 // The start of a file that check looks at, read and checked on a worker: its first chunk, with
 // its findings when that is all of the file, else still to be checked, with the reader that
-// goes on.
+// goes on; or only that it is binary.
 struct FileStart {
   FileHandle file;
   std::unique_ptr<TextReader> reader;
   std::unique_ptr<CheckedChunk> chunk;
   bool whole = false;
+  bool binary = false;
 };
 
 // How messages name standard output.
 std::string StandardOutput() { return std::string(Tr("standard output")); }
 
-// The text is checked a quarter of a megabyte at a time.
-constexpr std::size_t kBytesEach = 256 << 10;
+// The text is checked an eighth of a megabyte at a time: with a chunk on each worker, one more
+// waiting for its report, and one filling, a text whose every word mixes alphabets keeps its
+// findings within a few tens of megabytes.
+constexpr std::size_t kBytesEach = 128 << 10;
+// What --encoding=auto and the hint at a file that is not UTF-8 look at.
+constexpr std::size_t kBytesToGuessEncoding = 64 << 10;
 
-FileStart StartFile(const std::string& name, const Encoding& encoding) {
+// The first bytes of a file, which is then read from its start again.
+std::string Peek(std::FILE* file, std::size_t count) {
+  std::string bytes(count, '\0');
+  bytes.resize(std::fread(bytes.data(), 1, count, file));
+  std::rewind(file);
+  return bytes;
+}
+
+// UTF-8 where the first bytes read so, or announce UTF-16; else the Russian code page they read
+// as, if any.
+Encoding GuessedEncoding(std::string_view first) {
+  if (first.starts_with("\xFF\xFE") || first.starts_with("\xFE\xFF")) return Encoding::Utf8();
+  try {
+    Encoding::Utf8().Validate(first, first.size() < kBytesToGuessEncoding, 0);
+    return Encoding::Utf8();
+  } catch (const DecodeError&) {
+    const std::optional<std::string_view> page = Encoding::RussianCodePageOf(first);
+    return page ? *Encoding::Named(*page) : Encoding::Utf8();
+  }
+}
+
+// How check takes each file.
+struct CheckSettings {
+  Encoding encoding;
+  bool guessEncoding;
+  const AllowedWords& allowed;
+};
+
+// A file found by walking a folder is skipped when binary; one named is read whatever it holds.
+FileStart StartFile(const std::string& name, bool walked, const CheckSettings& settings) {
   FileStart start{Open(name), nullptr, std::make_unique<CheckedChunk>()};
+  Encoding encoding = settings.encoding;
+  if ((walked || settings.guessEncoding) && name != "-" && IsRegularFile(start.file.get())) {
+    const std::string first = Peek(start.file.get(), kBytesToGuessEncoding);
+    if (walked && LooksBinary(first)) {
+      start.binary = true;
+      return start;
+    }
+    if (settings.guessEncoding) encoding = GuessedEncoding(first);
+  }
   start.reader = std::make_unique<TextReader>(start.file.get(), name, encoding);
   while (start.chunk->Size() < kBytesEach) {
     if (!start.reader->Next()) {
       start.whole = true;
-      start.chunk->Check(start.reader->TextEncoding());
+      start.chunk->Check(start.reader->TextEncoding(), settings.allowed);
       break;
     }
     start.chunk->Take(start.reader->Bytes());
@@ -408,21 +485,24 @@ FileStart StartFile(const std::string& name, const Encoding& encoding) {
   return start;
 }
 
+// A file to look at: named on the command line, or found in a folder named there.
+struct Target {
+  std::string path;
+  bool walked = false;
+};
+
 class Commands {
  public:
-  explicit Commands(Request request) : request_(std::move(request)) {}
+  explicit Commands(Request request) : request_(std::move(request)), allowed_(request_.allowed) {}
 
   int Run() {
     if (request_.command == "check") return CheckAll();
     if (request_.command == "count") return Each(&Commands::Count);
-    if (request_.command == "fix") return EditAll(MixedWordFixer());
+    if (request_.command == "fix") return EditAll(MixedWordFixer(allowed_));
     if (request_.command == "to-latin") {
       return EditAll(Exchange(lookalike::kRusSimilar, lookalike::kLatSimilar));
     }
-    if (request_.command == "to-cyrillic") {
-      return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
-    }
-    throw UsageError(Filled(Tr("unknown command: {}"), {request_.command}));
+    return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
   }
 
  private:
@@ -433,7 +513,7 @@ class Commands {
 
   int Each(void (Commands::*command)(const std::string&)) {
     int status = 0;
-    for (const std::string& name : request_.files) {
+    for (const std::string& name : request_.paths) {
       if (!Reported([&] { (this->*command)(name); }, name)) status = 2;
     }
     return status;
@@ -453,40 +533,69 @@ class Commands {
     return false;
   }
 
+  std::vector<Target> Targets() const {
+    std::vector<Target> targets;
+    for (const std::string& path : request_.paths) targets.push_back({path, false});
+    return targets;
+  }
+
   // Files are started on the workers a few ahead of the one reported, so that many small files
   // are read and checked side by side; standard input is read only in its turn, as it may be
-  // named more than once.
+  // named more than once. A file that fails is reported, and the others are still checked.
   int CheckAll() {
     constexpr std::size_t kFilesAhead = 16;
-    const std::vector<std::string>& files = request_.files;
+    const std::vector<Target> targets = Targets();
+    const CheckSettings settings{request_.encoding, request_.guessEncoding, allowed_};
     std::deque<std::future<FileStart>> ahead;
     std::size_t started = 0;
     const auto startMore = [&] {
-      for (; started < files.size() && ahead.size() < kFilesAhead; ++started) {
-        const auto job = [&name = files[started], &encoding = request_.encoding] {
-          return StartFile(name, encoding);
+      for (; started < targets.size() && ahead.size() < kFilesAhead; ++started) {
+        const auto job = [&target = targets[started], &settings] {
+          return StartFile(target.path, target.walked, settings);
         };
-        ahead.push_back(files[started] == "-" ? std::async(std::launch::deferred, job)
-                                              : workers_.Run(job));
+        ahead.push_back(targets[started].path == "-" ? std::async(std::launch::deferred, job)
+                                                     : workers_.Run(job));
       }
     };
-    int status = 0;
-    for (const std::string& name : files) {
+    summarize_ = targets.size() > 1 || request_.format != Format::Text;
+    printed_.clear();
+    printer_->Begin(printed_);
+    WriteText(stdout, printed_);
+    for (const Target& target : targets) {
       startMore();
       std::future<FileStart> start = std::move(ahead.front());
       ahead.pop_front();
-      if (!Reported([&] { ReportFile(name, start.get()); }, name)) status = 2;
+      fileFindings_ = 0;
+      fileWords_.clear();
+      if (!Reported([&] { ReportFile(target.path, start.get()); }, target.path)) {
+        printer_->Dropped(fileFindings_);
+        ++summary_.filesFailed;
+      }
     }
-    if (status == 0 && found_) status = 1;
-    return status;
+    printed_.clear();
+    printer_->End(summary_, printed_);
+    WriteText(stdout, printed_);
+    if (request_.format == Format::Text && targets.size() > 1 && !request_.quiet) {
+      WriteText(stderr, SummaryText(summary_));
+    }
+    if (summary_.filesFailed > 0) return 2;
+    return summary_.findings > 0 ? 1 : 0;
   }
 
   void ReportFile(const std::string& name, FileStart start) {
+    if (start.binary) {
+      ++summary_.filesSkippedAsBinary;
+      return;
+    }
     if (start.reader->TextEncoding().IsUtf8()) {
       ReportFileIn<char>(name, start);
     } else {
       ReportFileIn<char16_t>(name, start);
     }
+    ++summary_.filesChecked;
+    if (fileFindings_ == 0) return;
+    summary_.findings += fileFindings_;
+    if (summarize_) summary_.filesWithFindings.push_back({name, fileFindings_, fileWords_.size()});
   }
 
   // Lines and columns are counted in the bytes of UTF-8, else in the text. A file of one chunk
@@ -500,16 +609,17 @@ class Commands {
       WriteText(stdout, printed_);
       return;
     }
-    WholeFileCheck wholeCheck(name, start.file.get(), request_.encoding, *start.reader);
+    WholeFileCheck wholeCheck(name, start.file.get(), start.reader->TextEncoding(), *start.reader);
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
-    CheckChunks(name, *start.reader, std::move(start.chunk), counter, out);
+    CheckChunks(*start.reader, std::move(start.chunk), name, counter, out);
     out.Finish();
   }
 
-  // The chunks are checked on the workers and reported in order. A quarter of a megabyte in
-  // which every word mixes alphabets makes about 3 MB of report, held until its turn comes.
+  // The chunks are checked on the workers and reported in order. An eighth of a megabyte in
+  // which every word mixes alphabets makes about half a megabyte of report, held until its turn
+  // comes.
   template <class Unit>
-  void CheckChunks(const std::string& name, TextReader& reader, std::unique_ptr<CheckedChunk> chunk,
+  void CheckChunks(TextReader& reader, std::unique_ptr<CheckedChunk> chunk, const std::string& name,
                    LineCounter<Unit>& counter, HeldOutput& out) {
     using Checked = std::unique_ptr<CheckedChunk>;
     std::deque<std::future<Checked>> checking;
@@ -524,11 +634,11 @@ class Commands {
       spare.push_back(std::move(checked));
     };
     const auto check = [&](Checked full) {
-      checking.push_back(
-          workers_.Run([full = std::move(full), encoding = reader.TextEncoding()]() mutable {
-            full->Check(encoding);
-            return std::move(full);
-          }));
+      checking.push_back(workers_.Run([full = std::move(full), encoding = reader.TextEncoding(),
+                                       &allowed = allowed_]() mutable {
+        full->Check(encoding, allowed);
+        return std::move(full);
+      }));
       if (checking.size() > workerCount_) reportFirst();
       return spare.empty() ? std::make_unique<CheckedChunk>() : PoppedBack(spare);
     };
@@ -555,14 +665,15 @@ class Commands {
       finding.line = counter.Line();
       finding.column = counter.Column();
       printer_->Print(finding, printed_);
-      found_ = true;
+      if (summarize_) fileWords_.emplace(finding.word);
     }
+    fileFindings_ += findings.size();
     counter.AdvanceTo(units, units.size());
   }
 
   void Count(const std::string& name) {
     const FileHandle file = Open(name);
-    TextReader reader(file.get(), name, request_.encoding);
+    TextReader reader(file.get(), name, EncodingOf(name, file.get()));
     std::size_t count = 0;
     ChunkText chunk;
     while (reader.Next()) {
@@ -570,7 +681,7 @@ class Commands {
       count += lookalike::CountLat(chunk.Text(), lookalike::kLatLetters);
     }
     std::string line = std::to_string(count);
-    if (request_.files.size() > 1) line += " " + name;
+    if (request_.paths.size() > 1) line += " " + name;
     WriteText(stdout, line + "\n");
   }
 
@@ -578,7 +689,7 @@ class Commands {
   // and the others are still done. To standard output, the first that fails ends the output.
   int EditAll(Editor editor) {
     int status = 0;
-    for (const std::string& name : request_.files) {
+    for (const std::string& name : request_.paths) {
       if (!request_.inPlace) {
         if (!Reported([&] { EditToStandardOutput(name, editor); }, name)) return 2;
       } else if (!Reported([&] { EditInPlace(name, editor); }, name)) {
@@ -613,12 +724,14 @@ class Commands {
   }
 
   // Output that goes to standard output is held until the file is known to be readable whole;
-  // output into a file goes nowhere until committed, so it need not wait. Binary files are
-  // refused before they are decoded: under a single-byte encoding every byte reads as text.
+  // output into a file goes nowhere until committed, so it need not wait. Binary files, PDFs and
+  // ZIPs are refused before they are decoded: under a single-byte encoding every byte reads as
+  // text.
   std::size_t EditFile(const std::string& name, std::FILE* from, Editor& editor, std::FILE* to,
                        const std::string& output) {
-    TextReader reader(from, name, request_.encoding);
-    if (LooksBinary(reader.FirstBytes(kBytesToTellBinary))) {
+    TextReader reader(from, name, EncodingOf(name, from));
+    const std::string_view first = reader.FirstBytes(kBytesToTellBinary);
+    if (LooksBinary(first) || LooksLikeContainer(first)) {
       throw FileError(Filled(Tr("{}: a binary file, not text; it is not changed"), {name}));
     }
     WholeFileCheck wholeCheck;
@@ -633,31 +746,61 @@ class Commands {
     return edited;
   }
 
+  // The encoding asked for, or with --encoding=auto the one the file's start reads in.
+  Encoding EncodingOf(const std::string& name, std::FILE* file) const {
+    if (!request_.guessEncoding || name == "-" || !IsRegularFile(file)) return request_.encoding;
+    return GuessedEncoding(Peek(file, kBytesToGuessEncoding));
+  }
+
+  // A file that is not UTF-8 may be in one of the Russian code pages, which the message names.
   void ReportDecodeError(const std::string& name, const DecodeError& error) {
-    Report(Filled(Tr("{}: {} (byte {})"), {name, error.what(), std::to_string(error.Offset())}));
+    std::string message =
+        Filled(Tr("{}: {} (byte {})"), {name, error.what(), std::to_string(error.Offset())});
+    if (const std::optional<std::string_view> page = CodePageToSuggest(name)) {
+      message += "; ";
+      message += Filled(Tr("looks like {}: --encoding={}"), {*page, *page});
+    }
+    Report(message);
+  }
+
+  std::optional<std::string_view> CodePageToSuggest(const std::string& name) const {
+    if (!request_.encoding.IsUtf8() || request_.guessEncoding || name == "-") return std::nullopt;
+    try {
+      const FileHandle file = Open(name);
+      if (!IsRegularFile(file.get())) return std::nullopt;
+      return Encoding::RussianCodePageOf(Peek(file.get(), kBytesToGuessEncoding));
+    } catch (const FileError&) {
+      return std::nullopt;
+    }
   }
 
   void Report(const std::string& message) { WriteText(stderr, "lookalike: " + message + "\n"); }
 
   Request request_;
+  AllowedWords allowed_;
   std::size_t workerCount_ = WorkerCount();
   Workers workers_{workerCount_};
-  std::unique_ptr<Printer> printer_ = std::make_unique<TextPrinter>();
-  bool found_ = false;
+  std::unique_ptr<Printer> printer_ =
+      PrinterFor(request_.format, std::filesystem::current_path().string());
+  Summary summary_;
+  bool summarize_ = false;  // whether the words of each file are counted, for the summary
+  std::size_t fileFindings_ = 0;
+  std::unordered_set<std::string> fileWords_;
   std::string printed_;
 };
 
 int RunCommand(const std::vector<std::string>& args) {
-  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
-    WriteText(stdout, HelpText());
-    return 0;
-  }
-  if (args.size() == 2 && args[1] == "--version") {
-    WriteText(stdout, "lookalike " LOOKALIKE_VERSION "\n");
-    return 0;
-  }
   try {
-    return Commands(Parsed(args)).Run();
+    Request request = Parsed(args);
+    if (request.help) {
+      WriteText(stdout, HelpText());
+      return 0;
+    }
+    if (request.version) {
+      WriteText(stdout, "lookalike " LOOKALIKE_VERSION "\n");
+      return 0;
+    }
+    return Commands(std::move(request)).Run();
   } catch (const UsageError& error) {
     WriteText(stderr, std::string("lookalike: ") + error.what() + "\n" + UsageHint());
     return 2;
@@ -683,6 +826,26 @@ int Run(const std::vector<std::string>& args) {
     return 2;
   }
   return status;
+}
+
+int RunWithoutWindow() {
+  UseLanguage(UserLanguage());
+  WriteText(stderr, std::string("lookalike: ") +
+                        std::string(Tr("this build is the command line alone: it has no window")) +
+                        "\n" + UsageHint());
+  return 2;
+}
+
+bool NamesFileToOpen(const std::string& argument) {
+  static const char* const kCommands[] = {"check", "fix",      "text",
+                                          "count", "to-latin", "to-cyrillic"};
+  if (argument.empty() || argument[0] == '-') return false;
+  for (const char* command : kCommands) {
+    if (argument == command) return false;
+  }
+  std::error_code error;
+  const std::u8string name(argument.begin(), argument.end());
+  return std::filesystem::is_regular_file(std::filesystem::path(name), error);
 }
 
 }  // namespace cli

@@ -12,4 +12,12 @@ namespace cli {
 // error.
 int Run(const std::vector<std::string>& args);
 
+// Whether a lone argument names a file for the window to open: an existing file, and neither a
+// command nor an option.
+bool NamesFileToOpen(const std::string& argument);
+
+// What the program does without arguments where it was built without its window: says so, and
+// where the commands are told. Returns 2.
+int RunWithoutWindow();
+
 }  // namespace cli

@@ -1,6 +1,8 @@
 #include "cli/Content.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 namespace cli {
 namespace {
@@ -31,31 +33,33 @@ bool IsBzip2(std::string_view bytes) {
           bytes.substr(4, 6) == "\x17\x72\x45\x38\x50\x90"sv);
 }
 
-// UTF-16 text holds NUL bytes; so may a PDF or a ZIP, which may be documents.
-constexpr std::array kMayHoldNul = {
-    "\xFF\xFE"sv,    // UTF-16LE
-    "\xFE\xFF"sv,    // UTF-16BE
+constexpr std::array kContainers = {
     "%PDF-"sv,       // PDF
     "PK\x03\x04"sv,  // ZIP
     "PK\x05\x06"sv,  // an empty ZIP
 };
 
+bool StartsWithAny(std::string_view bytes, std::span<const std::string_view> signatures) {
+  return std::any_of(signatures.begin(), signatures.end(),
+                     [bytes](std::string_view signature) { return bytes.starts_with(signature); });
+}
+
+// UTF-16 text holds NUL bytes; so may a PDF or a ZIP, which may be documents.
 bool MayHoldNul(std::string_view bytes) {
-  for (const std::string_view signature : kMayHoldNul) {
-    if (bytes.starts_with(signature)) return true;
-  }
-  return false;
+  return bytes.starts_with("\xFF\xFE"sv) || bytes.starts_with("\xFE\xFF"sv) ||
+         LooksLikeContainer(bytes);
 }
 
 }  // namespace
 
 bool LooksBinary(std::string_view firstBytes) {
-  for (const std::string_view signature : kSignatures) {
-    if (firstBytes.starts_with(signature)) return true;
-  }
-  if (IsBzip2(firstBytes)) return true;
+  if (StartsWithAny(firstBytes, kSignatures) || IsBzip2(firstBytes)) return true;
   return !MayHoldNul(firstBytes) &&
          firstBytes.substr(0, kBytesToTellBinary).find('\0') != std::string_view::npos;
+}
+
+bool LooksLikeContainer(std::string_view firstBytes) {
+  return StartsWithAny(firstBytes, kContainers);
 }
 
 }  // namespace cli

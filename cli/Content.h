@@ -15,5 +15,8 @@ inline constexpr std::size_t kBytesToTellBinary = 8 << 10;
 // a program or a compressed stream. A PDF or a ZIP (.docx, .odt and .epub are ZIPs) may be a
 // document, so it is not called binary here.
 bool LooksBinary(std::string_view firstBytes);
+// Whether bytes that start a file are those of a PDF or a ZIP: a document, or an archive, but
+// never text to be rewritten as text, as it would be under an encoding that reads every byte.
+bool LooksLikeContainer(std::string_view firstBytes);
 
 }  // namespace cli

@@ -51,5 +51,13 @@ TEST(LooksBinary, TellsImagesProgramsAndArchivesFromTextAndDocuments) {
   }
 }
 
+TEST(LooksLikeContainer, TellsPdfAndZipFromText) {
+  EXPECT_TRUE(LooksLikeContainer("%PDF-1.7\n"));
+  EXPECT_TRUE(LooksLikeContainer("PK\x03\x04\x14\0"s));
+  EXPECT_TRUE(LooksLikeContainer("PK\x05\x06\0\0"s));
+  EXPECT_FALSE(LooksLikeContainer("PK — это инициалы\n"));
+  EXPECT_FALSE(LooksLikeContainer("%PDF is a name\n"));
+}
+
 }  // namespace
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "cli/Messages.h"
 #include "lookalike/Alphabets.h"
@@ -264,20 +265,99 @@ char* PutUtf8(char32_t c, char* out) {
   return out;
 }
 
+// Each encoding by the names it goes by, lower-case: the usual ones of iconv, of the web and
+// of Windows.
+struct NamedEncoding {
+  std::initializer_list<std::string_view> aliases;
+  Encoding::Kind kind;
+  const char16_t* (*high)();
+};
+
+constexpr const char16_t* NoTable() { return nullptr; }
+
+const NamedEncoding kNames[] = {
+    {{"utf-8", "utf8"}, Encoding::Kind::Utf8, NoTable},
+    {{"utf-16", "utf16", "utf-16le", "utf16le"}, Encoding::Kind::Utf16LE, NoTable},
+    {{"utf-16be", "utf16be"}, Encoding::Kind::Utf16BE, NoTable},
+    {{"cp1251", "windows-1251", "win-1251", "win1251", "1251", "x-cp1251"},
+     Encoding::Kind::SingleByte,
+     [] { return Windows1251().data(); }},
+    {{"koi8-r", "koi8r", "koi8", "cskoi8r"},
+     Encoding::Kind::SingleByte,
+     [] { return kKoi8R.data(); }},
+    {{"cp866", "ibm866", "ibm-866", "866", "dos-866", "csibm866"},
+     Encoding::Kind::SingleByte,
+     [] { return kCp866.data(); }},
+};
+
+// The Russian code pages a file that is not UTF-8 may be in, by the name --encoding takes.
+struct CodePage {
+  std::string_view name;
+  const char16_t* (*high)();
+};
+
+const CodePage kRussianCodePages[] = {
+    {"cp1251", [] { return Windows1251().data(); }},
+    {"koi8-r", [] { return kKoi8R.data(); }},
+    {"cp866", [] { return kCp866.data(); }},
+};
+
+// In Russian prose the ten most frequent letters, «о е а и н т с р в л», are about half of all
+// letters; read in the wrong code page, the same bytes give mostly capitals, rare letters or
+// box drawing.
+constexpr double kLeastFrequentLetterShare = 0.3;
+
+bool IsFrequentRussianLetter(char16_t c) {
+  return std::u16string_view(u"оеаинтсрвл").find(c) != std::u16string_view::npos;
+}
+
+// Of the bytes past ASCII, the share that the code page reads as one of those letters.
+double FrequentLetterShare(std::string_view bytes, const char16_t* high) {
+  std::size_t highBytes = 0;
+  std::size_t frequent = 0;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value < 0x80) continue;
+    ++highBytes;
+    frequent += static_cast<std::size_t>(IsFrequentRussianLetter(high[value - 0x80]));
+  }
+  return highBytes == 0 ? 0 : static_cast<double>(frequent) / static_cast<double>(highBytes);
+}
+
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
 std::optional<Encoding> Encoding::Named(std::string_view name) {
-  if (name == "utf-8" || name == "utf8") return Utf8();
-  if (name == "utf-16" || name == "utf16") return Encoding(Kind::Utf16LE, nullptr);
-  if (name == "cp1251" || name == "windows-1251") {
-    return Encoding(Kind::SingleByte, Windows1251().data());
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  for (const NamedEncoding& known : kNames) {
+    for (const std::string_view alias : known.aliases) {
+      if (lower == alias) return Encoding(known.kind, known.high());
+    }
   }
-  if (name == "koi8-r") return Encoding(Kind::SingleByte, kKoi8R.data());
-  if (name == "cp866") return Encoding(Kind::SingleByte, kCp866.data());
   return std::nullopt;
+}
+
+std::optional<std::string_view> Encoding::RussianCodePageOf(std::string_view bytes) {
+  std::string_view best;
+  double bestShare = 0;
+  double secondShare = 0;
+  for (const CodePage& page : kRussianCodePages) {
+    const double share = FrequentLetterShare(bytes, page.high());
+    if (share > bestShare) {
+      secondShare = bestShare;
+      bestShare = share;
+      best = page.name;
+    } else {
+      secondShare = std::max(secondShare, share);
+    }
+  }
+  if (bestShare < kLeastFrequentLetterShare || bestShare < 1.5 * secondShare) return std::nullopt;
+  return best;
 }
 
 Encoding Encoding::AsAnnounced(std::string_view start, std::size_t& markLength) const {

@@ -26,8 +26,12 @@ class Encoding {
  public:
   enum class Kind { Utf8, Utf16LE, Utf16BE, SingleByte };
 
-  // utf-8, utf-16, cp1251 (or windows-1251), koi8-r, cp866; none for another name.
+  // utf-8, utf-16 (and utf-16le, utf-16be), cp1251, koi8-r, cp866, in any case and by their
+  // usual other names (utf8, windows-1251, koi8, ibm866, 866...); none for another name.
   static std::optional<Encoding> Named(std::string_view name);
+  // The name of the Russian single-byte code page (cp1251, koi8-r or cp866) that bytes read as
+  // Russian text in, clearly more than in the others; none when none does.
+  static std::optional<std::string_view> RussianCodePageOf(std::string_view bytes);
   static Encoding Utf8() { return Encoding(Kind::Utf8, nullptr); }
 
   // The encoding a file's first bytes announce with a byte order mark, when it is read as

@@ -170,3 +170,57 @@ TEST(Encoding, ALongLineIsCutWhereAWordEnds) {
 
 }  // namespace
 }  // namespace cli
+
+namespace cli {
+namespace {
+
+TEST(Encoding, IsNamedInAnyCaseAndByItsUsualOtherNames) {
+  const struct {
+    const char* name;
+    const char* same;
+  } cases[] = {
+      {"UTF-8", "utf-8"},         {"utf8", "utf-8"},  {"UTF-16", "utf-16"}, {"CP1251", "cp1251"},
+      {"Windows-1251", "cp1251"}, {"1251", "cp1251"}, {"KOI8-R", "koi8-r"}, {"koi8", "koi8-r"},
+      {"IBM866", "cp866"},        {"866", "cp866"},   {"CP866", "cp866"},
+  };
+  for (const auto& test : cases) {
+    const std::optional<Encoding> encoding = Encoding::Named(test.name);
+    ASSERT_TRUE(encoding) << test.name;
+    EXPECT_EQ(encoding->Encode(u"Ёжик"), Named(test.same).Encode(u"Ёжик")) << test.name;
+  }
+  for (const char* unknown : {"ebcdic", "utf-7", "cp12510", "", "koi8-u"}) {
+    EXPECT_FALSE(Encoding::Named(unknown)) << unknown;
+  }
+}
+
+TEST(Encoding, TellsWhichRussianCodePageBytesAreIn) {
+  const std::u16string prose =
+      u"Мой дядя самых честных правил, когда не в шутку занемог, он уважать себя заставил "
+      u"и лучше выдумать не мог. Его пример другим наука.";
+  for (const char* page : {"cp1251", "koi8-r", "cp866"}) {
+    EXPECT_EQ(Encoding::RussianCodePageOf(Named(page).Encode(prose)), page);
+    EXPECT_EQ(Encoding::RussianCodePageOf(Named(page).Encode(u"Привет")), page) << "one word";
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+  } notRussian[] = {
+      {"ASCII", "Hello, world.\n"},
+      {"no bytes", ""},
+      {"German in cp1252",
+       "Gr\xFC\xDF"
+       "e aus M\xFCnchen, sch\xF6n"},
+      {"bytes of every value",
+       [] {
+         std::string all;
+         for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+         return all;
+       }()},
+  };
+  for (const auto& test : notRussian) {
+    EXPECT_FALSE(Encoding::RussianCodePageOf(test.bytes)) << test.name;
+  }
+}
+
+}  // namespace
+}  // namespace cli

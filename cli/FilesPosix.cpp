@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <random>
 
 #include "cli/FileErrors.h"
@@ -139,38 +140,42 @@ void CopyOwnerAndMode(const struct stat& from, int to, const std::string& path) 
     throw ErrorAbout(path, Tr("cannot give it the permissions"));
 }
 
-// Asks `read` for a list or value of unknown length until it fits.
+// Asks `read` for a list or value of unknown length until it fits; none when it fails.
 template <class Read>
-std::string ReadGrowing(Read read) {
+std::optional<std::string> ReadGrowing(Read read) {
   std::string bytes;
   while (true) {
     const ssize_t length = read(nullptr, 0);
-    if (length < 0) return {};
+    if (length < 0) return std::nullopt;
     bytes.resize(static_cast<std::size_t>(length));
     const ssize_t got = read(bytes.data(), bytes.size());
     if (got >= 0) {
       bytes.resize(static_cast<std::size_t>(got));
       return bytes;
     }
-    if (errno != ERANGE) return {};
+    if (errno != ERANGE) return std::nullopt;
   }
 }
 
-// Every extended attribute, the POSIX ACLs among them (system.posix_acl_access). One that the
-// new file cannot take stops the replacement: it would be lost.
+// Every extended attribute, the POSIX ACLs among them (system.posix_acl_access). One that cannot
+// be read, or that the new file cannot take, stops the replacement: it would be lost. A file
+// system without them has none to copy.
 void CopyExtendedAttributes(int from, int to, const std::string& path) {
-  const std::string names =
-      ReadGrowing([from](char* list, std::size_t size) { return flistxattr(from, list, size); });
+  const std::string names = ReadGrowing([from](char* list, std::size_t size) {
+                              return flistxattr(from, list, size);
+                            }).value_or("");
   for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
     const char* name = names.c_str() + at;
     const auto valueOf = [name](int fd) {
       return ReadGrowing(
           [fd, name](char* value, std::size_t size) { return fgetxattr(fd, name, value, size); });
     };
-    const std::string value = valueOf(from);
-    if (fsetxattr(to, name, value.data(), value.size(), 0) != 0 && valueOf(to) != value) {
-      throw ErrorAbout(path, Filled(Tr("cannot give it the attribute {}"), {name}));
-    }
+    const std::optional<std::string> value = valueOf(from);
+    if (value && fsetxattr(to, name, value->data(), value->size(), 0) == 0) continue;
+    const int error = errno;
+    if (value && valueOf(to) == value) continue;  // given to every new file here, as SELinux does
+    errno = error;
+    throw ErrorAbout(path, Filled(Tr("cannot give it the attribute {}"), {name}));
   }
 }
 

@@ -14,12 +14,12 @@ class InRussian : public testing::Test {
 };
 
 TEST_F(InRussian, MessagesComeFromTheCatalogueAndUnknownOnesStayEnglish) {
-  EXPECT_EQ(Tr("unknown option: {}"), "неизвестный параметр: {}");
+  EXPECT_EQ(Tr("unknown encoding: {}"), "неизвестная кодировка: {}");
   EXPECT_EQ(ErrnoText(ENOENT), "нет такого файла");
   EXPECT_EQ(ErrnoText(EISDIR), "это папка");
   EXPECT_EQ(Tr("not in the catalogue"), "not in the catalogue");
   UseLanguage(Language::English);
-  EXPECT_EQ(Tr("unknown option: {}"), "unknown option: {}");
+  EXPECT_EQ(Tr("unknown encoding: {}"), "unknown encoding: {}");
   EXPECT_EQ(ErrnoText(EACCES), "permission denied");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 #include "cli/Messages.h"
@@ -104,6 +106,142 @@ TEST(TextPrinter, WritesEnglishWhereTheLanguageIsNotRussian) {
             "unclear (Latin letters: Q, w, i)\n"
             "папка/эссе.txt:12:40: word \"kοтa\" is written in Cyrillic: \"кота\" (Latin letters: "
             "k, a; Greek letters: ο)\n");
+}
+
+Finding WithLetters(const PrinterCase& test) {
+  Finding finding = test.finding;
+  finding.letters = test.letters;
+  return finding;
+}
+
+// The whole output of a printer for some of the cases, after a finding of a file that failed,
+// printed and dropped.
+std::string PrintedBy(Printer& printer, std::initializer_list<std::size_t> cases) {
+  std::string out;
+  printer.Begin(out);
+  std::string dropped;
+  printer.Print(WithLetters(kCases[1]), dropped);
+  printer.Dropped(1);
+  for (const std::size_t i : cases) printer.Print(WithLetters(kCases[i]), out);
+  Summary summary;
+  summary.filesChecked = 3;
+  summary.filesSkippedAsBinary = 1;
+  summary.filesWithFindings = {{"папка/эссе.txt", cases.size(), cases.size()}};
+  summary.findings = cases.size();
+  printer.End(summary, out);
+  return out;
+}
+
+TEST(JsonPrinter, WritesOneDocumentWithEachFindingAndTheSummary) {
+  for (const auto cases : {std::initializer_list<std::size_t>{}, {0}, {0, 3, 4}}) {
+    JsonPrinter printer;
+    const nlohmann::json document = nlohmann::json::parse(PrintedBy(printer, cases));
+    ASSERT_EQ(document["findings"].size(), cases.size());
+    EXPECT_EQ(document["summary"]["files_checked"], 3);
+    EXPECT_EQ(document["summary"]["files_skipped_as_binary"], 1);
+    EXPECT_EQ(document["summary"]["findings"], cases.size());
+  }
+  JsonPrinter printer;
+  const nlohmann::json findings = nlohmann::json::parse(PrintedBy(printer, {0, 3}))["findings"];
+  EXPECT_EQ(findings[0]["path"], "папка/эссе.txt");
+  EXPECT_EQ(findings[0]["line"], 3);
+  EXPECT_EQ(findings[0]["column"], 17);
+  EXPECT_EQ(findings[0]["word"], "кoмпании");
+  EXPECT_EQ(findings[0]["suggestion"], "компании");
+  EXPECT_EQ(findings[0]["alphabet"], "cyrillic");
+  EXPECT_EQ(findings[0]["letters"],
+            nlohmann::json::parse(R"([{"letter":"o","alphabet":"latin"}])"));
+  EXPECT_EQ(findings[0]["message"],
+            "word \"кoмпании\" is written in Cyrillic: \"компании\" (Latin letters: o)");
+  EXPECT_TRUE(findings[1]["suggestion"].is_null()) << "an undecided word has no suggestion";
+  EXPECT_TRUE(findings[1]["alphabet"].is_null());
+}
+
+TEST(SarifPrinter, WritesALogOfOneRunWithRulesResultsAndFixes) {
+  SarifPrinter printer("/home/user/проект");
+  const nlohmann::json log = nlohmann::json::parse(PrintedBy(printer, {0, 3}));
+  EXPECT_EQ(log["version"], "2.1.0");
+  const nlohmann::json& run = log["runs"][0];
+  EXPECT_EQ(run["tool"]["driver"]["name"], "lookalike");
+  EXPECT_FALSE(run["tool"]["driver"]["version"].get<std::string>().empty());
+  ASSERT_EQ(run["tool"]["driver"]["rules"].size(), 2u);
+  ASSERT_EQ(run["results"].size(), 2u);
+  const nlohmann::json& fixable = run["results"][0];
+  const nlohmann::json& undecided = run["results"][1];
+  EXPECT_EQ(fixable["ruleId"], run["tool"]["driver"]["rules"][0]["id"]);
+  EXPECT_EQ(undecided["ruleId"], run["tool"]["driver"]["rules"][1]["id"]);
+  EXPECT_EQ(fixable["level"], "error");
+  EXPECT_EQ(undecided["level"], "warning");
+  const nlohmann::json& location = fixable["locations"][0]["physicalLocation"];
+  EXPECT_EQ(location["artifactLocation"]["uri"],
+            "%D0%BF%D0%B0%D0%BF%D0%BA%D0%B0/%D1%8D%D1%81%D1%81%D0%B5.txt");
+  EXPECT_EQ(location["region"]["startLine"], 3);
+  EXPECT_EQ(location["region"]["startColumn"], 17);
+  EXPECT_EQ(location["region"]["endColumn"], 25) << "the word's eight characters";
+  EXPECT_EQ(fixable["message"]["text"],
+            "word \"кoмпании\" is written in Cyrillic: \"компании\" (Latin letters: o)");
+  const nlohmann::json& replacement = fixable["fixes"][0]["artifactChanges"][0]["replacements"][0];
+  EXPECT_EQ(replacement["insertedContent"]["text"], "компании");
+  EXPECT_EQ(replacement["deletedRegion"], location["region"]);
+  EXPECT_FALSE(undecided.contains("fixes")) << "no fix for a word that cannot be decided";
+}
+
+TEST(PathUri, IsRelativeToTheCurrentFolderAndPercentEncoded) {
+  const struct {
+    const char* path;
+    const char* folder;
+    const char* uri;
+  } cases[] = {
+      {"docs/a.md", "/repo", "docs/a.md"},
+      {"./docs/a b.md", "/repo", "docs/a%20b.md"},
+      {"/repo/docs/a.md", "/repo", "docs/a.md"},
+      {"/repo/docs/a.md", "/repo/", "docs/a.md"},
+      {"/elsewhere/a.md", "/repo", "file:///elsewhere/a.md"},
+      {"глоссарий.md", "/repo", "%D0%B3%D0%BB%D0%BE%D1%81%D1%81%D0%B0%D1%80%D0%B8%D0%B9.md"},
+      {"a%,#?:[].md", "/repo", "a%25%2C%23%3F%3A%5B%5D.md"},
+      {"docs\\a.md", "C:\\repo", "docs/a.md"},
+      {"C:\\repo\\docs\\a.md", "C:\\repo", "docs/a.md"},
+      {"D:\\other\\a b.md", "C:\\repo", "file:///D:/other/a%20b.md"},
+  };
+  for (const auto& test : cases) EXPECT_EQ(PathUri(test.path, test.folder), test.uri) << test.path;
+}
+
+TEST(GithubPrinter, WritesAWorkflowCommandPerFindingEscapedAsGithubAsks) {
+  GithubPrinter printer;
+  std::string out;
+  for (const std::size_t i : {0u, 3u}) printer.Print(WithLetters(kCases[i]), out);
+  Finding odd = WithLetters(kCases[0]);
+  odd.path = "a,b:c%d\n.txt";
+  odd.word = "x%y";
+  printer.Print(odd, out);
+  EXPECT_EQ(out,
+            "::error file=папка/эссе.txt,line=3,col=17,title=lookalike%3A mixed alphabets::word "
+            "\"кoмпании\" is written in Cyrillic: \"компании\" (Latin letters: o)\n"
+            "::warning file=папка/эссе.txt,line=9,col=1,title=lookalike%3A mixed alphabets::word "
+            "\"Qиwi\" mixes alphabets, and which to write it in is unclear (Latin letters: Q, w, "
+            "i)\n"
+            "::error file=a%2Cb%3Ac%25d%0A.txt,line=3,col=17,title=lookalike%3A mixed "
+            "alphabets::word \"x%25y\" is written in Cyrillic: \"компании\" (Latin letters: o)\n");
+}
+
+TEST_F(TextPrinterInRussian, SummaryNamesEachFileWithFindingsInTheRightForms) {
+  Summary summary;
+  summary.filesChecked = 21;
+  summary.filesSkippedAsBinary = 2;
+  summary.filesFailed = 5;
+  summary.filesWithFindings = {{"a.txt", 1, 1}, {"b.txt", 3, 2}, {"c.txt", 11, 5}};
+  summary.findings = 15;
+  EXPECT_EQ(SummaryText(summary),
+            "Проверен 21 файл, пропущено 2 двоичных файла, 5 файлов не удалось прочитать\n"
+            "  a.txt: 1 находка в 1 слове\n"
+            "  b.txt: 3 находки в 2 словах\n"
+            "  c.txt: 11 находок в 5 словах\n"
+            "Всего 15 находок\n");
+  EXPECT_EQ(SummaryText(Summary{2, 0, 0, {}, 0}), "Проверено 2 файла\nНичего не найдено\n");
+  UseLanguage(Language::English);
+  EXPECT_EQ(SummaryText(Summary{1, 1, 0, {{"a.txt", 1, 1}}, 1}),
+            "1 file checked, 1 binary file skipped\n  a.txt: 1 finding in 1 word\n1 finding in "
+            "all\n");
 }
 
 }  // namespace

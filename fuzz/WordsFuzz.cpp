@@ -25,15 +25,23 @@ constexpr char16_t kPalette[] =
     u"ΑΒΕΗΚΜΟΡΤΧοαρ\uFF41\uFF4Fіјѕ0123456789 ,.-'°+#«»\r\n\t\u0301\u00AD"
     u"\u200D\u00A0\u2029";
 
-bool IsMixed(std::u16string_view text, const lookalike::MixedWord& word) {
+// Whether the word mixes alphabets, holds a letter of another script or a zero-width
+// character, or is in Latin letters only and fixed to Cyrillic (a Russian word typed in Latin).
+bool IsSuspect(std::u16string_view text, const lookalike::MixedWord& word) {
   bool cyrillic = false;
-  bool foreign = false;
+  bool latin = false;
+  bool greek = false;
+  bool other = false;
   for (std::size_t i = word.start; i < word.start + word.length; ++i) {
-    const std::optional<Alphabet> alphabet = lookalike::AlphabetOf(text[i]);
-    cyrillic = cyrillic || alphabet == Alphabet::Cyrillic;
-    foreign = foreign || alphabet == Alphabet::Latin || alphabet == Alphabet::Greek;
+    const lookalike::CharClass c = lookalike::ClassOf(text[i]);
+    cyrillic = cyrillic || c == lookalike::CharClass::Cyrillic;
+    latin = latin || c == lookalike::CharClass::Latin;
+    greek = greek || c == lookalike::CharClass::Greek;
+    other =
+        other || c == lookalike::CharClass::ForeignLetter || c == lookalike::CharClass::Invisible;
   }
-  return cyrillic && foreign;
+  const bool typedInLatin = latin && !cyrillic && !greek && word.alphabet == Alphabet::Cyrillic;
+  return (cyrillic && (latin || greek)) || other || typedInLatin;
 }
 
 void CheckProperties(const std::u16string& text) {
@@ -43,8 +51,8 @@ void CheckProperties(const std::u16string& text) {
   for (const lookalike::MixedWord& word : found) {
     CHECK(word.start >= previousEnd && word.start + word.length <= text.size());
     previousEnd = word.start + word.length;
-    // Only words that mix alphabets change, but for the one-letter words of the context rules.
-    CHECK(IsMixed(text, word) || word.length == 1);
+    // Only suspect words are reported, but for the one-letter words of the context rules.
+    CHECK(IsSuspect(text, word) || word.length == 1);
     CHECK(!word.letters.empty());
     const std::u16string original = text.substr(word.start, word.length);
     if (!word.Decided()) {

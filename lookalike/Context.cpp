@@ -1,5 +1,7 @@
 #include "lookalike/Context.h"
 
+#include "lookalike/Alphabets.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -27,11 +29,24 @@ std::u16string_view TrimmedSpaces(std::u16string_view text) {
   return text;
 }
 
+char16_t Lowered(char16_t c) {
+  if (c >= u'А' && c <= u'Я') return static_cast<char16_t>(c + (u'а' - u'А'));
+  return c == u'Ё' ? u'ё' : c;
+}
+
+// The Russian word in small letters, its look-alikes as the fix writes them: the rules must
+// read «дрУгOм» as they will read it fixed, or a second fix would change more.
 std::u16string Lowered(std::u16string_view word) {
-  std::u16string lowered(word);
-  for (char16_t& c : lowered) {
-    if (c >= u'А' && c <= u'Я') c = static_cast<char16_t>(c + (u'а' - u'А'));
-    if (c == u'Ё') c = u'ё';
+  std::u16string lowered;
+  for (const char16_t c : word) {
+    const std::u16string_view russian = AlphabetOf(c) == Alphabet::Cyrillic
+                                            ? std::u16string_view()
+                                            : LookalikeIn(Alphabet::Cyrillic, c);
+    if (russian.empty()) {
+      lowered += Lowered(c);
+    } else {
+      for (const char16_t r : russian) lowered += Lowered(r);
+    }
   }
   return lowered;
 }
@@ -148,8 +163,11 @@ bool LineContext::StartsSentence(std::size_t w) const {
 bool LineContext::Governs(char16_t preposition, std::size_t w) const {
   const std::u16string_view word = Word(w);
   if (words_[w].alphabet == Alphabet::Latin) {
-    // A name after a preposition: «B Debian», «c MCL_FUTURE».
-    return word.size() > 1 && IsCapital(word[0]);
+    // A name after a preposition: «B Debian», «c MCL_FUTURE», its first letter as fixed.
+    const std::u16string_view first = AlphabetOf(word[0]) == Alphabet::Latin
+                                          ? word.substr(0, 1)
+                                          : LookalikeIn(Alphabet::Latin, word[0]);
+    return word.size() > 1 && !first.empty() && IsCapital(first[0]);
   }
   if (!IsRussian(w)) return false;
   const std::u16string lowered = Lowered(word);
@@ -166,7 +184,7 @@ bool LineContext::IsRussianOneLetterWord(std::size_t w, char16_t reading) const 
   while (!before.empty() && IsIn(before.front(), u")»\"”’'")) before.remove_prefix(1);
   const bool afterComma = w > 0 && !Gap(w).empty() && IsSpace(Gap(w).back()) && !before.empty() &&
                           AllIn(before, u",;—–");
-  const char16_t lowered = Lowered(std::u16string_view(&reading, 1))[0];
+  const char16_t lowered = Lowered(reading);
   if (lowered == u'а') {
     if (!IsRussian(next) || IsAny(Lowered(Word(next)), kFunctionWords)) return false;
     return capital ? StartsSentence(w) : afterComma;

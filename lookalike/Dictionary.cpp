@@ -1,5 +1,7 @@
 #include "lookalike/Dictionary.h"
 
+#include "lookalike/Alphabets.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -10,17 +12,19 @@ namespace {
 
 #include "DictionaryWords.inc"
 
-// The Latin letter of each pair a letter is in; none outside the pairs.
+// The Latin letter of each pair a letter is in, a Greek or fullwidth one by its Latin look-alike;
+// none outside the pairs.
 std::optional<char> SpellingOf(char16_t c) {
   constexpr std::u16string_view kCyrillic = u"авекмнорстухАВЕКМНОРСТУХ";
   constexpr std::string_view kLatin = "abekmhopctyxABEKMHOPCTYX";
-  if (c < 0x80) {
-    if (kLatin.find(static_cast<char>(c)) != std::string_view::npos) return static_cast<char>(c);
-    return std::nullopt;
-  }
   const std::size_t at = kCyrillic.find(c);
-  if (at == std::u16string_view::npos) return std::nullopt;
-  return kLatin[at];
+  if (at != std::u16string_view::npos) return kLatin[at];
+  const std::u16string_view latin =
+      c < 0x80 ? std::u16string_view(&c, 1) : LookalikeIn(Alphabet::Latin, c);
+  if (latin.size() != 1 || latin[0] >= 0x80) return std::nullopt;
+  const char letter = static_cast<char>(latin[0]);
+  if (kLatin.find(letter) == std::string_view::npos) return std::nullopt;
+  return letter;
 }
 
 // The words of a language, sorted bytewise as made.

@@ -239,10 +239,7 @@ class Line {
     const std::size_t begin = LineBegin();
     const std::size_t end = AppendWords(text_, begin, words_);
     DecideEach();
-    for (std::size_t w = 0; w < words_.size(); ++w) {
-      if (outcomes_[w].tied) outcomes_[w].alphabet = BreakTie(w);
-    }
-    ApplyContextRules(begin, end);
+    SettleByNeighbours(begin, end);
     return true;
   }
 
@@ -268,6 +265,7 @@ class Line {
     std::optional<Alphabet> alphabet;
     std::array<bool, kAlphabets> fits{};
     bool tied = false;       // the alphabet waits for the neighbours
+    bool resolved = false;   // and they gave it
     bool rewritten = false;  // a rule of context changes a word of one alphabet
   };
 
@@ -352,6 +350,7 @@ class Line {
             outcome.fits[IndexOf(alphabet)] && word.letters[IndexOf(alphabet)] == most;
       }
       outcome.tied = true;
+      outcome.alphabet.reset();
     }
   }
 
@@ -369,6 +368,7 @@ class Line {
     }
     if (russian) {
       outcome.tied = true;
+      outcome.alphabet.reset();
       return true;
     }
     if (!AllCapitals(letters)) return false;
@@ -376,8 +376,9 @@ class Line {
     return true;
   }
 
-  // The alphabet of the nearest words that have one, the nearer side first; a Russian word on
-  // either side makes it Russian. None when no word around has an alphabet.
+  // The alphabet of the nearest words that their letters decide (as they stand, or as the fix
+  // writes them: the same, so that a second fix changes nothing more), the nearer side first; a
+  // Russian word on either side makes it Russian. None when no word around has an alphabet.
   std::optional<Alphabet> BreakTie(std::size_t w) const {
     const Outcome& outcome = outcomes_[w];
     const std::optional<std::size_t> before = NearestWithAlphabet(w, -1);
@@ -386,16 +387,16 @@ class Line {
     if (before && after) {
       const std::size_t gapBefore = words_[w].start - words_[*before].end;
       const std::size_t gapAfter = words_[*after].start - words_[w].end;
-      const std::optional<Alphabet> left = words_[*before].Majority();
-      const std::optional<Alphabet> right = words_[*after].Majority();
+      const std::optional<Alphabet> left = outcomes_[*before].alphabet;
+      const std::optional<Alphabet> right = outcomes_[*after].alphabet;
       if (left == right || gapBefore < gapAfter) nearest = left;
       if (left != right && gapAfter < gapBefore) nearest = right;
     } else if (before || after) {
-      nearest = words_[before ? *before : *after].Majority();
+      nearest = outcomes_[before ? *before : *after].alphabet;
     }
     if (!before && !after) return std::nullopt;
     const auto is = [this](std::optional<std::size_t> i, Alphabet alphabet) {
-      return i && words_[*i].Majority() == alphabet;
+      return i && outcomes_[*i].alphabet == alphabet;
     };
     if (outcome.fits[IndexOf(Alphabet::Cyrillic)] &&
         (is(before, Alphabet::Cyrillic) || is(after, Alphabet::Cyrillic))) {
@@ -411,7 +412,7 @@ class Line {
   std::optional<std::size_t> NearestWithAlphabet(std::size_t w, int step) const {
     for (std::size_t i = w + static_cast<std::size_t>(step); i < words_.size();
          i += static_cast<std::size_t>(step)) {
-      if (!words_[i].Mixed() && words_[i].Majority()) return i;
+      if ((!outcomes_[i].tied || outcomes_[i].resolved) && outcomes_[i].alphabet) return i;
     }
     return std::nullopt;
   }
@@ -422,9 +423,11 @@ class Line {
     context_[w].alphabet = alphabet;
   }
 
-  // The rules that look at a word's neighbours: the Celsius sign, Russian words typed in Latin
-  // (again while one more is found, as «He Bce» settle each other), then one-letter words.
-  void ApplyContextRules(std::size_t begin, std::size_t end) {
+  // The decisions that look at a word's neighbours: the Celsius sign; then ties broken and
+  // Russian words typed in Latin (one-letter ones among them) found, again while one more is
+  // settled (as «Bce, a тоже» settle each other): a word the fix rewrites then stands as a
+  // neighbour as it will stand in the fixed text, so that a second fix finds nothing more.
+  void SettleByNeighbours(std::size_t begin, std::size_t end) {
     context_.clear();
     for (std::size_t w = 0; w < words_.size(); ++w) {
       const std::u16string_view letters = TextOf(text_, words_[w]);
@@ -437,22 +440,30 @@ class Line {
     for (std::size_t w = 0; w < words_.size(); ++w) {
       if (IsCelsius(text_, words_[w]) && Holds(canHold_, u"C")) Rewrite(w, Alphabet::Latin);
     }
-    for (bool found = true; found;) {
-      found = false;
+    for (bool settled = false; !settled;) {
+      settled = true;
       for (std::size_t w = 0; w < words_.size(); ++w) {
-        if (!outcomes_[w].rewritten && IsRussianTypedInLatin(line, w)) {
+        Outcome& outcome = outcomes_[w];
+        if (outcome.tied && !outcome.resolved) {
+          outcome.alphabet = BreakTie(w);
+          outcome.resolved = outcome.alphabet.has_value();
+          context_[w].alphabet = outcome.alphabet;
+          settled = settled && !outcome.resolved;
+        } else if (!outcome.rewritten && IsRussianInLatin(line, w)) {
           Rewrite(w, Alphabet::Cyrillic);
-          found = true;
+          settled = false;
         }
       }
     }
-    for (std::size_t w = 0; w < words_.size(); ++w) {
-      const std::optional<char16_t> reading = OneLetterRussianReading(text_, words_[w]);
-      if (reading && Holds(canHold_, std::u16string_view(&*reading, 1)) &&
-          line.IsRussianOneLetterWord(w, *reading)) {
-        Rewrite(w, Alphabet::Cyrillic);
-      }
+  }
+
+  bool IsRussianInLatin(const LineContext& line, std::size_t w) const {
+    const std::optional<char16_t> reading = OneLetterRussianReading(text_, words_[w]);
+    if (reading) {
+      return Holds(canHold_, std::u16string_view(&*reading, 1)) &&
+             line.IsRussianOneLetterWord(w, *reading);
     }
+    return IsRussianTypedInLatin(line, w);
   }
 
   // An English reading gives way only for the short words that Russian sentences are full of.
@@ -607,6 +618,10 @@ std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t fr
   ByteSpan line{i, LineEnd(utf8, i)};
   while (line.begin > from && !IsLineBreakByte(bytes[line.begin - 1])) --line.begin;
   return line;
+}
+
+bool StartsCharThatMayMix(std::string_view utf8, std::size_t at) {
+  return StartsCharToDecide(reinterpret_cast<const std::uint8_t*>(utf8.data()), at, utf8.size());
 }
 
 std::u16string FixedWord(std::u16string_view text, const MixedWord& word) {

@@ -86,4 +86,9 @@ struct ByteSpan {
 // punctuation, so they need not be decoded at all. `from` starts a line or the text.
 std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t from);
 
+// Whether the character that starts at byte `at` of UTF-8 text is one that NextLineThatMayMix
+// looks for; false for a byte that continues a character, true for one cut short, so that
+// whoever decodes it says what is wrong.
+bool StartsCharThatMayMix(std::string_view utf8, std::size_t at);
+
 }  // namespace lookalike

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"lone_latin_capital_preposition_starts_a_sentence", u"Вот. B Debian можно",
                 u"Вот. В Debian можно"},
         FixCase{"lone_latin_preposition_before_the_case_it_governs", u"как y него", u"как у него"},
+        FixCase{"lone_latin_preposition_before_a_word_read_as_fixed", u"ехал c другoм",
+                u"ехал с другом"},  // o Latin
         FixCase{"lone_latin_variables_stay", u"Если x стремится, c имеет тип, y равно нулю",
                 u"Если x стремится, c имеет тип, y равно нулю"},
         FixCase{"lone_latin_capital_inside_a_sentence_is_a_name",

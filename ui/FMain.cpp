@@ -1,6 +1,9 @@
 #include "ui/FMain.h"
 
+#include <utility>
+
 #include "lookalike/Lookalike.h"
+#include "vcl/Dialogs.h"
 #include "vcl/ScopedValue.h"
 #include "vcl/Text.h"
 
@@ -58,14 +61,22 @@ void TfrmMain::FormShow(TObject*) {
   sLatSimilar = lookalike::kLatSimilar;
   sLatLetters = lookalike::kLatLetters;
   bCountEnabled = true;
-  if (!mixedWords) mixedWords = std::make_unique<TMixedWords>(*reMain, *labLatCount);
+  if (!mixedWords) {
+    CreateMixedCount();
+    mixedWords = std::make_unique<TMixedWords>(*reMain, *labMixedCount);
+    openedFile = std::make_unique<TOpenedFile>(*this, *reMain);
+    OnCloseQuery = [this] { return openedFile->MayLeave(); };
+    CreateMenu();
+  }
   reMain->Clear();
+  if (FileToOpen) openedFile->Open(*std::exchange(FileToOpen, std::nullopt));
 }
 
 void TfrmMain::reMainChange(TObject*) {
   if (!bCountEnabled) return;
   ShowLatCount();
   mixedWords->ShowCount();
+  openedFile->Changed();
 }
 
 void TfrmMain::butReplaceRusTuLanClick(TObject*) {
@@ -79,6 +90,36 @@ void TfrmMain::butLatToRusClick(TObject*) {
 }
 
 void TfrmMain::butHighlightClick(TObject*) { HighlightLat(); }
+
+// On the count's line, at the right edge of the buttons, growing to the left.
+void TfrmMain::CreateMixedCount() {
+  labMixedCount = new TLabel(this);
+  labMixedCount->SetParent(Panel1);
+  labMixedCount->SetAlignment(taRightJustify);
+  const int right = butHighlight->Left() + butHighlight->Width();
+  labMixedCount->SetBounds(right, labLatCount->Top(), 0, labLatCount->Height());
+  labMixedCount->SetAnchors({akTop, akRight});
+  labMixedCount->SetFont(labLatCount->Font());
+}
+
+void TfrmMain::CreateMenu() {
+  const TShortCut none;
+  SetMenu({
+      {u"Файл",
+       {{u"Открыть…", {'O', true}, {}, [this](TObject*) { openedFile->OpenChosen(); }},
+        {u"Сохранить", {'S', true}, {}, [this](TObject*) { openedFile->Save(); }},
+        {u"Сохранить как…", none, {}, [this](TObject*) { openedFile->SaveAs(); }},
+        {},
+        {u"Выход", none, {}, [this](TObject*) { Close(); }}}},
+      {u"Слова", mixedWords->MenuItems()},
+      {u"Справка", {{u"О программе", none, {}, [this](TObject*) { ShowAbout(); }}}},
+  });
+}
+
+void TfrmMain::ShowAbout() {
+  ShowMessage(u"О программе", u"Латиница в кириллице (lookalike) " + FromUtf8(LOOKALIKE_VERSION) +
+                                  u"\nЛицензия MIT");
+}
 
 void TfrmMain::ShowLatCount() {
   const std::size_t n = CountLat(reMain->Text(), sLatLetters);

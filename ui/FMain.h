@@ -2,9 +2,12 @@
 
 // The tool's one window: the editor, the count of Latin letters, and three commands.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "ui/MixedWords.h"
+#include "ui/OpenedFile.h"
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
@@ -28,15 +31,24 @@ class TfrmMain : public vcl::TForm {
   explicit TfrmMain(vcl::TComponent* Owner);
   static const vcl::TPublished& Published();
 
+  // The file that the window opens once it is shown.
+  std::optional<std::filesystem::path> FileToOpen;
+  // Beside the count of Latin letters, how many words mix alphabets.
+  vcl::TLabel* labMixedCount = nullptr;
+
  private:
   vcl::String sLatLetters;
   vcl::String sLatSimilar;
   vcl::String sRusSimilar;
   bool bCountEnabled = false;  // while false, changes of the editor leave the count alone
   std::unique_ptr<TMixedWords> mixedWords;  // the editor's commands for words that mix alphabets
+  std::unique_ptr<TOpenedFile> openedFile;
 
   void HighlightLat();
   void ShowLatCount();
+  void CreateMixedCount();
+  void CreateMenu();
+  void ShowAbout();
 };
 
 extern TfrmMain* frmMain;

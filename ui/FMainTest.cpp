@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 
+#include "vcl/Dialogs.h"
 #include "vcl/Text.h"
 #include "vcl/testing/Testing.h"
 
@@ -489,7 +493,116 @@ TEST_F(MainWindow, ARedLetterAndTheCountTellWhatTheyAre) {
   EXPECT_EQ(user::CharacterHint(*form->reMain, 12),
             u"латинская o (U+006F) в слове „кoмпании“ → „компании“");
   EXPECT_EQ(user::CharacterHint(*form->reMain, 11), u"");
-  EXPECT_EQ(user::ToolTip(*form->labLatCount), u"Слов, в которых смешаны алфавиты: 2");
+  EXPECT_EQ(user::ShownCaption(*form->labMixedCount), u"Смешанных слов: 2");
+}
+
+// The count of words that mix alphabets stands on the count's line, its right edge where the
+// buttons end, wherever the window's edge goes.
+TEST_F(MainWindow, TheCountOfMixedWordsStandsAtTheRightOfTheCountsLine) {
+  Paste(u"Сайт нашей кoмпании");
+  for (const int width : {581, 781}) {
+    user::ResizeWindow(*form, width, 492);
+    const TBounds label = user::NativeGeometry(*form->labMixedCount);
+    const TBounds button = user::NativeGeometry(*form->butHighlight);
+    EXPECT_EQ(label.Left + label.Width, button.Left + button.Width) << width;
+    EXPECT_EQ(label.Top, user::NativeGeometry(*form->labLatCount).Top) << width;
+    EXPECT_GT(label.Left, form->labLatCount->Left() + form->labLatCount->Width()) << width;
+  }
+  EXPECT_EQ(user::ShownCaption(*form->labMixedCount), u"Смешанных слов: 1");
+}
+
+TEST_F(MainWindow, TheMenuBarOffersTheFileAndWordCommandsWithTheirKeys) {
+  const std::vector<user::MenuItem> words = user::MenuBarItems(*form, u"Слова");
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(words[0].caption, u"Следующее смешанное слово");
+  EXPECT_EQ(words[0].shortcut, u"F3");
+  EXPECT_EQ(words[3].caption, u"Исправить смешанные слова");
+  EXPECT_EQ(words[3].shortcut, u"Ctrl+Shift+F");
+  EXPECT_FALSE(words[3].enabled);  // nothing to fix in an empty editor
+
+  Paste(u"Мой кoт");
+  user::ChooseFromMenuBar(*form, u"Слова", u"Исправить смешанные слова");
+  EXPECT_EQ(form->reMain->Text(), u"Мой кот");
+  const std::vector<user::MenuItem> file = user::MenuBarItems(*form, u"Файл");
+  ASSERT_EQ(file.size(), 4u);
+  EXPECT_EQ(file[0].caption, u"Открыть…");
+  EXPECT_EQ(file[1].shortcut, u"Ctrl+S");
+}
+
+// A file in the form it came in: the encoding, the byte order mark and the line ends; the word
+// fix changes its letters only, and the title tells the file and whether it has changes.
+class MainWindowWithFiles : public MainWindow {
+ protected:
+  MainWindowWithFiles() {
+    std::filesystem::create_directories(folder);
+    vcl::SetDialogAnswers({[this](const String&) { return toOpen; },
+                           [this](const String&, const std::filesystem::path&) { return toOpen; },
+                           nullptr, nullptr});
+  }
+  ~MainWindowWithFiles() override {
+    vcl::SetDialogAnswers({});
+    std::filesystem::remove_all(folder);
+  }
+
+  std::filesystem::path Written(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::string Read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  // One of its own for each test, which may run beside the others.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      (std::string("lookalike-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::optional<std::filesystem::path> toOpen;
+};
+
+TEST_F(MainWindowWithFiles, OpenFixAndSaveKeepTheFilesForm) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // «Мой кoт\nи всё» with a Latin o, in the file's form
+    std::string fixed;
+  };
+  const Case cases[] = {
+      {"utf-8 LF",
+       "\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xBAo\xD1\x82\n\xD0\xB8 \xD0\xB2\xD1\x81\xD1\x91\n",
+       "\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xBA\xD0\xBE\xD1\x82\n\xD0\xB8 \xD0\xB2\xD1\x81\xD1\x91\n"},
+      {"utf-8 BOM CR LF", "\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xBAo\xD1\x82\r\n\xD0\xB8",
+       "\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD0\xB9 \xD0\xBA\xD0\xBE\xD1\x82\r\n\xD0\xB8"},
+      {"windows-1251 CR LF", "\xCC\xEE\xE9 \xEAo\xF2\r\n\xE8 \xE2\xF1\xB8\r\n",
+       "\xCC\xEE\xE9 \xEA\xEE\xF2\r\n\xE8 \xE2\xF1\xB8\r\n"},
+      {"utf-16 LE BOM", std::string("\xFF\xFE\x1C\x04\x3E\x04\x39\x04 \0\x3A\x04o\0\x42\x04", 16),
+       std::string("\xFF\xFE\x1C\x04\x3E\x04\x39\x04 \0\x3A\x04\x3E\x04\x42\x04", 16)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toOpen = Written(std::string(c.name) + ".txt", c.bytes);
+    user::ChooseFromMenuBar(*form, u"Файл", u"Открыть…");
+    EXPECT_EQ(form->reMain->Text().substr(0, 7), u"Мой кoт");
+    EXPECT_EQ(form->Caption(), vcl::FromUtf8(c.name) + u".txt — frmMain");
+    user::ChooseFromMenuBar(*form, u"Слова", u"Исправить смешанные слова");
+    EXPECT_EQ(form->Caption(), vcl::FromUtf8(c.name) + u".txt* — frmMain");
+    user::ChooseFromMenuBar(*form, u"Файл", u"Сохранить");
+    EXPECT_EQ(Read(*toOpen), c.fixed);
+    EXPECT_EQ(form->Caption(), vcl::FromUtf8(c.name) + u".txt — frmMain");
+  }
+}
+
+TEST_F(MainWindowWithFiles, AFileThatIsNoTextIsRefusedAndTheEditorKeepsItsText) {
+  user::ErrorBoxes boxes;
+  String said;
+  vcl::SetDialogAnswers({[this](const String&) { return toOpen; }, nullptr, nullptr,
+                         [&](const String&, const String& message) { said = message; }});
+  Paste(u"мой текст");
+  toOpen = Written("picture.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  user::ChooseFromMenuBar(*form, u"Файл", u"Открыть…");
+  EXPECT_EQ(form->reMain->Text(), u"мой текст");
+  EXPECT_EQ(said, u"«picture.png»: это не текст и не документ");
+  EXPECT_EQ(form->Caption(), u"frmMain");
 }
 
 }  // namespace

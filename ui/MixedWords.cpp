@@ -55,21 +55,34 @@ String Quoted(std::u16string_view word) {
 
 TMixedWords::TMixedWords(TRichEdit& editor, TLabel& countLabel)
     : editor_(editor), countLabel_(countLabel) {
+  for (TEditorCommand& command : Commands()) editor_.AddCommand(std::move(command));
+  editor_.OnCharHint = [this](int position) { return HintAt(position); };
+}
+
+std::vector<TEditorCommand> TMixedWords::Commands() {
   const auto anyWord = [this] { return !Words().empty(); };
   const auto anyLetter = [this] { return !LettersActedOn().empty(); };
-  editor_.AddCommand(
-      {u"Следующее смешанное слово", kF3, anyWord, [this](TObject*) { SelectNext(); }});
-  editor_.AddCommand(
-      {u"Предыдущее смешанное слово", {kF3.key, false, true}, anyWord, [this](TObject*) {
-         SelectPrevious();
-       }});
-  editor_.AddCommand(
-      {u"Подсветить смешанные слова", {'H', true, true}, anyLetter, [this](TObject*) {
-         Highlight();
-       }});
-  editor_.AddCommand(
-      {u"Исправить смешанные слова", {'F', true, true}, anyLetter, [this](TObject*) { Fix(); }});
-  editor_.OnCharHint = [this](int position) { return HintAt(position); };
+  return {
+      {u"Следующее смешанное слово", kF3, anyWord, [this](TObject*) { SelectNext(); }},
+      {u"Предыдущее смешанное слово",
+       {kF3.key, false, true},
+       anyWord,
+       [this](TObject*) { SelectPrevious(); }},
+      {u"Подсветить смешанные слова",
+       {'H', true, true},
+       anyLetter,
+       [this](TObject*) { Highlight(); }},
+      {u"Исправить смешанные слова", {'F', true, true}, anyLetter, [this](TObject*) { Fix(); }},
+  };
+}
+
+std::vector<TMenuItem> TMixedWords::MenuItems() {
+  std::vector<TMenuItem> items;
+  for (TEditorCommand& command : Commands()) {
+    items.push_back(
+        {command.Caption, command.ShortCut, command.Enabled, std::move(command.OnExecute), true});
+  }
+  return items;
 }
 
 // A command's change of a long text is a long search.
@@ -135,8 +148,7 @@ void TMixedWords::Fix() {
 }
 
 void TMixedWords::ShowCount() {
-  countLabel_.SetHint(u"Слов, в которых смешаны алфавиты: " +
-                      IntToStr(static_cast<long long>(Words().size())));
+  countLabel_.SetCaption(u"Смешанных слов: " + IntToStr(static_cast<long long>(Words().size())));
 }
 
 std::pair<int, int> TMixedWords::RangeActedOn() const {

@@ -25,8 +25,10 @@ class TMixedWords : public vcl::TObject {
   // Rewrites each decidable word to its alphabet in place, then colours red the foreign letters
   // of the words it cannot decide.
   void Fix();
-  // Tells, in the count's tooltip, how many words mix alphabets.
+  // Shows how many words mix alphabets.
   void ShowCount();
+  // The commands above as items of the window's menu; the editor answers their keys.
+  std::vector<vcl::TMenuItem> MenuItems();
 
  private:
   struct Letter {
@@ -34,6 +36,7 @@ class TMixedWords : public vcl::TObject {
     const lookalike::LetterChange* change;
   };
 
+  std::vector<vcl::TEditorCommand> Commands();
   const std::vector<lookalike::MixedWord>& Words();
   void Select(const lookalike::MixedWord& word);
   // What the commands act on: the selection, or the whole text.

@@ -117,7 +117,7 @@ TEST_F(MixedWordCommands, FixRewritesTheDecidedWordsInPlaceAndMarksTheUndecidedO
   EXPECT_EQ(Selection(), std::make_pair(8, 0));
   EXPECT_EQ(Editor().replaceSteps, 1);
   EXPECT_EQ(form->labLatCount->Caption(), u"Количество латинских букв в тексте: 3");
-  EXPECT_EQ(fake::Of(*form->labLatCount).hint, u"Слов, в которых смешаны алфавиты: 1");
+  EXPECT_EQ(form->labMixedCount->Caption(), u"Смешанных слов: 1");
 }
 
 TEST_F(MixedWordCommands, WithASelectionTheyActOnItOnly) {
@@ -139,7 +139,7 @@ TEST_F(MixedWordCommands, ARedLetterTellsWhatItIsAndTheLabelHowManyWords) {
   EXPECT_EQ(HintAt(11), u"латинская Q (U+0051) в слове „Qиwi“: алфавит слова не определить");
   EXPECT_EQ(HintAt(4), u"");
   EXPECT_EQ(HintAt(0), u"");
-  EXPECT_EQ(fake::Of(*form->labLatCount).hint, u"Слов, в которых смешаны алфавиты: 3");
+  EXPECT_EQ(form->labMixedCount->Caption(), u"Смешанных слов: 3");
 }
 
 // The words are found again only in the lines an edit touched: after any edits, the highlight

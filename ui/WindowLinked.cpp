@@ -1,3 +1,3 @@
 #include "ui/Window.h"
 
-int RunWindow() { return RunLinkedWindow(); }
+int RunWindow(const char* file) { return RunLinkedWindow(file); }

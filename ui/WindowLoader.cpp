@@ -35,13 +35,14 @@ void* LoadWindowModule() {
 
 }  // namespace
 
-int RunWindow() {
+int RunWindow(const char* file) {
   void* module = LoadWindowModule();
-  const auto run =
-      module ? reinterpret_cast<int (*)()>(dlsym(module, "LookalikeRunWindow")) : nullptr;
+  const auto run = module
+                       ? reinterpret_cast<int (*)(const char*)>(dlsym(module, "LookalikeRunWindow"))
+                       : nullptr;
   if (!run) {
     std::fprintf(stderr, "lookalike: не удаётся открыть окно: %s\n", dlerror());
     return 2;
   }
-  return run();
+  return run(file);
 }

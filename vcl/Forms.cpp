@@ -58,6 +58,38 @@ void TForm::Show() {
   Window().SetVisible(true);
 }
 
+void TForm::Close() { Window().Close(); }
+
+void TForm::SetMenu(std::vector<TMenu> menus) {
+  menus_ = std::move(menus);
+  std::vector<native::MenuBarMenu> bar;
+  for (const TMenu& menu : menus_) {
+    native::MenuBarMenu& shown = bar.emplace_back(native::MenuBarMenu{menu.Caption, {}});
+    for (const TMenuItem& item : menu.Items) {
+      shown.items.push_back({item.Caption, item.ShortCut, item.KeysAnsweredByEditor});
+    }
+  }
+  Window().SetMenuBar(bar);
+}
+
+const TMenuItem& TForm::MenuItem(int menu, int item) const {
+  return menus_.at(static_cast<std::size_t>(menu)).Items.at(static_cast<std::size_t>(item));
+}
+
+void TForm::MenuItemChosen(int menu, int item) { CallHandler(MenuItem(menu, item).OnClick, this); }
+
+bool TForm::MenuItemEnabled(int menu, int item) {
+  const TMenuItem& asked = MenuItem(menu, item);
+  return !asked.Enabled || asked.Enabled();
+}
+
+bool TForm::CloseQuery() {
+  if (!OnCloseQuery) return true;
+  bool close = false;  // a question that fails keeps the window open, and its text
+  CallHandler([&](TObject*) { close = OnCloseQuery(); }, this);
+  return close;
+}
+
 void TForm::ReadProperty(const std::string& name, const TValue& value, TReader& reader) {
   if (name == "Caption") {
     SetCaption(value.AsString());

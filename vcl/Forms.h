@@ -8,6 +8,7 @@
 #include <string>
 
 #include "vcl/Controls.h"
+#include "vcl/Menus.h"
 
 namespace vcl {
 
@@ -63,8 +64,15 @@ class TForm : public TWinControl {
   // Shows the window where its bounds put it, moved the least distance that keeps it wholly
   // on the screen's work area.
   void Show();
+  // Asks the window to close, as the user does: OnCloseQuery may keep it open.
+  void Close();
+
+  // A menu bar above the client area; the client area keeps its size and its controls.
+  void SetMenu(std::vector<TMenu> menus);
 
   TNotifyEvent OnShow;
+  // Asked when the user closes the window; false keeps it open.
+  std::function<bool()> OnCloseQuery;
 
   void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
   void Loaded() override;
@@ -79,10 +87,15 @@ class TForm : public TWinControl {
   native::Window& Window() const;
   void Shown() override;
   void ClientResized(int width, int height) override;
+  const TMenuItem& MenuItem(int menu, int item) const;
+  void MenuItemChosen(int menu, int item) override;
+  bool MenuItemEnabled(int menu, int item) override;
+  bool CloseQuery() override;
 
   String caption_;
   bool showHint_ = false;
   bool shownOnce_ = false;
+  std::vector<TMenu> menus_;
 };
 
 // Reads a description given as text; source names it in errors.

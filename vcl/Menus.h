@@ -1,9 +1,12 @@
 #pragma once
 
-// Keys that choose commands.
+// Keys that choose commands, and the menus of a window's menu bar.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "vcl/Object.h"
 #include "vcl/String.h"
 
 namespace vcl {
@@ -21,5 +24,21 @@ struct TShortCut {
 
 // As menus show it: "Ctrl+Shift+H", "Shift+F3"; empty for no key.
 String ShortCutToText(const TShortCut& shortcut);
+
+// An item of a menu; one with an empty caption is a separator.
+struct TMenuItem {
+  String Caption;
+  TShortCut ShortCut;
+  // Asked as the menu opens; none is always enabled.
+  std::function<bool()> Enabled;
+  TNotifyEvent OnClick;
+  // The editor answers these keys itself, wherever the window is: the item only shows them.
+  bool KeysAnsweredByEditor = false;
+};
+
+struct TMenu {
+  String Caption;
+  std::vector<TMenuItem> Items;
+};
 
 }  // namespace vcl

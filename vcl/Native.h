@@ -4,7 +4,9 @@
 // beside this file, chosen by CMake) defines the factory functions below; everything that does
 // not need a toolkit lives in the neutral layer, once.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,12 @@ class Events {
   virtual bool CommandEnabled(int /*index*/) { return true; }
   // The tooltip for the character at that content position; empty for none.
   virtual String HintAt(int /*position*/) { return {}; }
+  // The user chose an item of the window's menu bar, or pressed its keys.
+  virtual void MenuItemChosen(int /*menu*/, int /*item*/) {}
+  // Whether that item would do anything now: asked each time its menu opens.
+  virtual bool MenuItemEnabled(int /*menu*/, int /*item*/) { return true; }
+  // The user asked to close the window; false keeps it open.
+  virtual bool CloseQuery() { return true; }
 
  protected:
   ~Events() = default;
@@ -58,6 +66,19 @@ class Control {
   virtual TSize TextExtent(const String& text) const = 0;
 };
 
+// An item of a menu of the menu bar; one with an empty caption is a separator. The editor
+// answers some keys itself: their items show the keys and leave them to it.
+struct MenuBarItem {
+  String caption;
+  TShortCut shortcut;
+  bool keysAnsweredByEditor = false;
+};
+
+struct MenuBarMenu {
+  String caption;
+  std::vector<MenuBarItem> items;
+};
+
 class Window : public Control {
  public:
   // The part of the screen that windows may cover, in screen coordinates.
@@ -67,6 +88,11 @@ class Window : public Control {
   virtual void SetTabChain(const std::vector<Control*>& chain) = 0;
   // The user cannot make the client area smaller than this.
   virtual void SetMinClientSize(const TSize& size) = 0;
+  // A menu bar above the client area, outside it: the window's outer size grows by the bar,
+  // and the client area keeps its size. Reported by MenuItemChosen.
+  virtual void SetMenuBar(const std::vector<MenuBarMenu>& menus) = 0;
+  // Closes the window as the user does, asking CloseQuery first.
+  virtual void Close() = 0;
 };
 
 // A stretch of the editor's content in its own positions, and the colour it takes.
@@ -140,6 +166,24 @@ bool ToolkitStarted();
 // The path of the running executable, for the application's default title.
 std::string ProgramPath();
 void ShowErrorBox(const String& title, const String& message);
+void ShowMessageBox(const String& title, const String& message);
+
+// A kind of file that a file dialog offers: its name and its patterns, "*.txt *.md".
+struct FileFilter {
+  String name;
+  String patterns;
+};
+
+// The file the user chose in the system's dialog; none when the dialog was cancelled.
+std::optional<std::filesystem::path> AskFileToOpen(const String& title,
+                                                   const std::vector<FileFilter>& filters);
+std::optional<std::filesystem::path> AskFileToSave(const String& title,
+                                                   const std::vector<FileFilter>& filters,
+                                                   const std::filesystem::path& suggested);
+
+enum class SaveAnswer { Save, DontSave, Cancel };
+// «Сохранить», «Не сохранять», «Отмена»; closing the box is «Отмена».
+SaveAnswer AskToSave(const String& title, const String& question);
 // The system's sound for "nothing to do".
 void Beep();
 // Long work of the window's own calls this now and then: while a command runs, the window

@@ -25,7 +25,8 @@ void TLabel::FontChanged() { AutoSize(); }
 
 void TLabel::AutoSize() {
   const TSize size = NativeControl().TextExtent(caption_);
-  SetBounds(Left(), Top(), size.Width, size.Height);
+  const int left = alignment_ == taRightJustify ? Left() + Width() - size.Width : Left();
+  SetBounds(left, Top(), size.Width, size.Height);
 }
 
 void TLabel::ReadProperty(const std::string& name, const TValue& value, TReader& reader) {

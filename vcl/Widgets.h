@@ -6,13 +6,16 @@
 
 namespace vcl {
 
-// Sizes itself to its caption.
+enum TAlignment { taLeftJustify, taRightJustify };
+
+// Sizes itself to its caption: from its left edge, or, right-justified, from its right edge.
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* Owner);
 
   const String& Caption() const { return caption_; }
   void SetCaption(const String& caption);
+  void SetAlignment(TAlignment alignment) { alignment_ = alignment; }
 
   void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
 
@@ -22,6 +25,7 @@ class TLabel : public TControl {
  private:
   void AutoSize();
   String caption_;
+  TAlignment alignment_ = taLeftJustify;
 };
 
 // Takes the focus from the keyboard only: a click leaves the focus where the user was working.

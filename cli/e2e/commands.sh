@@ -128,6 +128,59 @@ run 2 check --encoding=ebcdic mixed.txt
 run 2 fix --in-place -
 run 0 --help
 grep -q 'check' out && grep -q 'fix --in-place' out || fail "--help lists no commands"
+# Output formats: the same exit codes; one JSON document, a SARIF log, GitHub's commands.
+run 1 check --format=json mixed.txt clean.txt
+grep -q '^{"findings":\[$' out && grep -q '"path":"mixed.txt","line":1,"column":5,"word":"кoт","suggestion":"кот"' out &&
+  grep -q '"suggestion":null' out && grep -q '"files_checked":2' out ||
+  fail "JSON output: $(cat out)"
+expect_file err ''
+run 0 check --format json clean.txt
+grep -q '"findings":0' out || fail "JSON of a clean file: $(cat out)"
+run 1 check --format=sarif mixed.txt
+grep -q '"version":"2.1.0"' out && grep -q '"uri":"mixed.txt"' out && grep -q '"fixes"' out ||
+  fail "SARIF output: $(cat out)"
+cp mixed.txt 'глоссарий, v1.txt'
+run 1 check --format=github 'глоссарий, v1.txt'
+grep -q '^::error file=глоссарий%2C v1.txt,line=1,col=5,title=lookalike%3A смешаны алфавиты::слово «кoт»' out &&
+  grep -q '^::warning file=глоссарий%2C v1.txt,line=1,col=11,' out || fail "GitHub output: $(cat out)"
+run 2 check --format=xml mixed.txt
+
+# More than one file: a summary on standard error, which --quiet leaves out.
+run 2 check mixed.txt clean.txt missing.txt
+[ "$(wc -l <out)" -eq 4 ] || fail "check goes on past a missing file: $(cat out)"
+grep -q '^Проверено 2 файла, 1 файл не удалось прочитать' err && grep -q '^  mixed.txt: 4 находки в 4 словах' err &&
+  grep -q '^Всего 4 находки' err || fail "summary: $(cat err)"
+run 1 check --quiet mixed.txt clean.txt
+expect_file err ''
+
+# Words allowed are neither reported nor fixed.
+run 1 check --allow=Qиwi --allow ХIХ mixed.txt
+[ "$(wc -l <out)" -eq 2 ] && ! grep -q 'Qиwi\|ХIХ' out || fail "--allow: $(cat out)"
+run 0 fix --allow=кoт --allow=ХIХ --allow=С mixed.txt
+expect_file out '\xEF\xBB\xBFМой кoт и Qиwi.\r\nХIХ век\r0,6°С example.com\n'
+
+# Options with their values apart, encodings by any of their names, help after a command.
+printf '\xCC\xEE\xE9 \xEA\x6F\xF2 \xE8 \xEF\xB8\xF1\n' >cp1251.txt
+for name in cp1251 CP1251 windows-1251 Windows-1251 1251; do
+  run 1 check --encoding "$name" cp1251.txt
+  grep -q '^cp1251.txt:1:5: слово «кoт»' out || fail "--encoding $name: $(cat out) $(cat err)"
+done
+run 1 check --encoding=auto cp1251.txt
+grep -q '^cp1251.txt:1:5: слово «кoт»' out || fail "--encoding=auto: $(cat out) $(cat err)"
+run 2 check cp1251.txt
+grep -q 'cp1251.txt: неверная последовательность UTF-8 (байт 0); похоже на cp1251: --encoding=cp1251' err ||
+  fail "no hint at cp1251: $(cat err)"
+iconv -f UTF-8 -t KOI8-R <<<'Мой кот и пёс, и все они дома.' >koi8.txt
+run 2 check koi8.txt
+grep -q 'похоже на koi8-r: --encoding=koi8-r' err || fail "no hint at koi8-r: $(cat err)"
+run 0 check --encoding=auto koi8.txt
+run 0 fix --encoding=auto cp1251.txt
+expect_file out '\xCC\xEE\xE9 \xEA\xEE\xF2 \xE8 \xEF\xB8\xF1\n'
+run 0 check --help
+grep -q 'check' out && grep -q -- '--format' out || fail "check --help: $(head -n 3 out)"
+run 2 check --encoding
+run 2 fix --format=json mixed.txt
+
 # Without a Russian locale, as in a bare container or CI job, messages are in English.
 locale=C language=en run 2 check missing.txt
 grep -q '^lookalike: missing.txt: cannot open: no such file' err || fail "English error: $(cat err)"

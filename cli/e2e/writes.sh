@@ -92,6 +92,11 @@ cmp -s program program.orig || fail "a binary under koi8-r was rewritten"
 grep -q 'program.*двоичный' err || fail "a binary under koi8-r: $(cat err)"
 run 2 fix --encoding=koi8-r program
 expect_file out ''
+# A ZIP (and a PDF) is no text either: its stored entries would be rewritten as text.
+printf 'PK\x03\x04\x0A\x00\x00\x00\x00\x00\xCBo\xD4\n' >archive.zip
+cp archive.zip archive.orig
+run 2 fix --in-place --encoding=koi8-r archive.zip
+cmp -s archive.zip archive.orig || fail "a ZIP under koi8-r was rewritten"
 
 # A line of 2 MB without a space, of «процеcc» with two Latin c, is read in pieces cut only
 # between words: cut between its c, a word would be fixed as «процеcc» or «процecc».

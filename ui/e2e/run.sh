@@ -20,7 +20,7 @@ expect_one_line_failure() {
 }
 # Arguments are for the command line, and no window opens for them.
 [ "$("$program" --version)" = "lookalike 1.0.0" ] || fail "--version says '$("$program" --version)'"
-"$program" --help | grep -q "^Использование: lookalike" || fail "--help gives no usage line"
+LC_ALL=ru_RU.UTF-8 "$program" --help | grep -q "^Использование: lookalike" || fail "--help gives no usage line"
 status=0
 usage="$(env -u DISPLAY "$program" --frobnicate 2>&1 >/dev/null)" || status=$?
 [ "$status" -eq 2 ] || fail "an unknown argument gives exit code $status, not 2"
@@ -32,7 +32,11 @@ expect_one_line_failure "unreachable display" "cannot open a window" \
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7777 "$program"
 
 start_window "$program"
-[ "$WIDTH" -eq 581 ] && [ "$HEIGHT" -eq 492 ] || fail "client area is ${WIDTH}x${HEIGHT}, not 581x492"
+# The menu bar stands above the form's client area, in the same X window.
+menu_bar=$((HEIGHT - 492))
+[ "$WIDTH" -eq 581 ] && [ "$menu_bar" -ge 15 ] && [ "$menu_bar" -le 40 ] ||
+  fail "window is ${WIDTH}x${HEIGHT}, not a 581x492 client area below a menu bar"
+Y=$((Y + menu_bar))
 
 red_pixels() {
   import -window root -crop "581x416+$X+$Y" +repage "$work/editor.png"

@@ -78,6 +78,10 @@ template class Fake<native::Editor>;
 
 TBounds FakeWindow::WorkArea() const { return TheWorkArea(); }
 
+void FakeWindow::Close() {
+  if (events.CloseQuery()) visible = false;
+}
+
 void FakeWindow::SetTabChain(const std::vector<native::Control*>& chain) {
   tabChain.clear();
   for (native::Control* control : chain) tabChain.push_back(dynamic_cast<FakeControl*>(control));
@@ -195,6 +199,20 @@ void KeepAnswering() {}
 void ShowErrorBox(const String& title, const String& message) {
   std::fprintf(stderr, "%s: %s\n", ToUtf8(title).c_str(), ToUtf8(message).c_str());
 }
+
+void ShowMessageBox(const String& title, const String& message) { ShowErrorBox(title, message); }
+
+// There is no one to ask: the dialogs are cancelled.
+std::optional<std::filesystem::path> AskFileToOpen(const String&, const std::vector<FileFilter>&) {
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> AskFileToSave(const String&, const std::vector<FileFilter>&,
+                                                   const std::filesystem::path&) {
+  return std::nullopt;
+}
+
+SaveAnswer AskToSave(const String&, const String&) { return SaveAnswer::Cancel; }
 
 bool FindResource(const std::string& name, std::string& bytes) {
   const auto found = fake::Resources().find(name);

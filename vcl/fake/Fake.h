@@ -60,8 +60,12 @@ class FakeWindow : public Fake<native::Window> {
   void SetShowHints(bool show) override { showHints = show; }
   void SetTabChain(const std::vector<native::Control*>& chain) override;
   void SetMinClientSize(const TSize& size) override { minClientSize = size; }
+  void SetMenuBar(const std::vector<native::MenuBarMenu>& menus) override { menuBar = menus; }
+  // As the user closes it: the window goes only if the layer lets it.
+  void Close() override;
 
   bool showHints = false;
+  std::vector<native::MenuBarMenu> menuBar;
   std::vector<FakeControl*> tabChain;
   TSize minClientSize;
 };

@@ -37,6 +37,10 @@ void SetColour(QTextCharFormat& format, TColor color) {
   }
 }
 
+// A command on a novel makes a million changes and walks tens of thousands of paragraphs: the
+// window answers meanwhile, asked every so many, each a few microseconds.
+constexpr int kBetweenAnswers = 256;
+
 // One change of colour: the stretch, and which of the new formats it takes.
 struct Change {
   int from;
@@ -90,6 +94,7 @@ std::vector<Change> ChangesFor(const QTextDocument& document, std::vector<Colour
   const int end = runs.back().end;
   for (QTextBlock block = document.findBlock(runs.front().start);
        block.isValid() && block.position() < end; block = block.next()) {
+    if (block.blockNumber() % kBetweenAnswers == 0) KeepAnswering();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       const int fragmentStart = fragment.position();
@@ -108,20 +113,20 @@ std::vector<Change> ChangesFor(const QTextDocument& document, std::vector<Colour
 
 void Recolour(QTextCursor& cursor, const std::vector<Change>& changes, const NewFormats& formats) {
   for (const Change& change : changes) {
+    if ((&change - changes.data()) % kBetweenAnswers == 0) KeepAnswering();
     cursor.setPosition(change.from);
     cursor.setPosition(change.to, QTextCursor::KeepAnchor);
     cursor.setCharFormat(formats[change.format]);
   }
 }
 
-QKeySequence KeysOf(const TShortCut& shortcut) {
-  const auto key = shortcut.key >= kKeyF1 && shortcut.key < kKeyF1 + 24
-                       ? Qt::Key_F1 + (shortcut.key - kKeyF1)
-                       : static_cast<int>(shortcut.key);
-  Qt::KeyboardModifiers modifiers;
-  if (shortcut.ctrl) modifiers |= Qt::ControlModifier;
-  if (shortcut.shift) modifiers |= Qt::ShiftModifier;
-  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+// Where a stretch of about 64K characters from `from` ends: after a paragraph break, or at the
+// end of the content; a paragraph longer than that is one stretch.
+std::size_t StretchEnd(std::u16string_view content, std::size_t from) {
+  constexpr std::size_t kStretch = 64 * 1024;
+  if (content.size() - from <= kStretch) return content.size();
+  const std::size_t paragraphBreak = content.find(u'\u2029', from + kStretch);
+  return paragraphBreak == std::u16string_view::npos ? content.size() : paragraphBreak + 1;
 }
 
 // Work of this size takes a third of a second or more here: the user sees a busy cursor.
@@ -168,10 +173,20 @@ class QtEditor : public QtControl<Editor> {
     return View(Edit()->Content());
   }
 
+  // The new document is written a stretch of whole paragraphs at a time, with the window
+  // answering between two: it is shown only once it is whole.
   void ReplaceContent(const String& content) override {
     const BusyCursor busy(content.size() >= kBusyContent);
     Edit()->Write([&](QTextDocument& written) {
-      QTextCursor(&written).insertText(qt::Storable(ToQString(content)), QTextCharFormat());
+      QTextCursor cursor(&written);
+      const std::u16string_view all(content);
+      for (std::size_t from = 0; from < all.size();) {
+        const std::size_t to = StretchEnd(all, from);
+        cursor.insertText(qt::Storable(ToQString(String(all.substr(from, to - from)))),
+                          QTextCharFormat());
+        from = to;
+        KeepAnswering();
+      }
     });
   }
 
@@ -232,6 +247,7 @@ class QtEditor : public QtControl<Editor> {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
+      if ((r - replacements.rbegin()) % kBetweenAnswers == 0) KeepAnswering();
       cursor.setPosition(r->position);
       cursor.setPosition(r->position + 1, QTextCursor::KeepAnchor);
       cursor.insertText(ToQString(r->text), cursor.charFormat());
@@ -249,7 +265,7 @@ class QtEditor : public QtControl<Editor> {
   void SetCommands(const std::vector<MenuCommand>& commands) override {
     std::vector<qt::RichTextEdit::Command> offered;
     for (const MenuCommand& command : commands) {
-      offered.push_back({ToQString(command.caption), KeysOf(command.shortcut)});
+      offered.push_back({ToQString(command.caption), qt::ToQKeySequence(command.shortcut)});
     }
     Edit()->SetCommands(
         std::move(offered), [this](int index) { events_.CommandChosen(index); },

@@ -42,6 +42,16 @@ QFont ToQFont(const TFont& font) {
   return result;
 }
 
+QKeySequence ToQKeySequence(const TShortCut& shortcut) {
+  const auto key = shortcut.key >= kKeyF1 && shortcut.key < kKeyF1 + 24
+                       ? Qt::Key_F1 + (shortcut.key - kKeyF1)
+                       : static_cast<int>(shortcut.key);
+  Qt::KeyboardModifiers modifiers;
+  if (shortcut.ctrl) modifiers |= Qt::ControlModifier;
+  if (shortcut.shift) modifiers |= Qt::ShiftModifier;
+  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+}
+
 template <class Interface>
 QtControl<Interface>::QtControl(QWidget* widget, native::Events& events)
     : events_(events), widget_(widget) {
@@ -59,7 +69,7 @@ QtControl<Interface>::~QtControl() {
 template <class Interface>
 void QtControl<Interface>::SetParent(native::Control* parent) {
   auto* parentControl = dynamic_cast<WidgetHolder*>(parent);
-  widget_->setParent(parentControl != nullptr ? parentControl->Widget() : nullptr);
+  widget_->setParent(parentControl != nullptr ? parentControl->ChildArea() : nullptr);
   if (parentControl != nullptr) widget_->show();
 }
 

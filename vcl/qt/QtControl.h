@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -18,11 +19,14 @@ String FromQString(const QString& text);
 // System colours resolve through the application's palette.
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
+QKeySequence ToQKeySequence(const TShortCut& shortcut);
 
 class WidgetHolder {
  public:
   virtual ~WidgetHolder() = default;
   virtual QWidget* Widget() const = 0;
+  // Where the control's children go: a window's client area, beneath its menu bar.
+  virtual QWidget* ChildArea() const { return Widget(); }
 };
 
 // One widget, and the neutral control its events go to; Interface is the kind of native

@@ -10,8 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "vcl/KeepAnswering.h"
 #include "vcl/Native.h"
 #include "vcl/Widgets.h"
+#include "vcl/qt/LongCommand.h"
 #include "vcl/testing/TestForm.h"
 #include "vcl/testing/Testing.h"
 
@@ -198,6 +207,41 @@ TEST_F(LargeTexts, AHugePasteGoesInInSlicesWhileTheWindowAnswers) {
   EXPECT_EQ(testing::DocumentText(*editor), text);
   testing::PressKeys(*editor, "Ctrl+Z");
   EXPECT_EQ(editor->Text(), u"");
+}
+
+// Between the pieces of a long command the window runs its timers; an edit or another command
+// that reaches the window meanwhile is refused, and a close is held until the command has
+// returned. (The user's own input waits in the window system's queue.)
+TEST_F(LargeTexts, ALongCommandAnswersRefusesEditsAndCommandsAndHoldsAClose) {
+  const qint64 interval = qt::LongCommand::SetAnswerInterval(0);
+  QWidget* window = QApplication::activeWindow();
+  ASSERT_NE(window, nullptr);
+  auto* pushButton = window->findChild<QPushButton*>();
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start();
+  int clicks = 0;
+  button->OnClick = [&](TObject*) {
+    ++clicks;
+    QApplication::postEvent(window->findChild<QPlainTextEdit*>(),
+                            new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    QMetaObject::invokeMethod(pushButton, &QPushButton::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    for (int piece = 0; piece < 10; ++piece) KeepAnswering();
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(testing::BusyCursorShown());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(editor->Text(), u"");
+  };
+  testing::Click(*button);
+  qt::LongCommand::SetAnswerInterval(interval);
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(testing::BusyCursorShown());
+  EXPECT_EQ(editor->Text(), u"");
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST(LargePaste, ClosingTheWindowInTheMiddleEndsItCleanly) {

@@ -14,6 +14,7 @@
 
 #include "vcl/ScopedValue.h"
 #include "vcl/qt/EditorLayout.h"
+#include "vcl/qt/LongCommand.h"
 
 namespace vcl::qt {
 
@@ -151,6 +152,8 @@ bool RichTextEdit::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void RichTextEdit::insertFromMimeData(const QMimeData* source) {
+  if (LongCommand::Running()) return;
+  const LongCommand command;
   FinishPaste();
   // Each read of the clipboard may be a request to another program: one read only.
   const bool rich = source->hasHtml();
@@ -178,25 +181,30 @@ void RichTextEdit::resizeEvent(QResizeEvent* event) {
   paste_.PlaceProgress();
 }
 
-// While a paste goes in, nothing else edits: the paste stays one undo step, whole and in order.
+// While a paste goes in or a command runs, nothing else edits: each stays one undo step, whole
+// and in order.
 void RichTextEdit::contextMenuEvent(QContextMenuEvent* event) {
-  if (Pasting()) return;
+  if (Pasting() || LongCommand::Running()) return;
   QMenu* menu = ContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
 }
 
 void RichTextEdit::dropEvent(QDropEvent* event) {
-  if (!Pasting()) QPlainTextEdit::dropEvent(event);
+  if (!Pasting() && !LongCommand::Running()) QPlainTextEdit::dropEvent(event);
 }
 
 void RichTextEdit::Undo() {
+  if (LongCommand::Running()) return;
+  const LongCommand command;
   const ScopedValue step(stepping_, true);
   history_.Undo(*this);
   ensureCursorVisible();
 }
 
 void RichTextEdit::Redo() {
+  if (LongCommand::Running()) return;
+  const LongCommand command;
   const ScopedValue step(stepping_, true);
   history_.Redo(*this);
   ensureCursorVisible();
@@ -226,7 +234,7 @@ QMenu* RichTextEdit::ContextMenu() {
   for (std::size_t i = 0; i < commands_.size(); ++i) {
     const int index = static_cast<int>(i);
     QAction* action =
-        menu->addAction(commands_[i].caption, this, [this, index] { chosen_(index); });
+        menu->addAction(commands_[i].caption, this, [this, index] { RunCommand(index); });
     action->setShortcut(commands_[i].keys);
     action->setEnabled(enabled_(index));
   }
@@ -242,22 +250,28 @@ void RichTextEdit::SetCommands(std::vector<Command> commands, std::function<void
 
 void RichTextEdit::OnCharacterHint(std::function<QString(int)> hint) { hint_ = std::move(hint); }
 
+void RichTextEdit::RunCommand(int index) {
+  if (LongCommand::Running()) return;
+  const LongCommand command;
+  chosen_(index);
+}
+
 bool RichTextEdit::RunCommandOf(const QKeyEvent& event) {
   const QKeySequence pressed(
       QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key())));
   for (std::size_t i = 0; i < commands_.size(); ++i) {
     if (commands_[i].keys != pressed) continue;
-    chosen_(static_cast<int>(i));
+    RunCommand(static_cast<int>(i));
     return true;
   }
   return false;
 }
 
-// While a paste goes in, a hint would have to wait for the whole of it: there is none.
+// While a paste goes in or a command runs, a hint would have to wait for it: there is none.
 bool RichTextEdit::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip || !hint_) return QPlainTextEdit::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
-  const int position = Pasting() ? -1 : CharacterAt(help->pos());
+  const int position = Pasting() || LongCommand::Running() ? -1 : CharacterAt(help->pos());
   const QString hint = position < 0 ? QString() : hint_(position);
   if (hint.isEmpty()) {
     QToolTip::hideText();
@@ -282,7 +296,7 @@ int RichTextEdit::CharacterAt(const QPoint& point) const {
 // Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y
 // redoes, as on Windows.
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
-  if (Pasting() || RunCommandOf(*event)) return;
+  if (Pasting() || LongCommand::Running() || RunCommandOf(*event)) return;
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {
     textCursor().insertBlock();
@@ -311,7 +325,7 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichTextEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (Pasting()) return;
+  if (Pasting() || LongCommand::Running()) return;
   if (!event->commitString().isEmpty()) TypeInTheAutomaticColour();
   QPlainTextEdit::inputMethodEvent(event);
 }

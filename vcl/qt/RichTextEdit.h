@@ -78,6 +78,8 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void HideSelectionWhileUnfocused();
   void ShowTheScrollBarAtOnce();
   void TypeInTheAutomaticColour();
+  // A command of the layer's, unless another command is running.
+  void RunCommand(int index);
   bool RunCommandOf(const QKeyEvent& event);
   int CharacterAt(const QPoint& point) const;
 

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "vcl/qt/LongCommand.h"
 #include "vcl/qt/RichTextEdit.h"
 
 namespace vcl::qt {
@@ -81,6 +82,7 @@ void SlicedPaste::End() {
   QApplication::restoreOverrideCursor();
   editor_.setTextCursor(cursor_);
   editor_.ensureCursorVisible();
+  const LongCommand command;
   emit editor_.textChanged();
 }
 

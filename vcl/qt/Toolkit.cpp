@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 #include <filesystem>
 
+#include "vcl/qt/LongCommand.h"
 #include "vcl/qt/QtControl.h"
 
 namespace vcl::native {
@@ -91,11 +94,60 @@ void ShowErrorBox(const String& title, const String& message) {
   box.exec();
 }
 
+void ShowMessageBox(const String& title, const String& message) {
+  QMessageBox::information(QApplication::activeWindow(), qt::ToQString(title),
+                           qt::ToQString(message));
+}
+
+namespace {
+
+QString FilterText(const std::vector<FileFilter>& filters) {
+  QStringList kinds;
+  for (const FileFilter& filter : filters) {
+    kinds << qt::ToQString(filter.name) + " (" + qt::ToQString(filter.patterns) + ")";
+  }
+  return kinds.join(";;");
+}
+
+std::optional<std::filesystem::path> Chosen(const QString& file) {
+  if (file.isEmpty()) return std::nullopt;
+  return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> AskFileToOpen(const String& title,
+                                                   const std::vector<FileFilter>& filters) {
+  return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), qt::ToQString(title),
+                                             QString(), FilterText(filters)));
+}
+
+std::optional<std::filesystem::path> AskFileToSave(const String& title,
+                                                   const std::vector<FileFilter>& filters,
+                                                   const std::filesystem::path& suggested) {
+  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), qt::ToQString(title),
+                                             QFile::decodeName(suggested.string().c_str()),
+                                             FilterText(filters)));
+}
+
+SaveAnswer AskToSave(const String& title, const String& question) {
+  QMessageBox box(QMessageBox::Question, qt::ToQString(title), qt::ToQString(question),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  QPushButton* save = box.addButton(QString::fromUtf8("Сохранить"), QMessageBox::AcceptRole);
+  QPushButton* discard =
+      box.addButton(QString::fromUtf8("Не сохранять"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QString::fromUtf8("Отмена"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveAnswer::Save;
+  if (box.clickedButton() == discard) return SaveAnswer::DontSave;
+  return SaveAnswer::Cancel;
+}
+
 void Beep() { QApplication::beep(); }
 
-// Qt's window answers between commands only: processing its events from inside one would also
-// run its timers and the events posted to it.
-void KeepAnswering() {}
+void KeepAnswering() { qt::LongCommand::KeepAnswering(); }
 
 bool FindResource(const std::string& name, std::string& bytes) {
   QFile file(QString::fromStdString(":/" + name));

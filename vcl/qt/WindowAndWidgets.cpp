@@ -1,11 +1,15 @@
 // The form's window and the simple controls on Qt.
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -17,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "vcl/qt/LongCommand.h"
 #include "vcl/qt/QtControl.h"
 
 namespace vcl::qt {
@@ -38,10 +43,24 @@ namespace {
 
 using qt::QtControl;
 
+// The window: a menu bar, when it has one, above the client area that holds the controls.
 class FormWindow : public QWidget {
  public:
-  explicit FormWindow(Events& events) : events_(events) { qApp->installEventFilter(this); }
+  explicit FormWindow(Events& events) : events_(events), client_(new QWidget(this)) {
+    client_->setObjectName("client");
+    qApp->installEventFilter(this);
+  }
   bool showHint = false;
+
+  QWidget* Client() const { return client_; }
+  int MenuBarHeight() const { return menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0; }
+  void SetMenuBar(QMenuBar* menuBar) {
+    delete menuBar_;
+    menuBar_ = menuBar;
+    menuBar_->setParent(this);
+    menuBar_->show();
+    LayOut();
+  }
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -50,7 +69,15 @@ class FormWindow : public QWidget {
   }
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
-    events_.ClientResized(event->size().width(), event->size().height());
+    LayOut();
+    events_.ClientResized(client_->width(), client_->height());
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (qt::LongCommand::HoldsClose(*this) || !events_.CloseQuery()) {
+      event->ignore();
+    } else {
+      QWidget::closeEvent(event);
+    }
   }
   // Without ShowHint the controls' hints stay hidden.
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -59,18 +86,69 @@ class FormWindow : public QWidget {
   }
 
  private:
+  void LayOut() {
+    const int bar = MenuBarHeight();
+    if (menuBar_ != nullptr) menuBar_->setGeometry(0, 0, width(), bar);
+    client_->setGeometry(0, bar, width(), height() - bar);
+  }
+
   Events& events_;
+  QWidget* client_;
+  QMenuBar* menuBar_ = nullptr;
 };
+
+// The items' enabled states are asked as a menu opens; once it closes they are enabled again,
+// so that their keys always reach the layer, which does nothing where there is nothing to do.
+QMenuBar* MakeMenuBar(const std::vector<MenuBarMenu>& menus, Events& events) {
+  auto* bar = new QMenuBar;
+  for (std::size_t m = 0; m < menus.size(); ++m) {
+    QMenu* menu = bar->addMenu(qt::ToQString(menus[m].caption));
+    std::vector<QAction*> actions;
+    for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
+      const MenuBarItem& item = menus[m].items[i];
+      if (item.caption.empty()) {
+        actions.push_back(menu->addSeparator());
+        continue;
+      }
+      QString text = qt::ToQString(item.caption);
+      QAction* action = menu->addAction(text);
+      if (item.keysAnsweredByEditor) {
+        action->setText(text + '\t' + qt::ToQKeySequence(item.shortcut).toString());
+      } else if (item.shortcut.key != 0) {
+        action->setShortcut(qt::ToQKeySequence(item.shortcut));
+      }
+      QObject::connect(action, &QAction::triggered, bar, [&events, m, i] {
+        events.MenuItemChosen(static_cast<int>(m), static_cast<int>(i));
+      });
+      actions.push_back(action);
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, bar, [&events, actions, m] {
+      for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (!actions[i]->isSeparator()) {
+          actions[i]->setEnabled(events.MenuItemEnabled(static_cast<int>(m), static_cast<int>(i)));
+        }
+      }
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, bar, [actions] {
+      for (QAction* action : actions) action->setEnabled(true);
+    });
+  }
+  return bar;
+}
 
 class QtWindow : public QtControl<Window> {
  public:
   explicit QtWindow(Events& events)
       : QtControl(new FormWindow(events), events), window_(static_cast<FormWindow*>(Widget())) {}
 
-  // The toolkit places the window by its frame and sizes it by its client area.
+  QWidget* ChildArea() const override { return window_->Client(); }
+
+  // The toolkit places the window by its frame and sizes it by its client area, below the
+  // menu bar.
   void SetBounds(const TBounds& bounds) override {
     window_->move(bounds.Left, bounds.Top);
-    window_->resize(bounds.Width - kDescribedFrame.Width, bounds.Height - kDescribedFrame.Height);
+    window_->resize(bounds.Width - kDescribedFrame.Width,
+                    bounds.Height - kDescribedFrame.Height + window_->MenuBarHeight());
   }
   TBounds WorkArea() const override {
     const QScreen* screen = QGuiApplication::screenAt(window_->pos());
@@ -85,14 +163,23 @@ class QtWindow : public QtControl<Window> {
     }
   }
   void SetMinClientSize(const TSize& size) override {
-    window_->setMinimumSize(size.Width, size.Height);
+    minClient_ = size;
+    window_->setMinimumSize(size.Width, size.Height + window_->MenuBarHeight());
   }
+  void SetMenuBar(const std::vector<MenuBarMenu>& menus) override {
+    const QSize client = window_->Client()->size();
+    window_->SetMenuBar(MakeMenuBar(menus, events_));
+    SetMinClientSize(minClient_);
+    window_->resize(client.width(), client.height() + window_->MenuBarHeight());
+  }
+  void Close() override { window_->close(); }
 
  private:
   static QWidget* WidgetOf(Control* control) {
     return dynamic_cast<qt::WidgetHolder&>(*control).Widget();
   }
   FormWindow* window_;
+  TSize minClient_;
 };
 
 // A focused button answers Enter as well as Space, as buttons on a form do; a click leaves
@@ -101,7 +188,11 @@ class PushButton : public QPushButton {
  public:
   explicit PushButton(Events& events) {
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QPushButton::clicked, this, [&events] { events.Clicked(); });
+    connect(this, &QPushButton::clicked, this, [&events] {
+      if (qt::LongCommand::Running()) return;
+      const qt::LongCommand command;
+      events.Clicked();
+    });
   }
 
  protected:

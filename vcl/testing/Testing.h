@@ -88,6 +88,10 @@ std::vector<MenuItem> ContextMenuItems(TRichEdit& editor);
 void UndoFromContextMenu(TRichEdit& editor);
 // Chooses the enabled item with that caption in the editor's context menu.
 void ChooseFromContextMenu(TRichEdit& editor, const String& caption);
+// The items of a menu of the window's menu bar as it opens now, and the choice of one, as a
+// user makes them with the mouse.
+std::vector<MenuItem> MenuBarItems(TForm& form, const String& menu);
+void ChooseFromMenuBar(TForm& form, const String& menu, const String& item);
 // The tooltip that shows while the mouse rests on the character at the text position; empty
 // when none shows.
 String CharacterHint(TRichEdit& editor, int textPosition);

@@ -6,6 +6,7 @@
 
 #include "vcl/ScopedValue.h"
 #include "vcl/win32/LongCommand.h"
+#include "vcl/win32/MenuBar.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::native {
@@ -91,6 +92,19 @@ class Win32Window : public Win32Control<Window> {
 
   void SetMinClientSize(const TSize& size) override { minClient_ = size; }
 
+  // The client area keeps its size: the window grows by the bar.
+  void SetMenuBar(const std::vector<MenuBarMenu>& menus) override {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    HMENU old = GetMenu(Handle());
+    menuBar_.Make(menus);
+    SetMenu(Handle(), menuBar_.Handle());
+    if (old != nullptr) DestroyMenu(old);
+    win32::SetAccelerators(Handle(), menuBar_.Accelerators());
+    ResizeClient(client.right, client.bottom);
+  }
+  void Close() override { PostMessageW(Handle(), WM_CLOSE, 0, 0); }
+
   bool Received(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) override {
     switch (message) {
       case WM_GETMINMAXINFO:
@@ -103,7 +117,15 @@ class Win32Window : public Win32Control<Window> {
         return false;
       }
       case WM_CLOSE:
-        return win32::LongCommand::HoldsClose(Handle());
+        return win32::LongCommand::HoldsClose(Handle()) || !events_.CloseQuery();
+      case WM_COMMAND:
+        return lParam == 0 && menuBar_.Choose(LOWORD(wParam), events_);
+      case WM_INITMENUPOPUP:
+        menuBar_.AskEnabled(reinterpret_cast<HMENU>(wParam), events_);
+        return false;
+      case WM_EXITMENULOOP:
+        menuBar_.EnableAll();
+        return false;
       case WM_DPICHANGED:
         FollowDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return true;
@@ -137,6 +159,16 @@ class Win32Window : public Win32Control<Window> {
     return true;
   }
 
+  void ResizeClient(int width, int height) {
+    RECT outer;
+    RECT client;
+    GetWindowRect(Handle(), &outer);
+    GetClientRect(Handle(), &client);
+    SetWindowPos(Handle(), nullptr, 0, 0, width + (outer.right - outer.left) - client.right,
+                 height + (outer.bottom - outer.top) - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
   // The least client size, with the frame that the window has now.
   POINT MinTrackSize() const {
     HWND window = Handle();
@@ -164,6 +196,7 @@ class Win32Window : public Win32Control<Window> {
   HWND focusBeforeDeactivation_ = nullptr;
   bool resizing_ = false;
   TSize minClient_;
+  win32::MenuBar menuBar_;
 };
 
 // The room a button's frame leaves for its caption.

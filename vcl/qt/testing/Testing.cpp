@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -70,6 +71,11 @@ QMimeData* PlainText(const String& text) {
   return data;
 }
 
+// A window's client area lies below its menu bar, when it has one.
+const QWidget* ClientArea(const QWidget* window) {
+  return window->findChild<QWidget*>("client", Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 void Activate(TForm& form) {
@@ -121,7 +127,9 @@ void PasteInBold(TRichEdit& editor, const String& text, int points) {
 String ClipboardText() { return FromQString(QGuiApplication::clipboard()->text()); }
 
 void ResizeWindow(TForm& form, int clientWidth, int clientHeight) {
-  WidgetOf(form)->resize(clientWidth, clientHeight);
+  QWidget* window = WidgetOf(form);
+  const int menuBar = window->height() - ClientArea(window)->height();
+  window->resize(clientWidth, clientHeight + menuBar);
   QApplication::processEvents();
 }
 
@@ -220,7 +228,9 @@ int SelectionPixels(const TRichEdit& editor) {
 }
 
 TBounds NativeGeometry(const TControl& control) {
-  const QRect geometry = WidgetOf(control)->geometry();
+  const QWidget* widget = WidgetOf(control);
+  const QRect geometry =
+      widget->isWindow() ? QRect(QPoint(), ClientArea(widget)->size()) : widget->geometry();
   return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
 }
 
@@ -284,6 +294,56 @@ void ChooseFromContextMenu(TRichEdit& editor, const String& caption) {
     return;
   }
   ADD_FAILURE() << "the context menu offers no " << ToUtf8(caption);
+}
+
+namespace {
+
+QMenu* MenuOfBar(TForm& form, const String& caption) {
+  const auto* bar = WidgetOf(form)->findChild<QMenuBar*>();
+  if (bar == nullptr) return nullptr;
+  for (QAction* action : bar->actions()) {
+    if (action->text().remove('&') == ToQString(caption)) return action->menu();
+  }
+  return nullptr;
+}
+
+// The menu as it opens: its items enabled as the window says now.
+std::vector<std::pair<MenuItem, QAction*>> OpenedMenu(TForm& form, const String& caption) {
+  std::vector<std::pair<MenuItem, QAction*>> items;
+  QMenu* menu = MenuOfBar(form, caption);
+  if (menu == nullptr) {
+    ADD_FAILURE() << "the menu bar has no menu " << ToUtf8(caption);
+    return items;
+  }
+  emit menu->aboutToShow();
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    const QStringList parts = action->text().remove('&').split('\t');
+    const QString keys =
+        parts.size() > 1 ? parts[1] : action->shortcut().toString(QKeySequence::PortableText);
+    items.push_back({{FromQString(parts[0]), FromQString(keys), action->isEnabled()}, action});
+  }
+  return items;
+}
+
+}  // namespace
+
+std::vector<MenuItem> MenuBarItems(TForm& form, const String& menu) {
+  std::vector<MenuItem> items;
+  for (const auto& [item, action] : OpenedMenu(form, menu)) items.push_back(item);
+  emit MenuOfBar(form, menu)->aboutToHide();
+  return items;
+}
+
+void ChooseFromMenuBar(TForm& form, const String& menu, const String& item) {
+  for (const auto& [shown, action] : OpenedMenu(form, menu)) {
+    if (shown.caption != item || !shown.enabled) continue;
+    emit MenuOfBar(form, menu)->aboutToHide();
+    action->trigger();
+    QApplication::processEvents();
+    return;
+  }
+  ADD_FAILURE() << "the menu " << ToUtf8(menu) << " offers no " << ToUtf8(item);
 }
 
 String CharacterHint(TRichEdit& editor, int textPosition) {

@@ -232,7 +232,8 @@ String ClipboardText() {
 void ResizeWindow(TForm& form, int clientWidth, int clientHeight) {
   HWND window = HandleOf(form);
   RECT frame{0, 0, win32::Scaled(window, clientWidth), win32::Scaled(window, clientHeight)};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+                     GetMenu(window) != nullptr,
                      static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
   SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -497,6 +498,55 @@ void ChooseFromContextMenu(TRichEdit& editor, const String& caption) {
     return shown.item.caption == caption && shown.item.enabled;
   });
   if (!offered) ADD_FAILURE() << "the context menu offers no " << ToUtf8(caption);
+}
+
+namespace {
+
+// The menu of the bar as it opens: the window is told, as the system tells it, and enables
+// its items.
+std::vector<std::pair<MenuItem, UINT>> MenuOfBar(TForm& form, const String& caption) {
+  HWND window = HandleOf(form);
+  HMENU bar = GetMenu(window);
+  std::vector<std::pair<MenuItem, UINT>> items;
+  for (int m = 0; bar != nullptr && m < GetMenuItemCount(bar); ++m) {
+    wchar_t text[128] = {};
+    GetMenuStringW(bar, static_cast<UINT>(m), text, 128, MF_BYPOSITION);
+    if (FromWide(text) != caption) continue;
+    HMENU popup = GetSubMenu(bar, m);
+    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), m);
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      if (GetMenuStringW(popup, static_cast<UINT>(i), text, 128, MF_BYPOSITION) == 0) continue;
+      const String shown = FromWide(text);
+      const std::size_t tab = std::min(shown.find(u'\t'), shown.size());
+      const bool enabled = (GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) &
+                            (MF_GRAYED | MF_DISABLED)) == 0;
+      items.push_back(
+          {{shown.substr(0, tab), shown.substr(std::min(tab + 1, shown.size())), enabled},
+           GetMenuItemID(popup, i)});
+    }
+    SendMessageW(window, WM_EXITMENULOOP, FALSE, 0);
+    return items;
+  }
+  ADD_FAILURE() << "the menu bar has no menu " << ToUtf8(caption);
+  return items;
+}
+
+}  // namespace
+
+std::vector<MenuItem> MenuBarItems(TForm& form, const String& menu) {
+  std::vector<MenuItem> items;
+  for (const auto& [item, id] : MenuOfBar(form, menu)) items.push_back(item);
+  return items;
+}
+
+void ChooseFromMenuBar(TForm& form, const String& menu, const String& item) {
+  for (const auto& [shown, id] : MenuOfBar(form, menu)) {
+    if (shown.caption != item || !shown.enabled) continue;
+    SendMessageW(HandleOf(form), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    ProcessMessages();
+    return;
+  }
+  ADD_FAILURE() << "the menu " << ToUtf8(menu) << " offers no " << ToUtf8(item);
 }
 
 // The mouse rests on the character until the tooltip's delay has passed.
