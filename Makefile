@@ -51,6 +51,7 @@ bench:
 	$(BUILD)/bench/bench/lookalike_bench --baseline bench/baseline $(BENCH_ARGS)
 	$(BUILD)/bench/bench/lookalike_letters_bench
 	bench/cli.sh $(BUILD)/bench/ui/lookalike
+	bench/documents.sh $(BUILD)/bench/ui/lookalike
 
 # The pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file F"
 # for both) of BENCH_WINDOWS_CHARS characters, side by side, with the longest time the window

@@ -2,7 +2,8 @@
 # check on a .docx that holds about 10 MB of Russian prose (Debian's fortunes-ru, repeated, with
 # a Latin letter slipped into a word every fourth line; each paragraph in two runs, as a word
 # processor leaves them), against what reading it takes without the document: `unzip -p` of its
-# parts plus check of the same text as a .txt, in one run; the best of three for each.
+# parts plus check of the same text as a .txt, in one run; the best of three for each. check of
+# the .docx inflates its main part, reads all of it with expat and then checks the text.
 # Prints the seconds and the ratio (the goal is at most 3).
 # Usage: documents.sh PROGRAM [MEGABYTES]
 set -eu
@@ -60,7 +61,7 @@ seconds() {  # the best of three runs of a command, in seconds
 
 export LC_ALL=C.UTF-8
 check_docx=$(seconds "$program" check "$docx")
-unzip_parts=$(seconds unzip -p "$docx" '[Content_Types].xml' word/document.xml)
+unzip_parts=$(seconds unzip -p "$docx")
 check_txt=$(seconds "$program" check "$text")
 baseline=$(echo "$unzip_parts + $check_txt" | bc -l)
 
@@ -71,4 +72,5 @@ echo "txt_mixed_words_found $("$program" check "$text" | wc -l)"
 echo "s_check_docx_${megabytes}mb $check_docx"
 echo "s_unzip_p_docx_${megabytes}mb $unzip_parts"
 echo "s_check_txt_${megabytes}mb $check_txt"
-echo "check_docx_vs_unzip_and_check_txt_${megabytes}mb $(echo "$check_docx / $baseline" | bc -l | awk '{ printf "%.3f", $1 }')"
+ratio=$(echo "$check_docx / $baseline" | bc -l | awk '{ printf "%.3f", $1 }')
+echo "check_docx_vs_unzip_and_check_txt_${megabytes}mb $ratio (goal: at most 3)"

@@ -16,6 +16,9 @@ namespace documents {
 
 enum class Format { Docx, Odt, Fodt, Rtf, Html, Fb2, Epub, Pdf };
 
+// The format's name for a person: "DOCX", "FB2".
+std::string_view NameOf(Format format);
+
 // The format of a file, recognised by its content (a ZIP and its manifest, `{\rtf`, `%PDF`, an
 // XML root, HTML markup); the name's extension only settles what the content leaves open. None
 // for what is no document: plain text, Markdown, or bytes that are not text at all.

@@ -15,7 +15,8 @@ fixtures="libreoffice.docx libreoffice.odt libreoffice.fodt libreoffice.epub spl
 planted="Глaва кoмпания Крaткость Крaткостью пеpвый ячeйка Нaдпись Описаниe сноскa замечаниe
   кoлонтитул пoдвал вcё"
 
-# FILE:LINE:COLUMN of each planted word in the text FILE.txt holds, counted in characters.
+# FILE:LINE:COLUMN of each planted word in the text FILE.txt holds, counted in characters (a
+# word that starts another planted one is found once).
 expected_positions() {
   local file=$1 word line number text
   for word in $planted; do
@@ -25,7 +26,7 @@ expected_positions() {
       text=${text%%"$word"*}
       echo "$file:$number:$(($(printf '%s' "$text" | LC_ALL=C.UTF-8 wc -m) + 1))"
     done
-  done | sort
+  done | sort -u
 }
 
 for file in $fixtures; do
@@ -70,7 +71,7 @@ for file in random.bin picture.png archive.zip broken.docx; do
   cp "$file" before
   for command in check fix "fix --in-place"; do
     run 2 $command "$file"
-    grep -q 'byte' err && fail "$command $file reports a byte, as for text: $(cat err)"
+    grep -qE 'byte|байт' err && fail "$command $file reports a byte, as for text: $(cat err)"
   done
   cmp -s before "$file" || fail "$file was changed"
 done
@@ -92,12 +93,15 @@ if [ "$windows" -eq 0 ]; then
     read_fixed=read/${fixed%.*}.txt read_original=read/${fixed#fixed-}
     read_original=${read_original%.*}.txt
     [ -s "$read_fixed" ] || { fail "LibreOffice could not read $fixed"; continue; }
+    compared=0
     for word in $planted; do
       grep -q -F "$word" "$read_original" || continue
       right=$(printf '%s\n' "$word" | run_program fix)
       grep -q -F "$right" "$read_fixed" || fail "LibreOffice does not read «$right» in $fixed"
       grep -q -F "$word" "$read_fixed" && fail "LibreOffice still reads «$word» in $fixed"
+      compared=$((compared + 1))
     done
+    [ "$compared" -ge 5 ] || fail "LibreOffice reads only $compared planted words in $fixed"
   done
 fi
 
