@@ -814,7 +814,8 @@ class Commands {
     EditFile(name, file.get(), editor, documentEditor, stdout, StandardOutput());
   }
 
-  // A file with nothing to edit is left as it was, not written again.
+  // A file with nothing to edit is left as it was, not written again; one changed is named, with
+  // how many words (or letters) changed, unless --quiet.
   void EditInPlace(const std::string& name, Editor& editor, DocumentEditor& documentEditor) {
     Replacement replacement(name);
     std::size_t edited = 0;
@@ -827,6 +828,7 @@ class Commands {
     }
     if (edited == 0) return;
     replacement.Commit();
+    if (request_.quiet) return;
     const std::string_view done =
         request_.command == "fix"
             ? TrPlural("{}: {} word fixed", "{}: {} words fixed", edited)

@@ -101,9 +101,16 @@ const std::vector<MixedWord>& MixedWordTracker::Follow(std::u16string_view text,
   const auto last = std::partition_point(first, words_.end(),
                                          [&](const MixedWord& word) { return word.start < oldTo; });
   for (auto word = last; word != words_.end(); ++word) Move(*word, growth);
+  // The words that give way go before the search, so that a change of a whole novel never
+  // holds its old words and its new ones at once.
+  const auto at = words_.erase(first, last) - words_.begin();
   std::vector<MixedWord> found = FoundInLines(text, from, newTo, meanwhile);
-  const auto at = words_.erase(first, last);
-  words_.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  if (words_.empty()) {
+    words_ = std::move(found);
+  } else {
+    words_.insert(words_.begin() + at, std::make_move_iterator(found.begin()),
+                  std::make_move_iterator(found.end()));
+  }
 
   text_.replace(prefix, text_.size() - suffix - prefix, text, prefix,
                 text.size() - suffix - prefix);

@@ -14,6 +14,9 @@ constexpr qint64 kProgressAfterMs = 1000;
 // The innermost command running; the outermost is the command, whose state this is.
 LongCommand* running = nullptr;
 bool answering = false;
+// The busy cursor shows from the first answer on: a command that asks a question in a dialog
+// of its own before its work shows the usual cursor there.
+bool busy = false;
 QElapsedTimer sinceStart;
 QElapsedTimer sinceAnswer;
 QPointer<QWidget> closing;
@@ -28,13 +31,12 @@ LongCommand::LongCommand() : outer_(std::exchange(running, this)) {
   if (outer_ != nullptr) return;
   sinceStart.start();
   sinceAnswer.start();
-  QApplication::setOverrideCursor(Qt::BusyCursor);
 }
 
 LongCommand::~LongCommand() {
   running = outer_;
   if (outer_ != nullptr) return;
-  QApplication::restoreOverrideCursor();
+  if (std::exchange(busy, false)) QApplication::restoreOverrideCursor();
   delete progress;
   if (QWidget* window = closing.data()) {
     closing = nullptr;
@@ -63,6 +65,7 @@ qint64 LongCommand::SetAnswerInterval(qint64 milliseconds) {
 // Input stays queued for after the command: what the user does then acts on its result.
 void LongCommand::Answer() {
   answering = true;
+  if (!std::exchange(busy, true)) QApplication::setOverrideCursor(Qt::BusyCursor);
   if (sinceStart.elapsed() >= kProgressAfterMs) ShowProgress();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   answering = false;

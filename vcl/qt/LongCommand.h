@@ -3,8 +3,8 @@
 // A command on a long text holds the GUI thread for as long as it works. While one runs, the
 // window answers if it has not for a while, each time the window's own long work asks it to
 // keep answering: it repaints, runs its timers and serves the window system, with the busy
-// cursor showing from the start and, once the command has run for a second, a progress bar
-// along the bottom of the window. Input waits until the command is done; another command that
+// cursor showing from the first answer and, once the command has run for a second, a progress
+// bar along the bottom of the window. Input waits until the command is done; another command that
 // reaches the window meanwhile (from the accessibility bus, say) is refused; a close request
 // is carried out once the command has returned.
 

@@ -8,10 +8,14 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 #include <QToolTip>
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <utility>
 
+#include "vcl/Native.h"
 #include "vcl/ScopedValue.h"
 #include "vcl/qt/EditorLayout.h"
 #include "vcl/qt/LongCommand.h"
@@ -27,10 +31,31 @@ QString Storable(QString text) {
 
 namespace {
 
+// The toolkit reads a page of a hundred thousand spans in seconds, in one call: it reads on a
+// thread of its own, in a document of that thread's until it is whole, while the window
+// answers.
+std::unique_ptr<QTextDocument> ReadHtml(const QString& html) {
+  QThread* window = QThread::currentThread();
+  auto reading = std::async(std::launch::async, [&html, window] {
+    auto document = std::make_unique<QTextDocument>();
+    document->setHtml(html);
+    document->moveToThread(window);
+    return document;
+  });
+  while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    native::KeepAnswering();
+  }
+  return reading.get();
+}
+
+// As many spans again go into the editor's document, with the window answering every so many.
 void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
+  constexpr int kBetweenAnswers = 256;
+  int inserted = 0;
   for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
     if (block != source.begin()) cursor.insertBlock(QTextBlockFormat(), cursor.charFormat());
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      if (++inserted % kBetweenAnswers == 0) native::KeepAnswering();
       const QTextCharFormat format = fragment.fragment().charFormat();
       if (format.isImageFormat()) continue;
       cursor.insertText(Storable(fragment.fragment().text()), format);
@@ -162,12 +187,11 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
     paste_.Start(text);
     return;
   }
+  const std::unique_ptr<QTextDocument> page = rich ? ReadHtml(text) : nullptr;
   QTextCursor cursor = textCursor();
   cursor.beginEditBlock();
-  if (rich) {
-    QTextDocument pasted;
-    pasted.setHtml(text);
-    InsertFlattened(cursor, pasted);
+  if (page) {
+    InsertFlattened(cursor, *page);
   } else {
     cursor.insertText(Storable(text));
   }

@@ -118,6 +118,8 @@ QMenuBar* MakeMenuBar(const std::vector<MenuBarMenu>& menus, Events& events) {
         action->setShortcut(qt::ToQKeySequence(item.shortcut));
       }
       QObject::connect(action, &QAction::triggered, bar, [&events, m, i] {
+        if (qt::LongCommand::Running()) return;
+        const qt::LongCommand command;
         events.MenuItemChosen(static_cast<int>(m), static_cast<int>(i));
       });
       actions.push_back(action);
