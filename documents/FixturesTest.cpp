@@ -1,9 +1,10 @@
-// Documents made by LibreOffice and pandoc (fixtures/make-fixtures.sh), with Latin letters
+// Documents made by LibreOffice and pandoc (testdata/make-fixtures.sh), with Latin letters
 // planted in Russian words: each read as a reader sees it, and fixed in exactly those letters.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -123,82 +124,74 @@ TEST_P(Fixtures, FixChangesThePlantedLettersOnly) {
 }
 
 const std::vector<Planted> kLibreOfficeHtml = {
-    {1, 1, "Зaголовок", "Заголовок"}, {3, 12, "кoмпании", "компании"},
-    {4, 1, "Крaткость", "Краткость"}, {4, 32, "pаper", "paper"},
-    {5, 7, "мaшина", "машина"},       {7, 9, "стoл", "стол"},
-    {11, 8, "сноскa", "сноска"},      {12, 8, "пoдвал", "подвал"},
+    {1, 9, "кoлонтитул", "колонтитул"}, {2, 1, "Глaва", "Глава"},    {3, 6, "кoмпания", "компания"},
+    {3, 37, "Крaткость", "Краткость"},  {4, 1, "пеpвый", "первый"},  {6, 1, "ячeйка", "ячейка"},
+    {11, 8, "сноскa", "сноска"},        {12, 8, "пoдвал", "подвал"},
 };
 
+std::string NameOf(const ::testing::TestParamInfo<FixtureCase>& row) {
+  std::string name = row.param.file;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Rtf, Fixtures,
-                         ::testing::Values(FixtureCase{"planted.rtf",
+                         ::testing::Values(FixtureCase{"libreoffice.rtf",
                                                        Format::Rtf,
-                                                       {{1, 1, "Зaголовок", "Заголовок"},
+                                                       {{1, 9, "кoлонтитул", "колонтитул"},
                                                         {2, 8, "пoдвал", "подвал"},
-                                                        {4, 12, "кoмпании", "компании"},
-                                                        {5, 1, "Крaткость", "Краткость"},
-                                                        {5, 31, "pаper", "paper"},
-                                                        {6, 8, "сноскa", "сноска"},
-                                                        {7, 7, "мaшина", "машина"},
-                                                        {9, 9, "стoл", "стол"},
-                                                        {12, 5, "кoмментарий", "комментарий"},
-                                                        {13, 9, "рамкe", "рамке"}}},
-                                           FixtureCase{"planted-pandoc.rtf",
+                                                        {3, 1, "Глaва", "Глава"},
+                                                        {4, 6, "кoмпания", "компания"},
+                                                        {4, 37, "Крaткость", "Краткость"},
+                                                        {5, 8, "сноскa", "сноска"},
+                                                        {6, 5, "замечаниe", "замечание"},
+                                                        {7, 1, "пеpвый", "первый"},
+                                                        {9, 1, "ячeйка", "ячейка"},
+                                                        {12, 1, "Нaдпись", "Надпись"},
+                                                        {13, 1, "Описаниe", "Описание"}}},
+                                           FixtureCase{"pandoc.rtf",
                                                        Format::Rtf,
-                                                       {{1, 9, "рaботе", "работе"},
-                                                        {4, 12, "кoмпании", "компании"},
-                                                        {5, 1, "Крaткость", "Краткость"},
-                                                        {5, 31, "pаper", "paper"},
-                                                        {6, 8, "сноскa", "сноска"},
-                                                        {7, 9, "мaшина", "машина"},
-                                                        {9, 9, "стoл", "стол"}}}),
-                         [](const ::testing::TestParamInfo<FixtureCase>& row) {
-                           return std::to_string(row.index);
-                         });
+                                                       {{1, 1, "Глaва", "Глава"},
+                                                        {2, 7, "вcё", "всё"},
+                                                        {2, 27, "Крaткостью", "Краткостью"},
+                                                        {3, 8, "сноскa", "сноска"},
+                                                        {4, 3, "пеpвый", "первый"},
+                                                        {8, 1, "ячeйка", "ячейка"}}}),
+                         NameOf);
 
 #ifndef _WIN32
 INSTANTIATE_TEST_SUITE_P(
     Html, Fixtures,
-    ::testing::Values(FixtureCase{"planted.html", Format::Html, kLibreOfficeHtml},
-                      FixtureCase{"planted-windows-1251.html", Format::Html, kLibreOfficeHtml},
-                      FixtureCase{"planted-koi8-r.html",
+    ::testing::Values(FixtureCase{"libreoffice.html", Format::Html, kLibreOfficeHtml},
+                      FixtureCase{"libreoffice-windows-1251.html", Format::Html, kLibreOfficeHtml},
+                      FixtureCase{"libreoffice-koi8-r.html", Format::Html, kLibreOfficeHtml},
+                      FixtureCase{"pandoc.html",
                                   Format::Html,
-                                  {{1, 1, "Зaголовок", "Заголовок"},
-                                   {3, 12, "кoмпании", "компании"},
-                                   {4, 1, "Крaткость", "Краткость"},
-                                   {4, 33, "pаper", "paper"},
-                                   {5, 7, "мaшина", "машина"},
-                                   {7, 9, "стoл", "стол"},
-                                   {11, 8, "сноскa", "сноска"},
-                                   {12, 8, "пoдвал", "подвал"}}},
-                      FixtureCase{"planted-pandoc.html",
-                                  Format::Html,
-                                  {{1, 9, "рaботе", "работе"},
-                                   {2, 9, "рaботе", "работе"},
-                                   {4, 12, "кoмпании", "компании"},
-                                   {5, 1, "Крaткость", "Краткость"},
-                                   {5, 32, "pаper", "paper"},
-                                   {6, 7, "мaшина", "машина"},
-                                   {8, 9, "стoл", "стол"},
-                                   {12, 9, "сoбаки", "собаки"},
-                                   {13, 9, "сoбаки", "собаки"},
-                                   {14, 7, "сноскa", "сноска"}}}),
-    [](const ::testing::TestParamInfo<FixtureCase>& row) { return std::to_string(row.index); });
+                                  {{2, 1, "Глaва", "Глава"},
+                                   {3, 7, "вcё", "всё"},
+                                   {3, 27, "Крaткостью", "Краткостью"},
+                                   {4, 1, "пеpвый", "первый"},
+                                   {8, 1, "ячeйка", "ячейка"},
+                                   {10, 1, "Описаниe", "Описание"},
+                                   {11, 1, "Описаниe", "Описание"},
+                                   {13, 7, "сноскa", "сноска"}}}),
+    NameOf);
 
 INSTANTIATE_TEST_SUITE_P(Pdf, Fixtures,
-                         ::testing::Values(FixtureCase{"planted.pdf",
+                         ::testing::Values(FixtureCase{"libreoffice.pdf",
                                                        Format::Pdf,
-                                                       {{1, 1, "Зaголовок", "Заголовок"},
-                                                        {3, 12, "кoмпании", "компании"},
-                                                        {4, 1, "Крaткость", "Краткость"},
-                                                        {4, 32, "pаper", "paper"},
-                                                        {5, 9, "мaшина", "машина"},
-                                                        {7, 9, "стoл", "стол"},
-                                                        {10, 9, "рамкe", "рамке"},
-                                                        {13, 7, "сноскa", "сноска"},
-                                                        {14, 8, "пoдвал", "подвал"}}}),
-                         [](const ::testing::TestParamInfo<FixtureCase>& row) {
-                           return std::to_string(row.index);
-                         });
+                                                       {{1, 9, "кoлонтитул", "колонтитул"},
+                                                        {2, 1, "Глaва", "Глава"},
+                                                        {3, 6, "кoмпания", "компания"},
+                                                        {3, 37, "Крaткость", "Краткость"},
+                                                        {4, 3, "пеpвый", "первый"},
+                                                        {6, 1, "ячeйка", "ячейка"},
+                                                        {8, 1, "Нaдпись", "Надпись"},
+                                                        {12, 7, "сноскa", "сноска"},
+                                                        {13, 8, "пoдвал", "подвал"}}}),
+                         NameOf);
 #endif
 
 }  // namespace

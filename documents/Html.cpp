@@ -3,6 +3,8 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -54,16 +56,58 @@ bool IsAlphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+// What gumbo decodes a stretch of source to, in text or in an attribute's value: its own
+// table of references, asked once for each distinct stretch of a page.
+class ReferenceDecoder {
+ public:
+  std::u32string Decoded(std::string_view fragment, bool inAttribute) {
+    std::string key(inAttribute ? "a" : "t");
+    key += fragment;
+    const auto known = decoded_.find(key);
+    if (known != decoded_.end()) return known->second;
+    std::u32string decoded;
+    const std::string page =
+        inAttribute ? "<img alt=\"" + std::string(fragment) + "\">" : "<p>" + std::string(fragment);
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+    const std::string_view utf8 = DecodedIn(*output->root, inAttribute);
+    for (std::size_t i = 0; i < utf8.size();) decoded += NextChar(utf8, i);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return decoded_.emplace(std::move(key), std::move(decoded)).first->second;
+  }
+
+ private:
+  // The text of the first text node, or the first alt, under node.
+  static std::string_view DecodedIn(const GumboNode& node, bool inAttribute) {
+    std::vector<const GumboNode*> nodes{&node};
+    while (!nodes.empty()) {
+      const GumboNode* next = nodes.back();
+      nodes.pop_back();
+      if (next->type == GUMBO_NODE_TEXT && !inAttribute) return next->v.text.text;
+      if (next->type != GUMBO_NODE_ELEMENT) continue;
+      const GumboAttribute* alt = gumbo_get_attribute(&next->v.element.attributes, "alt");
+      if (alt != nullptr && inAttribute) return alt->value;
+      const GumboVector& children = next->v.element.children;
+      for (unsigned i = children.length; i > 0; --i) {
+        nodes.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+      }
+    }
+    return {};
+  }
+
+  std::map<std::string, std::u32string, std::less<>> decoded_;
+};
 
 // Matches the source of a text node or attribute value with gumbo's decoding of it: a
 // character reference, a CR LF or a NUL in the source is one character or none in the decoding.
 class Aligner {
  public:
-  Aligner(std::string_view source, std::size_t offset, std::string_view decoded)
-      : source_(source), offset_(offset), decoded_(decoded) {}
+  Aligner(std::string_view source, std::size_t offset, std::string_view decoded, bool inAttribute,
+          ReferenceDecoder& references)
+      : source_(source),
+        offset_(offset),
+        decoded_(decoded),
+        inAttribute_(inAttribute),
+        references_(references) {}
 
   std::vector<SourceChar> Run() {
     while (j_ < decoded_.size()) {
@@ -73,12 +117,6 @@ class Aligner {
   }
 
  private:
-  struct Reference {
-    std::size_t end;
-    std::size_t chars;  // how many characters it decodes to; 0 for a literal &
-    Form form;
-  };
-
   bool Step() {
     const char s = source_[i_];
     if (s == '&') return TakeReference();
@@ -122,81 +160,46 @@ class Aligner {
     chars_.push_back(added);
   }
 
-  // The candidates for what the & at i_ starts, most likely first: gumbo's table of names
-  // is not ours, so a name's end is where the source and the decoding agree again.
-  std::vector<Reference> Candidates() const {
-    std::vector<Reference> candidates;
-    std::size_t at = i_ + 1;
-    if (at < source_.size() && source_[at] == '#') {
-      ++at;
-      const bool hex = at < source_.size() && (source_[at] == 'x' || source_[at] == 'X');
-      if (hex) ++at;
-      const std::size_t digits = at;
-      while (at < source_.size() &&
-             (hex ? IsHexDigit(source_[at]) : source_[at] >= '0' && source_[at] <= '9')) {
-        ++at;
-      }
-      if (at > digits) {
-        if (at < source_.size() && source_[at] == ';') ++at;
-        candidates.push_back({at, 1, hex ? Form::Hex : Form::Decimal});
-      }
-    } else {
-      while (at < source_.size() && IsAlphanumeric(source_[at])) ++at;
-      if (at < source_.size() && source_[at] == ';') {
-        candidates.push_back({at + 1, 1, Form::Named});
-        candidates.push_back({at + 1, 2, Form::Named});
-      }
-      for (; at > i_ + 1; --at) {
-        candidates.push_back({at, 1, Form::Named});
-        candidates.push_back({at, 2, Form::Named});
-      }
+  // The & at i_ and what may belong to a reference after it: a # and letters and digits, a
+  // semicolon, and in an attribute the = that keeps a name without one from being read.
+  std::string_view Fragment() const {
+    constexpr std::size_t kLongestName = 40;
+    std::size_t end = i_ + 1;
+    if (end < source_.size() && source_[end] == '#') ++end;
+    while (end < source_.size() && end - i_ < kLongestName && IsAlphanumeric(source_[end])) ++end;
+    if (end < source_.size() && (source_[end] == ';' || (inAttribute_ && source_[end] == '='))) {
+      ++end;
     }
-    candidates.push_back({i_ + 1, 0, Form::Literal});
-    return candidates;
+    return source_.substr(i_, end - i_);
   }
 
+  // The fragment decoded is the reference's characters and then the rest of the fragment as it
+  // is written: what the two end with alike is no part of the reference.
   bool TakeReference() {
-    for (const Reference& reference : Candidates()) {
-      std::vector<char32_t> decoded;
-      std::size_t after = j_;
-      for (std::size_t k = 0; k < std::max<std::size_t>(reference.chars, 1); ++k) {
-        if (after >= decoded_.size()) break;
-        decoded.push_back(NextChar(decoded_, after));
-      }
-      const bool fits =
-          decoded.size() == std::max<std::size_t>(reference.chars, 1) &&
-          (reference.chars > 0 ? !LeftAsWritten(reference, decoded[0]) : decoded[0] == '&') &&
-          AgreeFrom(reference.end, after);
-      if (!fits) continue;
-      const std::size_t begin = i_;
-      i_ = reference.end;
-      j_ = after;
-      // Two characters of one reference cannot be changed apart.
-      const Form form = decoded.size() == 1 ? reference.form : Form::None;
-      for (const char32_t c : decoded) Add(c, begin, form);
-      return true;
+    const std::string_view fragment = Fragment();
+    const std::u32string decoded = references_.Decoded(fragment, inAttribute_);
+    std::size_t same = 0;
+    while (same < decoded.size() && same < fragment.size() &&
+           decoded[decoded.size() - 1 - same] ==
+               static_cast<unsigned char>(fragment[fragment.size() - 1 - same])) {
+      ++same;
     }
-    return false;
-  }
-
-  // Whether a name gumbo decoded as & is in fact left as it was: only &amp; is an ampersand.
-  bool LeftAsWritten(const Reference& reference, char32_t first) const {
-    if (first != '&' || reference.form != Form::Named) return false;
-    std::string_view name = source_.substr(i_ + 1, reference.end - i_ - 1);
-    if (name.ends_with(';')) name.remove_suffix(1);
-    return name != "amp" && name != "AMP";
-  }
-
-  // Whether the source from `from` reads as the decoding from `decodedFrom`, up to the next
-  // character that gumbo may have changed.
-  bool AgreeFrom(std::size_t from, std::size_t decodedFrom) const {
-    for (std::size_t k = 0; k < 16; ++k) {
-      const std::size_t a = from + k;
-      const std::size_t b = decodedFrom + k;
-      if (a == source_.size()) return b == decoded_.size();
-      if (source_[a] == '&' || source_[a] == '\r' || source_[a] == '\0') return true;
-      if (b == decoded_.size() || source_[a] != decoded_[b]) return false;
+    const std::size_t written = fragment.size() - same;
+    if (written == 0) return TakeDecoded(u'&', i_++, Form::Literal);
+    const std::u32string characters = decoded.substr(0, decoded.size() - same);
+    std::size_t after = j_;
+    for (const char32_t c : characters) {
+      if (after >= decoded_.size() || NextChar(decoded_, after) != c) return false;
     }
+    const std::size_t begin = i_;
+    i_ += written;
+    j_ = after;
+    const Form form = fragment.size() > 1 && fragment[1] != '#' ? Form::Named
+                      : fragment.size() > 2 && (fragment[2] == 'x' || fragment[2] == 'X')
+                          ? Form::Hex
+                          : Form::Decimal;
+    // Two characters of one reference cannot be changed apart.
+    for (const char32_t c : characters) Add(c, begin, characters.size() == 1 ? form : Form::None);
     return true;
   }
 
@@ -207,6 +210,8 @@ class Aligner {
   std::string_view source_;
   std::size_t offset_;
   std::string_view decoded_;
+  bool inAttribute_;
+  ReferenceDecoder& references_;
   std::size_t i_ = 0;
   std::size_t j_ = 0;
   std::vector<SourceChar> chars_;
@@ -315,7 +320,9 @@ class TextBuilder {
   void AddText(const GumboText& text) {
     const std::size_t offset = static_cast<std::size_t>(text.original_text.data - buffer_);
     const std::string_view source(text.original_text.data, text.original_text.length);
-    for (const SourceChar& c : Aligner(source, offset, text.text).Run()) Add(c);
+    for (const SourceChar& c : Aligner(source, offset, text.text, false, references_).Run()) {
+      Add(c);
+    }
   }
 
   void AddAlt(const GumboNode& image) {
@@ -329,7 +336,9 @@ class TextBuilder {
     }
     const int preformatted = std::exchange(preformatted_, 0);
     EndLine(false);
-    for (const SourceChar& c : Aligner(source, offset, alt->value).Run()) Add(c);
+    for (const SourceChar& c : Aligner(source, offset, alt->value, true, references_).Run()) {
+      Add(c);
+    }
     EndLine(false);
     preformatted_ = preformatted;
   }
@@ -370,6 +379,7 @@ class TextBuilder {
 
   const char* buffer_;
   const html::Utf8Page& page_;
+  ReferenceDecoder references_;
   Piece piece_;
   std::size_t lineStart_ = 0;
   std::optional<Unit> space_;  // the first of the spaces since the last character

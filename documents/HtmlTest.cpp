@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"references_are_letters",
                  "<p>&#1082;&#x43E;&#X422; &eacute;&amp;&lt; &copy2024 &acy;&nosuch;</p>",
                  "коТ é&< ©2024 а&nosuch;\n"},
+        TextCase{"legacy_reference_before_another", "<p>&eacute2&amp;&notit;</p>", "é2&¬it;\n"},
+        TextCase{"legacy_references_in_an_attribute", "<img alt='&notit; &not=x &copy2 &copy.'>",
+                 "&notit; &not=x &copy2 ©.\n"},
         TextCase{"title_then_body_and_no_scripts",
                  "<html><head><title>Заглавие</title><style>p{}</style><script>var a;</script>"
                  "</head><body><!-- note -->текст</body></html>",

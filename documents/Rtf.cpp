@@ -289,7 +289,7 @@ class Reader {
     }
     if (Contains(kStories, word)) {
       StartStory();
-    } else if (word == "shpinst" || word == "pict") {
+    } else if (word == "shpinst" || word == "shppict" || word == "pict") {
       group.destination = Destination::Properties;
     } else if (word == "fonttbl") {
       group.destination = Destination::FontTable;
