@@ -121,6 +121,7 @@ std::unique_ptr<DocumentPage> RichTextEdit::Show(std::unique_ptr<DocumentPage> p
     setDocument(&document);
     layout.KeepLinear();
   }
+  native::KeepAnswering();
   shown_->Copy().OnEdit(edited_);
   QObject::connect(&document, &QTextDocument::contentsChange, this, [this] {
     if (!stepping_) history_.Edited();
@@ -141,6 +142,11 @@ void RichTextEdit::Write(const std::function<void(QTextDocument&)>& write) {
   document.setUndoRedoEnabled(true);
   const std::size_t textBytes = page->TextBytes();
   history_.Written(Show(std::move(page)), textBytes);
+}
+
+void RichTextEdit::ChangeFormats(const std::function<void()>& edit) {
+  const ContentCopy::FormatsOnly formatsOnly(shown_->Copy());
+  edit();
 }
 
 void RichTextEdit::AfterWrite(const std::function<void()>& edit) {
