@@ -73,7 +73,7 @@ bench-windows: deps
 # in an optimised build of their own; what they find new is kept in FUZZ_BUILD/corpus, never in
 # the repository.
 FUZZ_SECONDS ?= 300
-FUZZ_TARGETS = letters words editor documents
+FUZZ_TARGETS = letters words editor documents rtf html
 FUZZ_BUILD ?= $(BUILD)/fuzz
 fuzz: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++ \

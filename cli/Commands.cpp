@@ -704,7 +704,8 @@ class Commands {
     EditFile(name, file.get(), editor, stdout, StandardOutput());
   }
 
-  // A file with nothing to edit is left as it was, not written again.
+  // A file with nothing to edit is left as it was, not written again; one changed is named, with
+  // how many words (or letters) changed, unless --quiet.
   void EditInPlace(const std::string& name, Editor& editor) {
     Replacement replacement(name);
     std::size_t edited = 0;
@@ -716,6 +717,7 @@ class Commands {
     }
     if (edited == 0) return;
     replacement.Commit();
+    if (request_.quiet) return;
     const std::string_view done =
         request_.command == "fix"
             ? TrPlural("{}: {} word fixed", "{}: {} words fixed", edited)

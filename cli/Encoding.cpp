@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "cli/Messages.h"
+#include "cli/Utf8Prefix.h"
 #include "lookalike/Alphabets.h"
 
 namespace cli {
@@ -444,7 +445,8 @@ void Encoding::DecodeChecked(std::string_view bytes, char16_t* text, std::size_t
 std::size_t Encoding::Validate(std::string_view bytes, bool atEnd, std::size_t offset) const {
   if (kind_ == Kind::Utf8) {
     char16_t* nowhere = nullptr;
-    return ReadUtf8<false>(bytes, atEnd, offset, nowhere);
+    const std::size_t proven = ValidUtf8Prefix(bytes);
+    return proven + ReadUtf8<false>(bytes.substr(proven), atEnd, offset + proven, nowhere);
   }
   std::u16string scratch(bytes.size(), u'\0');
   std::size_t length = 0;

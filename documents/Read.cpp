@@ -41,9 +41,11 @@ std::unique_ptr<Document> Read(Format format, std::string bytes) {
     case Format::Fb2:
       return ReadFb2(std::move(bytes));
     case Format::Rtf:
+      return ReadRtf(std::move(bytes));
     case Format::Html:
+      return ReadHtml(std::move(bytes));
     case Format::Pdf:
-      break;
+      return ReadPdf(std::move(bytes));
   }
   throw DocumentError("документы формата " + std::string(NameOf(format)) + " эта версия не читает");
 }

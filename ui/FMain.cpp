@@ -111,9 +111,37 @@ void TfrmMain::CreateMenu() {
         {u"Сохранить как…", none, {}, [this](TObject*) { openedFile->SaveAs(); }},
         {},
         {u"Выход", none, {}, [this](TObject*) { Close(); }}}},
+      {u"Правка", EditingItems()},
       {u"Слова", mixedWords->MenuItems()},
       {u"Справка", {{u"О программе", none, {}, [this](TObject*) { ShowAbout(); }}}},
   });
+}
+
+// The editor's own commands, which answer their keys themselves.
+std::vector<TMenuItem> TfrmMain::EditingItems() {
+  using native::EditingCommand;
+  const struct {
+    const char16_t* caption;
+    TShortCut keys;
+    EditingCommand command;
+    bool separatorBefore;
+  } kItems[] = {
+      {u"Отменить", {'Z', true}, EditingCommand::Undo, false},
+      {u"Повторить", {'Y', true}, EditingCommand::Redo, false},
+      {u"Вырезать", {'X', true}, EditingCommand::Cut, true},
+      {u"Копировать", {'C', true}, EditingCommand::Copy, false},
+      {u"Вставить", {'V', true}, EditingCommand::Paste, false},
+      {u"Удалить", {kKeyDelete}, EditingCommand::Delete, false},
+      {u"Выделить всё", {'A', true}, EditingCommand::SelectAll, true},
+  };
+  std::vector<TMenuItem> items;
+  for (const auto& item : kItems) {
+    if (item.separatorBefore) items.emplace_back();
+    const EditingCommand command = item.command;
+    items.push_back({item.caption, item.keys, [this, command] { return reMain->CanRun(command); },
+                     [this, command](TObject*) { reMain->Run(command); }, true});
+  }
+  return items;
 }
 
 void TfrmMain::ShowAbout() {

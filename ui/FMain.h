@@ -48,6 +48,7 @@ class TfrmMain : public vcl::TForm {
   void ShowLatCount();
   void CreateMixedCount();
   void CreateMenu();
+  std::vector<vcl::TMenuItem> EditingItems();
   void ShowAbout();
 };
 

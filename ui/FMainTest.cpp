@@ -529,6 +529,25 @@ TEST_F(MainWindow, TheMenuBarOffersTheFileAndWordCommandsWithTheirKeys) {
   EXPECT_EQ(file[1].shortcut, u"Ctrl+S");
 }
 
+// «Правка» runs the editor's own commands, as its context menu does.
+TEST_F(MainWindow, TheEditMenuRunsTheEditorsOwnCommands) {
+  Paste(u"Мой кoт");
+  const std::vector<user::MenuItem> edit = user::MenuBarItems(*form, u"Правка");
+  ASSERT_EQ(edit.size(), 7u);
+  EXPECT_EQ(edit[5].shortcut, u"Del");
+  EXPECT_FALSE(edit[3].enabled);  // nothing selected to copy
+  EXPECT_TRUE(edit[6].enabled);
+  user::ChooseFromMenuBar(*form, u"Слова", u"Исправить смешанные слова");
+  user::ChooseFromMenuBar(*form, u"Правка", u"Отменить");
+  EXPECT_EQ(form->reMain->Text(), u"Мой кoт");
+  user::ChooseFromMenuBar(*form, u"Правка", u"Выделить всё");
+  EXPECT_EQ(form->reMain->SelLength(), 7);
+  user::ChooseFromMenuBar(*form, u"Правка", u"Копировать");
+  EXPECT_EQ(user::ClipboardText(), u"Мой кoт");
+  user::ChooseFromMenuBar(*form, u"Правка", u"Удалить");
+  EXPECT_EQ(form->reMain->Text(), u"");
+}
+
 // A file in the form it came in: the encoding, the byte order mark and the line ends; the word
 // fix changes its letters only, and the title tells the file and whether it has changes.
 class MainWindowWithFiles : public MainWindow {

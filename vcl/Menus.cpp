@@ -9,7 +9,9 @@ String ShortCutToText(const TShortCut& shortcut) {
   String text;
   if (shortcut.ctrl) text += u"Ctrl+";
   if (shortcut.shift) text += u"Shift+";
-  if (shortcut.key >= kKeyF1 && shortcut.key < kKeyF1 + 24) {
+  if (shortcut.key == kKeyDelete) {
+    text += u"Del";
+  } else if (shortcut.key >= kKeyF1 && shortcut.key < kKeyF1 + 24) {
     const std::string number = std::to_string(shortcut.key - kKeyF1 + 1);
     text += u'F';
     text.append(number.begin(), number.end());

@@ -14,6 +14,7 @@ namespace vcl {
 // Keys are numbered as Windows numbers its virtual keys: a letter key by its capital letter,
 // F1 to F12 from kKeyF1 on.
 constexpr std::uint16_t kKeyF1 = 0x70;
+constexpr std::uint16_t kKeyDelete = 0x2E;
 
 struct TShortCut {
   std::uint16_t key = 0;

@@ -115,6 +115,8 @@ struct CharacterReplacement {
   String text;
 };
 
+enum class EditingCommand { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };
+
 // The editor's content in its own positions: a paragraph break is one position, the
 // character ParagraphBreak(); everything else is UTF-16 as written.
 class Editor : public Control {
@@ -149,6 +151,9 @@ class Editor : public Control {
   virtual void SetVerticalScrollBar(bool asNeeded) = 0;
   // Forgets every undo and redo step so far.
   virtual void ClearUndo() = 0;
+  // The editor's own commands, as its context menu offers them.
+  virtual bool EditingCommandEnabled(EditingCommand command) = 0;
+  virtual void RunEditingCommand(EditingCommand command) = 0;
 };
 
 enum class Kind { Panel, Label, Button, Bevel };

@@ -269,6 +269,12 @@ void TRichEdit::EndUpdate() {
   RaiseChange();
 }
 
+bool TRichEdit::CanRun(native::EditingCommand command) {
+  return Editor().EditingCommandEnabled(command);
+}
+
+void TRichEdit::Run(native::EditingCommand command) { Editor().RunEditingCommand(command); }
+
 void TRichEdit::ClearUndo() {
   ApplyPendingColours();
   Editor().ClearUndo();

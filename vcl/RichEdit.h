@@ -93,6 +93,9 @@ class TRichEdit : public TWinControl {
 
   // Forgets every step that undo could take back or redo bring again.
   void ClearUndo();
+  // The editor's own commands (undo, the clipboard, select all), as its context menu runs them.
+  bool CanRun(native::EditingCommand command);
+  void Run(native::EditingCommand command);
 
   // Colours sorted, disjoint stretches of the text and nothing else of their format, as one
   // undo step. The caret, the selection and the scroll position stay. Not while the lines

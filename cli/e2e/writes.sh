@@ -69,6 +69,10 @@ grep -q '^first.txt: исправлено 1 слово$' <<<"$reported" &&
   grep -q '^last.txt: исправлено 1 слово$' <<<"$reported" && grep -q 'bad.txt.*байт 6' <<<"$reported" ||
   fail "fix --in-place of three files reported: $reported"
 expect_file out ''
+cp mixed.txt quiet.txt
+run 0 fix --in-place --quiet quiet.txt
+expect_file quiet.txt "$fixed"
+expect_file err ''
 
 # A file with other hard links is refused: a new file in its place would split it from them.
 cp mixed.txt linked.txt

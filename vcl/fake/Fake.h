@@ -90,6 +90,8 @@ class FakeEditor : public Fake<native::Editor> {
   }
   void SetVerticalScrollBar(bool asNeeded) override { scrollBar = asNeeded; }
   void ClearUndo() override {}  // it keeps no undo steps
+  bool EditingCommandEnabled(native::EditingCommand) override { return true; }
+  void RunEditingCommand(native::EditingCommand command) override { ran.push_back(command); }
 
   // What the user does: replaces the selection with text typed or pasted.
   void Type(const String& text);
@@ -109,6 +111,7 @@ class FakeEditor : public Fake<native::Editor> {
   std::vector<Step> colourSteps;  // every ApplyColours, in order
   int replaceSteps = 0;           // how many ReplaceCharacters
   std::vector<native::MenuCommand> commands;
+  std::vector<native::EditingCommand> ran;  // every editing command, in order
   // When set, the next ApplyColours throws std::runtime_error with this message, and clears it.
   std::string failColoursWith;
 

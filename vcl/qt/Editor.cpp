@@ -281,6 +281,10 @@ class QtEditor : public QtControl<Editor> {
   }
 
   void ClearUndo() override { Edit()->ClearUndo(); }
+  bool EditingCommandEnabled(EditingCommand command) override {
+    return Edit()->EditingCommandEnabled(command);
+  }
+  void RunEditingCommand(EditingCommand command) override { Edit()->RunEditingCommand(command); }
 
  private:
   qt::RichTextEdit* Edit() const { return static_cast<qt::RichTextEdit*>(Widget()); }

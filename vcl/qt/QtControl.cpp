@@ -43,7 +43,8 @@ QFont ToQFont(const TFont& font) {
 }
 
 QKeySequence ToQKeySequence(const TShortCut& shortcut) {
-  const auto key = shortcut.key >= kKeyF1 && shortcut.key < kKeyF1 + 24
+  const auto key = shortcut.key == kKeyDelete ? Qt::Key_Delete
+                   : shortcut.key >= kKeyF1 && shortcut.key < kKeyF1 + 24
                        ? Qt::Key_F1 + (shortcut.key - kKeyF1)
                        : static_cast<int>(shortcut.key);
   Qt::KeyboardModifiers modifiers;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <utility>
 
 #include "vcl/Native.h"
@@ -225,18 +226,22 @@ void RichTextEdit::dropEvent(QDropEvent* event) {
 }
 
 void RichTextEdit::Undo() {
-  if (LongCommand::Running()) return;
-  const LongCommand command;
-  const ScopedValue step(stepping_, true);
-  history_.Undo(*this);
-  ensureCursorVisible();
+  if (!LongCommand::Running()) TakeStep(false);
 }
 
 void RichTextEdit::Redo() {
-  if (LongCommand::Running()) return;
+  if (!LongCommand::Running()) TakeStep(true);
+}
+
+// A step of the history back or forward: a command of its own, or part of the one that runs it.
+void RichTextEdit::TakeStep(bool forward) {
   const LongCommand command;
   const ScopedValue step(stepping_, true);
-  history_.Redo(*this);
+  if (forward) {
+    history_.Redo(*this);
+  } else {
+    history_.Undo(*this);
+  }
   ensureCursorVisible();
 }
 
@@ -247,6 +252,50 @@ void RichTextEdit::RedoInPage() { redo(); }
 
 std::unique_ptr<UndoPage> RichTextEdit::ShowPage(std::unique_ptr<UndoPage> page) {
   return Show(std::unique_ptr<DocumentPage>(static_cast<DocumentPage*>(page.release())));
+}
+
+namespace {
+
+// The names Qt gives the actions of its standard context menu.
+const char* ActionName(native::EditingCommand command) {
+  switch (command) {
+    case native::EditingCommand::Undo:
+      return "edit-undo";
+    case native::EditingCommand::Redo:
+      return "edit-redo";
+    case native::EditingCommand::Cut:
+      return "edit-cut";
+    case native::EditingCommand::Copy:
+      return "edit-copy";
+    case native::EditingCommand::Paste:
+      return "edit-paste";
+    case native::EditingCommand::Delete:
+      return "edit-delete";
+    case native::EditingCommand::SelectAll:
+      break;
+  }
+  return "select-all";
+}
+
+}  // namespace
+
+bool RichTextEdit::EditingCommandEnabled(native::EditingCommand command) {
+  const std::unique_ptr<QMenu> menu(ContextMenu());
+  const auto* action = menu->findChild<QAction*>(ActionName(command));
+  return action != nullptr && action->isEnabled();
+}
+
+// The menu bar runs its items as commands: undo and redo are steps of the one that asks.
+void RichTextEdit::RunEditingCommand(native::EditingCommand command) {
+  const bool step =
+      command == native::EditingCommand::Undo || command == native::EditingCommand::Redo;
+  if (step) {
+    if (EditingCommandEnabled(command)) TakeStep(command == native::EditingCommand::Redo);
+    return;
+  }
+  const std::unique_ptr<QMenu> menu(ContextMenu());
+  auto* action = menu->findChild<QAction*>(ActionName(command));
+  if (action != nullptr && action->isEnabled()) action->trigger();
 }
 
 QMenu* RichTextEdit::ContextMenu() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "vcl/Native.h"
 #include "vcl/UndoHistory.h"
 #include "vcl/qt/DocumentPage.h"
 #include "vcl/qt/SlicedPaste.h"
@@ -56,6 +57,9 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   // The toolkit's menu, with Undo and Redo going the same way as Ctrl+Z and Ctrl+Y, and the
   // layer's commands after it.
   QMenu* ContextMenu();
+  // What the context menu offers of the editor's own, run as the menu runs it.
+  bool EditingCommandEnabled(native::EditingCommand command);
+  void RunEditingCommand(native::EditingCommand command);
   // The commands, reported by their index; enabled is asked as the menu opens.
   void SetCommands(std::vector<Command> commands, std::function<void(int)> chosen,
                    std::function<bool(int)> enabled);
@@ -77,6 +81,7 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void TakeStep(bool forward);
   void HideSelectionWhileUnfocused();
   void ShowTheScrollBarAtOnce();
   void TypeInTheAutomaticColour();

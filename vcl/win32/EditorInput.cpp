@@ -174,6 +174,39 @@ void Win32Editor::ShowMenu(LPARAM where) {
   Choose(item);
 }
 
+namespace {
+
+EditorCommand MenuCommandOf(native::EditingCommand command) {
+  switch (command) {
+    case native::EditingCommand::Undo:
+      return kUndo;
+    case native::EditingCommand::Redo:
+      return kRedo;
+    case native::EditingCommand::Cut:
+      return kCut;
+    case native::EditingCommand::Copy:
+      return kCopy;
+    case native::EditingCommand::Paste:
+      return kPaste;
+    case native::EditingCommand::Delete:
+      return kDelete;
+    case native::EditingCommand::SelectAll:
+      break;
+  }
+  return kSelectAll;
+}
+
+}  // namespace
+
+bool Win32Editor::EditingCommandEnabled(native::EditingCommand command) {
+  return EditorCommandEnabled(Handle(), MenuCommandOf(command));
+}
+
+// As the context menu runs it.
+void Win32Editor::RunEditingCommand(native::EditingCommand command) {
+  Choose(MenuCommandOf(command));
+}
+
 void Win32Editor::Choose(UINT item) {
   if (item >= kFirstLayerItem && item < kFirstLayerItem + commands_.size()) {
     RunCommand(static_cast<int>(item - kFirstLayerItem));

@@ -15,7 +15,9 @@ const Item kItems[] = {
     {kSelectAll, L"Выделить всё", true},
 };
 
-bool Enabled(HWND editor, EditorCommand command) {
+}  // namespace
+
+bool EditorCommandEnabled(HWND editor, EditorCommand command) {
   CHARRANGE selection{};
   SendMessageW(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   const bool selected = selection.cpMin != selection.cpMax;
@@ -37,13 +39,11 @@ bool Enabled(HWND editor, EditorCommand command) {
   return false;
 }
 
-}  // namespace
-
 HMENU MakeEditorMenu(HWND editor, const std::vector<LayerItem>& layerItems) {
   HMENU menu = CreatePopupMenu();
   for (const Item& item : kItems) {
     if (item.separatorBefore) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    const UINT state = Enabled(editor, item.command) ? MF_ENABLED : MF_GRAYED;
+    const UINT state = EditorCommandEnabled(editor, item.command) ? MF_ENABLED : MF_GRAYED;
     AppendMenuW(menu, MF_STRING | state, item.command, item.text);
   }
   if (!layerItems.empty()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);

@@ -20,6 +20,7 @@ constexpr UINT kFirstLayerItem = 100;
 
 // The menu for the editor as it is now: items it cannot carry out are greyed.
 HMENU MakeEditorMenu(HWND editor, const std::vector<LayerItem>& layerItems);
+bool EditorCommandEnabled(HWND editor, EditorCommand command);
 void RunEditorCommand(HWND editor, UINT command);
 
 }  // namespace vcl::win32

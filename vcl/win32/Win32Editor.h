@@ -39,6 +39,8 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   void SetCommands(const std::vector<native::MenuCommand>& commands) override;
   void SetVerticalScrollBar(bool asNeeded) override;
   void ClearUndo() override;
+  bool EditingCommandEnabled(native::EditingCommand command) override;
+  void RunEditingCommand(native::EditingCommand command) override;
   void Rescale() override;
 
  private:
