@@ -42,15 +42,20 @@ package: all
 
 # Figures for large texts, measured in Release, each beside its goal and the last release's
 # figure (bench/baseline); see bench/bench.cpp (BENCH_ARGS="--file F") and, for the command
-# line on 100 MB against wc -m, bench/cli.sh.
+# line on 100 MB against wc -m, bench/cli.sh; then how exact the word decisions are, on a corpus
+# made from Debian's Russian texts (bench/accuracy/; its files land in BUILD/bench/accuracy).
 bench:
 	@./scripts/install-deps bench
 	$(CMAKE_CONFIGURE) -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/bench -j $(JOBS) --target lookalike_bench lookalike_letters_bench \
-	  lookalike_app
+	  lookalike_app lookalike_accuracy
 	$(BUILD)/bench/bench/lookalike_bench --baseline bench/baseline $(BENCH_ARGS)
 	$(BUILD)/bench/bench/lookalike_letters_bench
 	bench/cli.sh $(BUILD)/bench/ui/lookalike
+	mkdir -p $(BUILD)/bench/accuracy
+	bench/accuracy/sentences.sh >$(BUILD)/bench/accuracy/sentences.txt
+	$(BUILD)/bench/bench/lookalike_accuracy $(BUILD)/bench/accuracy/sentences.txt \
+	  $(BUILD)/bench/accuracy
 
 # The pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file F"
 # for both) of BENCH_WINDOWS_CHARS characters, side by side, with the longest time the window

@@ -111,17 +111,41 @@ bool FitsCase(char16_t preposition, std::u16string_view word) {
   }
 }
 
-// A line that reads as code: nothing on it is guessed.
+// The line without its `code spans`, which InCode answers for.
+std::u16string WithoutCodeSpans(std::u16string_view line) {
+  std::u16string prose;
+  bool inSpan = false;
+  for (const char16_t c : line) {
+    if (c == u'`') {
+      inSpan = !inSpan;
+    } else if (!inSpan) {
+      prose += c;
+    }
+  }
+  return prose;
+}
+
+// A line that reads as code: nothing on it is guessed. A formula («E = mc2») is no code.
 bool ReadsAsCode(std::u16string_view line) {
-  constexpr std::array<std::u16string_view, 15> kMarks = {u"{",   u"}",  u"=",  u"->", u"::",
+  constexpr std::array<std::u16string_view, 14> kMarks = {u"{",   u"}",  u"==", u"->", u"::",
                                                           u"&&",  u"||", u"/*", u"*/", u"#include",
-                                                          u"();", u"$(", u"<?", u"</", u"/>"};
-  return std::any_of(kMarks.begin(), kMarks.end(), [line](std::u16string_view mark) {
-    return line.find(mark) != std::u16string_view::npos;
+                                                          u"();", u"$(", u"</", u"/>"};
+  const std::u16string prose = WithoutCodeSpans(line);
+  return std::any_of(kMarks.begin(), kMarks.end(), [&prose](std::u16string_view mark) {
+    return prose.find(mark) != std::u16string::npos;
   });
 }
 
+// Conjunctions that no other conjunction stands before: «а и» is no Russian.
+constexpr std::array<std::u16string_view, 5> kConjunctions = {u"и", u"или", u"а", u"но", u"либо"};
+
+bool IsLatinLetter(char16_t c) { return AlphabetOf(c) == Alphabet::Latin; }
+
 bool IsCapital(char16_t c) { return (c >= u'А' && c <= u'Я') || (c >= u'A' && c <= u'Z'); }
+
+bool AllCapitals(std::u16string_view word) {
+  return word.size() > 1 && std::all_of(word.begin(), word.end(), IsCapital);
+}
 
 }  // namespace
 
@@ -147,17 +171,37 @@ bool LineContext::IsRussian(std::size_t w) const {
   return w < words_.size() && words_[w].alphabet == Alphabet::Cyrillic;
 }
 
-// At the line's start, or after a sentence's end: «. A потом». Not after an initial («А. C.»).
-bool LineContext::StartsSentence(std::size_t w) const {
-  const std::u16string_view gap = Gap(w);
-  if (w == 0) return AllIn(gap, u" \t\u00A0«„“—–");
+// What may open a sentence: quotes and dashes, the hyphen of a dialogue («- Y нас»).
+constexpr std::u16string_view kOpening = u" \t\u00A0«„“—–-";
+
+// Whether the gap, after a word, ends its sentence: «.», «!», «?» or «…», after closing quotes
+// or brackets before them, then spaces and what may open the next.
+bool EndsSentence(std::u16string_view gap) {
   if (gap.empty() || !IsSpace(gap.back())) return false;
   std::u16string_view marks = TrimmedSpaces(gap);
-  while (!marks.empty() && IsIn(marks.back(), u"«„“—–")) {
-    marks.remove_suffix(1);
-    marks = TrimmedSpaces(marks);
+  while (!marks.empty() && IsIn(marks.back(), kOpening))
+    marks = TrimmedSpaces(marks.substr(0, marks.size() - 1));
+  while (!marks.empty() && IsIn(marks.front(), u")»\"”’'")) marks.remove_prefix(1);
+  return !marks.empty() && AllIn(marks, u".!?…");
+}
+
+// At the line's start, or after the end of a Russian sentence: «Вот. A потом». Not after an
+// initial («А. C.»), nor after a symbol («ESC ( ! A»).
+bool LineContext::StartsSentence(std::size_t w) const {
+  const std::u16string_view gap = Gap(w);
+  if (w == 0) return AllIn(gap, kOpening);
+  return IsRussian(w - 1) && Word(w - 1).size() > 1 && EndsSentence(gap);
+}
+
+// Whether another one-letter Latin word stands within two words of word w: letters in a row
+// name things («x и y», «между a и c»).
+bool LineContext::AmongLetters(std::size_t w) const {
+  const std::size_t from = w < 2 ? 0 : w - 2;
+  const std::size_t to = std::min(words_.size(), w + 3);
+  for (std::size_t i = from; i < to; ++i) {
+    if (i != w && Word(i).size() == 1 && IsLatinLetter(Word(i)[0])) return true;
   }
-  return !marks.empty() && IsIn(marks.back(), u".!?…") && Word(w - 1).size() > 1;
+  return false;
 }
 
 bool LineContext::Governs(char16_t preposition, std::size_t w) const {
@@ -177,20 +221,24 @@ bool LineContext::Governs(char16_t preposition, std::size_t w) const {
 
 bool LineContext::IsRussianOneLetterWord(std::size_t w, char16_t reading) const {
   const std::size_t next = w + 1;
-  if (InCode(w) || next >= words_.size() || !OnlySpaces(Gap(next))) return false;
+  if (InCode(w) || next >= words_.size() || !OnlySpaces(Gap(next)) || AmongLetters(w)) {
+    return false;
+  }
   const bool capital = IsCapital(reading);
   // After a comma, a semicolon or a dash: «дом, a потом», «exit(3), a также».
   std::u16string_view before = TrimmedSpaces(Gap(w));
   while (!before.empty() && IsIn(before.front(), u")»\"”’'")) before.remove_prefix(1);
   const bool afterComma = w > 0 && !Gap(w).empty() && IsSpace(Gap(w).back()) && !before.empty() &&
-                          AllIn(before, u",;—–");
+                          AllIn(before, u",;—–-");
   const char16_t lowered = Lowered(reading);
   if (lowered == u'а') {
-    if (!IsRussian(next) || IsAny(Lowered(Word(next)), kFunctionWords)) return false;
+    if (!IsRussian(next) || IsAny(Lowered(Word(next)), kConjunctions)) return false;
     return capital ? StartsSentence(w) : afterComma;
   }
-  const bool placed =
-      capital ? StartsSentence(w) : afterComma || (w > 0 && OnlySpaces(Gap(w)) && IsRussian(w - 1));
+  const bool afterRussian = w > 0 && OnlySpaces(Gap(w)) && IsRussian(w - 1);
+  // A capital inside a sentence stands for a preposition only among words in capitals.
+  const bool amongCapitals = afterRussian && AllCapitals(Word(w - 1)) && AllCapitals(Word(next));
+  const bool placed = capital ? StartsSentence(w) || amongCapitals : afterComma || afterRussian;
   return placed && Governs(lowered, next);
 }
 
@@ -198,12 +246,12 @@ bool LineContext::IsRussianWordTypedInLatin(std::size_t w) const {
   if (InCode(w)) return false;
   const std::u16string_view before = Gap(w);
   const std::u16string_view after = Gap(w + 1);
-  const bool cleanBefore = w == 0 ? AllIn(before, u" \t\u00A0«„“—–")
-                                  : !before.empty() && IsIn(before.back(), u" \t\u00A0«„“(");
+  const bool cleanBefore =
+      w == 0 ? AllIn(before, kOpening) : !before.empty() && IsIn(before.back(), u" \t\u00A0«„“(");
   const bool cleanAfter = after.empty() || IsIn(after[0], u" \t\u00A0,;:!?…»“”)") ||
                           (after[0] == u'.' && (after.size() == 1 || IsSpace(after[1])));
   if (!cleanBefore || !cleanAfter) return false;
-  const bool hasBefore = w > 0;
+  const bool hasBefore = w > 0 && !EndsSentence(before);  // a sentence of its own begins
   const bool hasAfter = w + 1 < words_.size();
   if (!hasBefore && !hasAfter) return false;
   const auto fits = [this](bool has, std::size_t i) {

@@ -13,12 +13,16 @@ namespace {
 #include "DictionaryWords.inc"
 
 // The Latin letter of each pair a letter is in, a Greek or fullwidth one by its Latin look-alike;
-// none outside the pairs.
-std::optional<char> SpellingOf(char16_t c) {
-  constexpr std::u16string_view kCyrillic = u"авекмнорстухАВЕКМНОРСТУХ";
-  constexpr std::string_view kLatin = "abekmhopctyxABEKMHOPCTYX";
+// none outside the pairs. Ё is Е, as the Russian dictionary writes it; no English word has it.
+std::optional<char> SpellingOf(Language language, char16_t c) {
+  constexpr std::u16string_view kCyrillic = u"авекмнорстухАВЕКМНОРСТУХёЁëË";
+  constexpr std::string_view kLatin = "abekmhopctyxABEKMHOPCTYXeEeE";
+  constexpr std::size_t kLetterYo = 24;
   const std::size_t at = kCyrillic.find(c);
-  if (at != std::u16string_view::npos) return kLatin[at];
+  if (at != std::u16string_view::npos) {
+    if (at >= kLetterYo && language == Language::English) return std::nullopt;
+    return kLatin[at];
+  }
   const std::u16string_view latin =
       c < 0x80 ? std::u16string_view(&c, 1) : LookalikeIn(Alphabet::Latin, c);
   if (latin.size() != 1 || latin[0] >= 0x80) return std::nullopt;
@@ -56,7 +60,7 @@ std::string Capitalised(std::string word) {
 bool SpellsWordOf(Language language, std::u16string_view word) {
   std::string spelling;
   for (const char16_t c : word) {
-    const std::optional<char> letter = SpellingOf(c);
+    const std::optional<char> letter = SpellingOf(language, c);
     if (!letter) return false;
     spelling += *letter;
   }

@@ -154,20 +154,25 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const
   return true;
 }
 
-// A word in Latin letters only that spells a Russian word letter for letter: «Bce», «caxap»,
-// «CEKCE». Two capitals are too short to tell from an abbreviation («OC», «TB»).
-bool MaySpellRussianInLatin(std::u16string_view text, const Word& word, const CanHold& canHold) {
+// A word in Latin letters, as it stands or as the fix writes it (fixedTo, when it is decided),
+// that spells a Russian word letter for letter: «Bce», «caxap», «CEKCE». Two capitals are too
+// short to tell from an abbreviation («OC», «TB»).
+bool MaySpellRussianInLatin(std::u16string_view text, const Word& word, const CanHold& canHold,
+                            std::optional<Alphabet> fixedTo) {
   const std::size_t latin = word.letters[IndexOf(Alphabet::Latin)];
-  if (latin < 2 || latin != word.Length()) return false;
-  const std::u16string_view letters = TextOf(text, word);
-  if (latin < 3 && AllCapitals(letters)) return false;
+  const std::size_t letters =
+      word.letters[IndexOf(Alphabet::Cyrillic)] + latin + word.letters[IndexOf(Alphabet::Greek)];
+  const bool inLatin = fixedTo ? *fixedTo == Alphabet::Latin : latin == letters;
+  if (!inLatin || letters < 2 || letters != word.Length()) return false;
+  const std::u16string_view spelled = TextOf(text, word);
+  if (letters < 3 && AllCapitals(spelled)) return false;
   return FitsIn(text, word, Alphabet::Cyrillic, canHold) &&
-         SpellsWordOf(Language::Russian, letters);
+         SpellsWordOf(Language::Russian, spelled);
 }
 
 bool NeedsDecision(std::u16string_view text, const Word& word, const CanHold& canHold) {
   return word.Suspect() || IsLoneLatinDouble(text, word) || IsCelsius(text, word) ||
-         MaySpellRussianInLatin(text, word, canHold);
+         MaySpellRussianInLatin(text, word, canHold, std::nullopt);
 }
 
 // Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, a
@@ -304,7 +309,7 @@ class Line {
   bool NeedsNeighbours() const {
     for (std::size_t w = 0; w < words_.size(); ++w) {
       if (outcomes_[w].tied || IsLoneLatinDouble(text_, words_[w]) || IsCelsius(text_, words_[w]) ||
-          MaySpellRussianInLatin(text_, words_[w], canHold_)) {
+          SpellsRussianInLatin(w)) {
         return true;
       }
     }
@@ -356,7 +361,8 @@ class Line {
 
   // A word of look-alikes only, in Cyrillic or Latin, by the words its two readings are: the
   // one that is a word of its language wins; both, the neighbours decide; neither in capitals,
-  // an abbreviation of either («TСР»), it stays. Says whether that settled it.
+  // an abbreviation of either («TСР»), it stays, unless it is long and one letter alone stands
+  // apart («CОКЕТ»). Says whether that settled it.
   bool DecideByDictionary(std::size_t w) {
     const std::u16string_view letters = TextOf(text_, words_[w]);
     const bool russian = SpellsWordOf(Language::Russian, letters);
@@ -371,7 +377,10 @@ class Line {
       outcome.alphabet.reset();
       return true;
     }
-    if (!AllCapitals(letters)) return false;
+    const Word& word = words_[w];
+    const std::size_t fewer =
+        std::min(word.letters[IndexOf(Alphabet::Cyrillic)], word.letters[IndexOf(Alphabet::Latin)]);
+    if (!AllCapitals(letters) || (word.Length() >= 4 && fewer == 1)) return false;
     outcome.alphabet.reset();
     return true;
   }
@@ -417,6 +426,12 @@ class Line {
     return std::nullopt;
   }
 
+  // Whether word w, as the fix writes it, is in Latin letters that spell a Russian word: so
+  // that a word the fix makes Latin («ВPΟC») is read as a second fix would read it.
+  bool SpellsRussianInLatin(std::size_t w) const {
+    return MaySpellRussianInLatin(text_, words_[w], canHold_, outcomes_[w].alphabet);
+  }
+
   void Rewrite(std::size_t w, Alphabet alphabet) {
     outcomes_[w].alphabet = alphabet;
     outcomes_[w].rewritten = true;
@@ -431,9 +446,9 @@ class Line {
     context_.clear();
     for (std::size_t w = 0; w < words_.size(); ++w) {
       const std::u16string_view letters = TextOf(text_, words_[w]);
-      const bool mayBeRussian = IsLoneLatinDouble(text_, words_[w]) ||
-                                (MaySpellRussianInLatin(text_, words_[w], canHold_) &&
-                                 !SpellsWordOf(Language::English, letters));
+      const bool mayBeRussian =
+          IsLoneLatinDouble(text_, words_[w]) ||
+          (SpellsRussianInLatin(w) && !SpellsWordOf(Language::English, letters));
       context_.push_back({words_[w].start, words_[w].end, outcomes_[w].alphabet, mayBeRussian});
     }
     const LineContext line(text_, begin, end, context_);
@@ -469,7 +484,7 @@ class Line {
   // An English reading gives way only for the short words that Russian sentences are full of.
   bool IsRussianTypedInLatin(const LineContext& line, std::size_t w) const {
     const std::u16string_view letters = TextOf(text_, words_[w]);
-    if (!MaySpellRussianInLatin(text_, words_[w], canHold_) || !line.IsRussianWordTypedInLatin(w)) {
+    if (!SpellsRussianInLatin(w) || !line.IsRussianWordTypedInLatin(w)) {
       return false;
     }
     return !SpellsWordOf(Language::English, letters) || IsFunctionWordInLatin(letters);

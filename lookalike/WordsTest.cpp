@@ -78,6 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"lone_latin_before_a_function_word_stays", u"на C и C++", u"на C и C++"},
         FixCase{"lone_latin_quoted_or_in_brackets_stays", u"букв 'K' и %C, (a) потом",
                 u"букв 'K' и %C, (a) потом"},
+        FixCase{"lone_latin_among_other_letters_stays", u"координатами x и y мыши",
+                u"координатами x и y мыши"},
+        FixCase{"lone_latin_after_a_symbol_stays", u"ESC ( ! A выбирает", u"ESC ( ! A выбирает"},
+        FixCase{"lone_latin_beside_a_formula", u"Годы E = mc2 идут, похищая y нас",
+                u"Годы E = mc2 идут, похищая у нас"},
+        FixCase{"lone_latin_beside_a_code_span", u"`if (x == 0)` вызывается, a потом",
+                u"`if (x == 0)` вызывается, а потом"},
         FixCase{"lone_latin_list_labels_stay", u"a) первое b) второе", u"a) первое b) второе"},
         FixCase{"lone_latin_in_a_code_span_stays", u"пишите `, a потом` и",
                 u"пишите `, a потом` и"},
@@ -101,6 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                 u"СТРОКА и ухо"},  // C, O, K, A, x, o Latin
         FixCase{"abbreviation_of_neither_language_stays", u"протокол TСР",
                 u"протокол TСР"},  // T Latin
+        FixCase{"capitals_of_neither_language_with_one_letter_apart", u"доменный CОКЕТ",
+                u"доменный СОКЕТ"},  // C Latin
+        FixCase{"yo_reads_as_ye_in_the_dictionary", u"Глупые BСЁ пропускают",
+                u"Глупые ВСЁ пропускают"},  // B Latin
         FixCase{"word_of_both_languages_goes_to_a_russian_neighbour", u"в ОC Linux",
                 u"в ОС Linux"},  // C Latin
         FixCase{"russian_words_typed_in_latin", u"He каждый. Ho пусть Bce знают: caxap, CEKCE",

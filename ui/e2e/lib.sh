@@ -24,10 +24,12 @@ wait_for() {
   return 1
 }
 
-# Starts the program on an X server of its own and sets X, Y, WIDTH and HEIGHT to its window's
-# client area.
+# Starts the program, with the arguments given, on an X server of its own and sets X, Y, WIDTH
+# and HEIGHT to its window's client area. The window is found by its title: window_title, or
+# «frmMain».
 start_window() {
-  local program="$1" display displayfd window
+  local program="$1" title="${window_title:-^frmMain\$}" display displayfd window
+  shift
   exec {displayfd}<> <(:)
   Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   pids+=($!)
@@ -35,10 +37,10 @@ start_window() {
   export DISPLAY=":$display"
   export XDG_RUNTIME_DIR="$work"
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-  "$program" >"$work/program.log" 2>&1 &
+  "$program" "$@" >"$work/program.log" 2>&1 &
   pids+=($!)
-  wait_for xdotool search --name '^frmMain$' || fail "no window; program said: $(cat "$work/program.log")"
-  window="$(xdotool search --name '^frmMain$' | head -n1)"
+  wait_for xdotool search --name "$title" || fail "no window; program said: $(cat "$work/program.log")"
+  window="$(xdotool search --name "$title" | head -n1)"
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
