@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "cli/ChunkText.h"
+#include "cli/Config.h"
 #include "cli/Content.h"
 #include "cli/Encoding.h"
 #include "cli/Files.h"
@@ -25,6 +26,7 @@
 #include "cli/Options.h"
 #include "cli/Printer.h"
 #include "cli/TextReader.h"
+#include "cli/Walk.h"
 #include "cli/Workers.h"
 #include "lookalike/Alphabets.h"
 #include "lookalike/Lookalike.h"
@@ -461,19 +463,22 @@ struct CheckSettings {
   const AllowedWords& allowed;
 };
 
-// A file found by walking a folder is skipped when binary; one named is read whatever it holds.
+// A file found by walking a folder is skipped when binary, or a document or an archive, which
+// are not read as text; one named is read whatever it holds.
 FileStart StartFile(const std::string& name, bool walked, const CheckSettings& settings) {
   FileStart start{Open(name), nullptr, std::make_unique<CheckedChunk>()};
   Encoding encoding = settings.encoding;
-  if ((walked || settings.guessEncoding) && name != "-" && IsRegularFile(start.file.get())) {
-    const std::string first = Peek(start.file.get(), kBytesToGuessEncoding);
-    if (walked && LooksBinary(first)) {
+  if (settings.guessEncoding && name != "-" && IsRegularFile(start.file.get())) {
+    encoding = GuessedEncoding(Peek(start.file.get(), kBytesToGuessEncoding));
+  }
+  start.reader = std::make_unique<TextReader>(start.file.get(), name, encoding);
+  if (walked) {
+    const std::string_view first = start.reader->FirstBytes(kBytesToTellBinary);
+    if (LooksBinary(first) || LooksLikeContainer(first)) {
       start.binary = true;
       return start;
     }
-    if (settings.guessEncoding) encoding = GuessedEncoding(first);
   }
-  start.reader = std::make_unique<TextReader>(start.file.get(), name, encoding);
   while (start.chunk->Size() < kBytesEach) {
     if (!start.reader->Next()) {
       start.whole = true;
@@ -491,11 +496,34 @@ struct Target {
   bool walked = false;
 };
 
+// The words allowed on the command line and in the configuration.
+std::vector<std::string> AllowedBy(const Request& request, const std::optional<Config>& config) {
+  std::vector<std::string> words = request.allowed;
+  if (config) words.insert(words.end(), config->allow.begin(), config->allow.end());
+  return words;
+}
+
+// A file found in a folder is skipped, not refused, when binary, or a document or an archive.
+bool SkippedInWalk(const std::string& name) {
+  const FileHandle file = Open(name);
+  const std::string first = Peek(file.get(), kBytesToTellBinary);
+  return LooksBinary(first) || LooksLikeContainer(first);
+}
+
 class Commands {
  public:
-  explicit Commands(Request request) : request_(std::move(request)), allowed_(request_.allowed) {}
+  explicit Commands(Request request)
+      : request_(std::move(request)),
+        config_(NearestConfig(AbsolutePath("."))),
+        allowed_(AllowedBy(request_, config_)) {}
 
   int Run() {
+    const int walked = FindTargets();
+    return std::max(walked, RunCommand());
+  }
+
+ private:
+  int RunCommand() {
     if (request_.command == "check") return CheckAll();
     if (request_.command == "count") return Each(&Commands::Count);
     if (request_.command == "fix") return EditAll(MixedWordFixer(allowed_));
@@ -505,7 +533,28 @@ class Commands {
     return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
   }
 
- private:
+  // The files named, and those of the folders named, where the command goes through a folder's
+  // files: check and count, and the others in place. Returns 2 when a folder could not be read
+  // whole, which is reported, else 0.
+  int FindTargets() {
+    const bool walks =
+        request_.inPlace || request_.command == "check" || request_.command == "count";
+    WalkSettings settings{request_.hidden, request_.noIgnore, {}};
+    if (config_) settings.excludes = Globs(config_->folder, config_->exclude);
+    int status = 0;
+    for (const std::string& path : request_.paths) {
+      if (!walks || !IsFolder(path)) {
+        targets_.push_back({path, false});
+        continue;
+      }
+      Walked walked = FilesUnder(path, settings);
+      for (std::string& file : walked.files) targets_.push_back({std::move(file), true});
+      for (const std::string& error : walked.errors) Report(error);
+      if (!walked.errors.empty()) status = 2;
+    }
+    return status;
+  }
+
   // Past four at once, reading and reporting hold the rest up, and memory grows for nothing.
   static std::size_t WorkerCount() {
     return std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
@@ -513,8 +562,11 @@ class Commands {
 
   int Each(void (Commands::*command)(const std::string&)) {
     int status = 0;
-    for (const std::string& name : request_.paths) {
-      if (!Reported([&] { (this->*command)(name); }, name)) status = 2;
+    for (const Target& target : targets_) {
+      const auto count = [&] {
+        if (!target.walked || !SkippedInWalk(target.path)) (this->*command)(target.path);
+      };
+      if (!Reported(count, target.path)) status = 2;
     }
     return status;
   }
@@ -533,18 +585,12 @@ class Commands {
     return false;
   }
 
-  std::vector<Target> Targets() const {
-    std::vector<Target> targets;
-    for (const std::string& path : request_.paths) targets.push_back({path, false});
-    return targets;
-  }
-
   // Files are started on the workers a few ahead of the one reported, so that many small files
   // are read and checked side by side; standard input is read only in its turn, as it may be
   // named more than once. A file that fails is reported, and the others are still checked.
   int CheckAll() {
     constexpr std::size_t kFilesAhead = 16;
-    const std::vector<Target> targets = Targets();
+    const std::vector<Target>& targets = targets_;
     const CheckSettings settings{request_.encoding, request_.guessEncoding, allowed_};
     std::deque<std::future<FileStart>> ahead;
     std::size_t started = 0;
@@ -681,7 +727,7 @@ class Commands {
       count += lookalike::CountLat(chunk.Text(), lookalike::kLatLetters);
     }
     std::string line = std::to_string(count);
-    if (request_.paths.size() > 1) line += " " + name;
+    if (targets_.size() > 1 || targets_.front().walked) line += " " + name;
     WriteText(stdout, line + "\n");
   }
 
@@ -689,10 +735,15 @@ class Commands {
   // and the others are still done. To standard output, the first that fails ends the output.
   int EditAll(Editor editor) {
     int status = 0;
-    for (const std::string& name : request_.paths) {
+    for (const Target& target : targets_) {
+      const std::string& name = target.path;
       if (!request_.inPlace) {
         if (!Reported([&] { EditToStandardOutput(name, editor); }, name)) return 2;
-      } else if (!Reported([&] { EditInPlace(name, editor); }, name)) {
+      } else if (!Reported(
+                     [&] {
+                       if (!target.walked || !SkippedInWalk(name)) EditInPlace(name, editor);
+                     },
+                     name)) {
         status = 2;
       }
     }
@@ -779,7 +830,9 @@ class Commands {
   void Report(const std::string& message) { WriteText(stderr, "lookalike: " + message + "\n"); }
 
   Request request_;
+  std::optional<Config> config_;
   AllowedWords allowed_;
+  std::vector<Target> targets_;
   std::size_t workerCount_ = WorkerCount();
   Workers workers_{workerCount_};
   std::unique_ptr<Printer> printer_ =

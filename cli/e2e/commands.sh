@@ -181,6 +181,45 @@ grep -q 'check' out && grep -q -- '--format' out || fail "check --help: $(head -
 run 2 check --encoding
 run 2 fix --format=json mixed.txt
 
+# A folder is walked: hidden files, binary ones and what .lookalike.toml excludes are skipped,
+# and a file named is checked whatever excludes it; with git, what it ignores is skipped too.
+mkdir -p tree/docs/sub tree/.hidden tree/vendor
+cp mixed.txt 'tree/docs/глоссарий v1.md'
+cp mixed.txt tree/docs/sub/b.md
+cp mixed.txt tree/.hidden/c.md
+cp mixed.txt tree/vendor/d.md
+printf '\x89PNG\r\n\x1a\n\0\0\0' >tree/picture.png
+# run leaves out and err in the current folder, which the walk would take too.
+printf 'exclude = ["vendor/", "/out", "/err"]\nallow = ["Qиwi"]\n' >tree/.lookalike.toml
+cp -r tree fixed-tree
+cd tree
+run 1 check .
+[ "$(cut -d: -f1 out | tr '\\' / | sort -u | tr -d '\r' | tr '\n' '|')" = "./docs/sub/b.md|./docs/глоссарий v1.md|" ] ||
+  fail "walk: $(cat out)"
+! grep -q 'Qиwi' out || fail "allowed in .lookalike.toml: $(cat out)"
+grep -q '^Проверено 2 файла, пропущен 1 двоичный файл' err || fail "walk's summary: $(cat err)"
+run 1 check --hidden --no-ignore --format=json .
+grep -q '"files_checked":7' out || fail "--hidden --no-ignore: $(cat out)"
+run 1 check vendor/d.md
+cd docs
+run 1 check sub
+grep -q '^sub.b\.md:1:5:' out || fail "a folder below the configuration: $(cat out)"
+cd ..
+if [ "$windows" -eq 0 ]; then
+  git init -q . && printf 'sub/\nout\nerr\n' >docs/.gitignore
+  run 1 check .
+  [ "$(cut -d: -f1 out | sort -u)" = "./docs/глоссарий v1.md" ] || fail "walk in git: $(cat out)"
+fi
+printf 'alow = 1\n' >.lookalike.toml
+run 2 check .
+grep -q '.lookalike.toml: ' err || fail "a bad configuration: $(cat err)"
+cd ../fixed-tree
+run 0 fix --in-place .
+grep -q 'кот' 'docs/глоссарий v1.md' && grep -q 'кoт' vendor/d.md && grep -q 'кoт' .hidden/c.md ||
+  fail "fix --in-place of a folder: $(cat err)"
+cmp -s ../tree/picture.png picture.png || fail "fix --in-place rewrote a binary file"
+cd ..
+
 # Without a Russian locale, as in a bare container or CI job, messages are in English.
 locale=C language=en run 2 check missing.txt
 grep -q '^lookalike: missing.txt: cannot open: no such file' err || fail "English error: $(cat err)"
