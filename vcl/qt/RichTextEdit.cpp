@@ -386,7 +386,14 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const QString text = event->text();
-  if (!text.isEmpty() && text.front().isPrint()) TypeInTheAutomaticColour();
+  // With Ctrl the key is a shortcut, whatever text the event carries.
+  const bool typed = !text.isEmpty() && text.front().isPrint() &&
+                     !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+  if (typed && textCursor().hasSelection()) {
+    TypeOverSelection(Storable(text));
+    return;
+  }
+  if (typed) TypeInTheAutomaticColour();
   if (Storable(text) != text) {
     QKeyEvent storable(event->type(), event->key(), event->modifiers(), Storable(text),
                        event->isAutoRepeat(), static_cast<quint16>(event->count()));
@@ -405,13 +412,25 @@ void RichTextEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 // Red means a Latin letter found by a command: typed text never inherits it from a neighbour,
 // though it takes the neighbour's face, size and style as in any rich editor.
-// With a selection the format would go onto the selected characters as an edit of its own, so
-// text typed over a selection keeps the toolkit's choice.
 void RichTextEdit::TypeInTheAutomaticColour() {
   QTextCharFormat format = currentCharFormat();
-  if (!format.hasProperty(QTextFormat::ForegroundBrush) || textCursor().hasSelection()) return;
+  if (!format.hasProperty(QTextFormat::ForegroundBrush)) return;
   format.clearForeground();
   setCurrentCharFormat(format);
+}
+
+// The same over a selection, whose format would otherwise go onto the selected characters as an
+// edit of its own: the selection goes, and the text comes, in one step of typing.
+void RichTextEdit::TypeOverSelection(const QString& text) {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  QTextCharFormat format = cursor.charFormat();
+  format.clearForeground();
+  cursor.insertText(text, format);
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 }  // namespace vcl::qt

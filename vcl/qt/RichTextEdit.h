@@ -83,6 +83,7 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void HideSelectionWhileUnfocused();
   void ShowTheScrollBarAtOnce();
   void TypeInTheAutomaticColour();
+  void TypeOverSelection(const QString& text);
   // A command of the layer's, unless another command is running.
   void RunCommand(int index);
   bool RunCommandOf(const QKeyEvent& event);
