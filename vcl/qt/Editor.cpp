@@ -228,12 +228,15 @@ class QtEditor : public QtControl<Editor> {
       Recolour(cursor, changes, formats);
       cursor.endEditBlock();
     };
-    if (joinPreviousStep) {
-      Edit()->AfterWrite(colour);
-    } else {
-      colour();
-      Edit()->CommandStepsDone(before);
-    }
+    Edit()->ChangeFormats([&] {
+      if (joinPreviousStep) {
+        Edit()->AfterWrite(colour);
+      } else {
+        colour();
+        Edit()->CommandStepsDone(before);
+      }
+    });
+    KeepAnswering();
   }
 
   // The toolkit moves a caret that stands where text goes in to after it; the layer's caret
@@ -259,6 +262,7 @@ class QtEditor : public QtControl<Editor> {
     Recolour(cursor, ChangesFor(document, std::move(colours), formats), formats);
     cursor.endEditBlock();
     Edit()->CommandStepsDone(before);
+    KeepAnswering();
     QTextCursor moved = Edit()->textCursor();
     moved.setPosition(anchor);
     moved.setPosition(position, QTextCursor::KeepAnchor);
