@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-// Compiled once for each vector extension of the CPU; the best one the CPU running the program
-// has is chosen when first called.
+// Compiled once for each vector extension; cli/Vectors.h chooses the one that runs.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "cli/LinesThatMayMix.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -51,10 +50,10 @@ std::size_t FirstCandidate(const std::uint8_t* bytes, std::size_t from, std::siz
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
+#include "cli/VectorDispatch.h"
+
 namespace cli {
 namespace {
-
-HWY_EXPORT(FirstCandidate);
 
 bool IsLineBreak(char byte) { return byte == '\n' || byte == '\r'; }
 
@@ -76,7 +75,7 @@ std::size_t FirstCharThatMayMix(std::string_view utf8, std::size_t from) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
   std::size_t i = from;
   while (i < utf8.size()) {
-    i = HWY_DYNAMIC_DISPATCH(FirstCandidate)(bytes, i, utf8.size());
+    i = ON_VECTORS_IN_USE(FirstCandidate)(bytes, i, utf8.size());
     if (i == utf8.size() || lookalike::StartsCharThatMayMix(utf8, i)) break;
     ++i;
   }

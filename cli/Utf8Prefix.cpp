@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-// Compiled once for each vector extension of the CPU; the best one the CPU running the program
-// has is chosen when first called.
+// Compiled once for each vector extension; cli/Vectors.h chooses the one that runs.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "cli/Utf8Prefix.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -141,13 +140,13 @@ std::size_t ValidPrefix(const std::uint8_t* bytes, std::size_t size) {
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
+#include "cli/VectorDispatch.h"
+
 namespace cli {
 
-HWY_EXPORT(ValidPrefix);
-
 std::size_t ValidUtf8Prefix(std::string_view bytes) {
-  return HWY_DYNAMIC_DISPATCH(ValidPrefix)(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                           bytes.size());
+  return ON_VECTORS_IN_USE(ValidPrefix)(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                        bytes.size());
 }
 
 }  // namespace cli

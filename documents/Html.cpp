@@ -31,6 +31,7 @@ struct Unit {
   bool upperX = false;       // &#X…;
   bool upperDigits = false;  // &#xE0;
   bool inName = false;       // a literal that a Latin letter would make part of a tag or reference
+  bool raw = false;          // in <xmp> or <plaintext>, where a reference is no reference
 };
 
 struct Piece {
@@ -224,6 +225,7 @@ constexpr std::string_view kInline[] = {
     "span", "strike", "strong",  "sub", "sup",  "time", "tt",   "u",     "var",   "wbr",
 };
 constexpr std::string_view kPreformatted[] = {"pre", "textarea", "listing", "plaintext", "xmp"};
+constexpr std::string_view kRawText[] = {"plaintext", "xmp"};
 constexpr std::string_view kNoText[] = {"script", "style", "iframe", "noembed", "noframes"};
 
 template <class Table>
@@ -308,6 +310,7 @@ class TextBuilder {
     if (name == "br") EndLine(true);
     if (name == "img") AddAlt(node);
     if (Contains(kPreformatted, name)) ++preformatted_;
+    if (Contains(kRawText, name)) ++raw_;
     return true;
   }
 
@@ -315,6 +318,7 @@ class TextBuilder {
     if (node.type != GUMBO_NODE_ELEMENT) return;
     if (IsBlock(node)) EndLine(false);
     if (Contains(kPreformatted, NameOf(node))) --preformatted_;
+    if (Contains(kRawText, NameOf(node))) --raw_;
   }
 
   void AddText(const GumboText& text) {
@@ -361,6 +365,7 @@ class TextBuilder {
 
   void AddUnit(char16_t c, Unit unit) {
     if (unit.form == Form::Literal) unit.inName = FollowsMarkupStart(page_.Text(), unit.begin);
+    unit.raw = raw_ > 0;
     if (unit.form != Form::None) {
       unit.begin = page_.OriginOf(unit.begin);
       unit.end = page_.OriginOf(unit.end);
@@ -384,6 +389,7 @@ class TextBuilder {
   std::size_t lineStart_ = 0;
   std::optional<Unit> space_;  // the first of the spaces since the last character
   int preformatted_ = 0;
+  int raw_ = 0;
 };
 
 struct NamedLetter {
@@ -474,6 +480,11 @@ class HtmlDocument : public Document {
       // documents' parts are.
       const bool asReference = (unit.inName && c < 0x80 && IsAlphanumeric(static_cast<char>(c))) ||
                                !html::CanHold(c, encoding_);
+      if (asReference && unit.raw) {
+        throw DocumentError(
+            "в <xmp> или <plaintext> буква не пишется ссылкой, а кодировка страницы (" +
+            encoding_.label + ") её не вмещает");
+      }
       if (unit.form == Form::Literal && !asReference) {
         written += html::Encoded(c, encoding_);
       } else {

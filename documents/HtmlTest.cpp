@@ -125,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\xFF\xFE:\x04>\x04", 6)}),
     [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });
 
+TEST(Html, ALetterThatNoReferenceCanStandForIsAnError) {
+  const std::unique_ptr<Document> document =
+      ReadHtml("<meta charset=iso-8859-1><xmp>&#1082;o</xmp>");
+  ASSERT_EQ(document->Text(), u"&#1082;o\n");
+  EXPECT_THROW(document->Changed({{7, 1, u"о"}}), DocumentError);
+}
+
 TEST(Html, ALetterThatWouldChangeTheMarkupBeforeItIsAnError) {
   const std::unique_ptr<Document> document = ReadHtml("<img alt='&notit;'>");
   ASSERT_EQ(document->Text(), u"&notit;\n");

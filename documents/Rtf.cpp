@@ -216,6 +216,7 @@ class Reader {
           token.kind != Token::Kind::GroupEnd) {
         --fallbackLeft_;
         if (extendFallback_) stories_.back().line.units.back().end = token.end;
+        previous_ = {token.end, AfterOf(token)};
         continue;
       }
       fallbackLeft_ = 0;
@@ -235,7 +236,11 @@ class Reader {
     }
     if (token.kind == Token::Kind::ControlSymbol && token.word == "*") return Unit::After::Star;
     if (token.kind == Token::Kind::ControlSymbol && token.word == "'") return Unit::After::Quote;
-    return Unit::After::Other;
+    // \' and one hex digit: a second one would still make a byte.
+    const bool firstDigit = token.kind == Token::Kind::Text && std::isxdigit(token.byte) != 0 &&
+                            previous_.end == token.begin && previous_.after == Unit::After::Quote &&
+                            rtf_[token.begin - 1] == '\'';
+    return firstDigit ? Unit::After::Quote : Unit::After::Other;
   }
 
   // False once the document's outermost group has ended.

@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\\rtf1\\ansicpg1251 \\'\xF1"
                    "1\\par}",
                    0, u"c", "{\\rtf1\\ansicpg1251 \\'\\'631\\par}"},
+        ChangeCase{"hex_digit_after_a_quote_and_a_digit", "{\\rtf1\\ansicpg1251 \\'e\xC0\\par}", 1,
+                   u"A", "{\\rtf1\\ansicpg1251 \\'e\\'41\\par}"},
+        ChangeCase{"letter_after_a_control_word_in_a_fallback",
+                   "{\\rtf1\\ansicpg1251 \\u1082\\b\xEC\\par}", 1, u"m",
+                   "{\\rtf1\\ansicpg1251 \\u1082\\b m\\par}"},
         ChangeCase{"two_letters_for_one", "{\\rtf1\\ansicpg1251 \xEC\xF3\\par}", 1, u"о\u0301",
                    "{\\rtf1\\ansicpg1251 \xEC\xEE\\u769?\\par}"}),
     [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });

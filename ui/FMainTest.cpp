@@ -282,6 +282,19 @@ TEST_F(MainWindow, TextTypedAfterARedLetterIsNotRed) {
   EXPECT_EQ(Caption(), Count(5));
 }
 
+// Typed over a selected red letter, a letter is not red either, and the typing is one step.
+TEST_F(MainWindow, TextTypedOverASelectedRedLetterIsNotRed) {
+  Paste(u"Слово Hello");
+  user::Click(*form->butHighlight);
+  form->reMain->SetSelStart(6);
+  form->reMain->SetSelLength(1);  // the red H
+  user::Type(*form->reMain, u"Ж");
+  EXPECT_EQ(form->reMain->Text(), u"Слово Жello");
+  EXPECT_EQ(ColourMap(*form->reMain), LatinRed(u"Слово Жello"));
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  EXPECT_EQ(form->reMain->Text(), u"Слово Hello");
+}
+
 TEST_F(MainWindow, TheEditorsMenuSpeaksRussian) {
   const std::vector<user::MenuItem> items = user::ContextMenuItems(*form->reMain);
   ASSERT_FALSE(items.empty());
@@ -546,6 +559,8 @@ TEST_F(MainWindow, TheEditMenuRunsTheEditorsOwnCommands) {
   EXPECT_EQ(user::ClipboardText(), u"Мой кoт");
   user::ChooseFromMenuBar(*form, u"Правка", u"Удалить");
   EXPECT_EQ(form->reMain->Text(), u"");
+  user::ChooseFromMenuBar(*form, u"Правка", u"Вставить");
+  EXPECT_EQ(form->reMain->Text(), u"Мой кoт");
 }
 
 // A file in the form it came in: the encoding, the byte order mark and the line ends; the word

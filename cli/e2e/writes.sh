@@ -21,9 +21,10 @@ no_temporary_files() {
 # command found.
 awk 'BEGIN { for (i = 0; i < 20000; ++i) print "кoт и пёс" }' >long-mixed.txt
 for file in mixed.txt long-mixed.txt; do
-  for command in check fix count to-latin to-cyrillic; do
+  for command in check "check --format=json" fix count to-latin to-cyrillic; do
     status=0
-    run_program "$command" "$file" >/dev/full 2>err || status=$?
+    # shellcheck disable=SC2086
+    run_program $command "$file" >/dev/full 2>err || status=$?
     [ "$status" -eq 2 ] && grep -q 'стандартный вывод' err ||
       fail "$command $file >/dev/full exited $status: $(cat err)"
   done
@@ -179,6 +180,35 @@ for signal in INT TERM HUP KILL; do
     no_temporary_files "SIG$signal after ${delay}s"
   done
 done
+
+# Where the file system has no unnamed temporary files, the temporary file has a name from the
+# start; a signal removes it. LOOKALIKE_NO_TMPFILE is a library that makes O_TMPFILE fail.
+if [ -n "${LOOKALIKE_NO_TMPFILE:-}" ]; then
+  named=(env LD_PRELOAD="$LOOKALIKE_NO_TMPFILE" LC_ALL=ru_RU.UTF-8 LANGUAGE=
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$program")
+  cp mixed.txt named.txt
+  "${named[@]}" fix --in-place named.txt 2>err || fail "fix --in-place with a named temporary file: $(cat err)"
+  expect_file named.txt "$fixed"
+  no_temporary_files "fix --in-place with a named temporary file"
+  for signal in INT TERM HUP; do
+    cp signalled.orig signalled.txt
+    "${named[@]}" fix --in-place signalled.txt 2>/dev/null &
+    seen=
+    for _ in $(seq 100); do
+      seen=$(find . -maxdepth 1 -name '.lookalike-*')
+      [ -z "$seen" ] || break
+      sleep 0.01
+    done
+    kill -s "$signal" $! 2>/dev/null
+    wait $! 2>/dev/null
+    [ -n "$seen" ] || fail "no named temporary file was seen during the fix"
+    cmp -s signalled.txt signalled.orig || cmp -s signalled.txt signalled.fixed ||
+      fail "SIG$signal left the file neither old nor new"
+    no_temporary_files "SIG$signal with a named temporary file"
+  done
+else
+  echo "skipped: no library to take unnamed temporary files away (LOOKALIKE_NO_TMPFILE)"
+fi
 
 # A file another program truncates during the fix is left as that program left it. The
 # truncation must land before the fix ends: tried a few times.
