@@ -559,6 +559,8 @@ TEST_F(MainWindow, TheEditMenuRunsTheEditorsOwnCommands) {
   EXPECT_EQ(user::ClipboardText(), u"Мой кoт");
   user::ChooseFromMenuBar(*form, u"Правка", u"Удалить");
   EXPECT_EQ(form->reMain->Text(), u"");
+  user::ChooseFromMenuBar(*form, u"Правка", u"Вставить");
+  EXPECT_EQ(form->reMain->Text(), u"Мой кoт");
 }
 
 // A file in the form it came in: the encoding, the byte order mark and the line ends; the word

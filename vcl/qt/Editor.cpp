@@ -227,11 +227,14 @@ class QtEditor : public QtControl<Editor> {
       Recolour(cursor, changes, formats);
       cursor.endEditBlock();
     };
-    if (joinPreviousStep) {
-      Edit()->AfterWrite(colour);
-    } else {
-      colour();
-    }
+    Edit()->ChangeFormats([&] {
+      if (joinPreviousStep) {
+        Edit()->AfterWrite(colour);
+      } else {
+        colour();
+      }
+    });
+    KeepAnswering();
   }
 
   // The toolkit moves a caret that stands where text goes in to after it; the layer's caret
@@ -255,6 +258,7 @@ class QtEditor : public QtControl<Editor> {
     NewFormats formats;
     Recolour(cursor, ChangesFor(document, std::move(colours), formats), formats);
     cursor.endEditBlock();
+    KeepAnswering();
     QTextCursor moved = Edit()->textCursor();
     moved.setPosition(anchor);
     moved.setPosition(position, QTextCursor::KeepAnchor);

@@ -49,6 +49,8 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void Write(const std::function<void(QTextDocument&)>& write);
   // An edit outside of any undo history: the colours that belong to the write before them.
   void AfterWrite(const std::function<void()>& edit);
+  // An edit of formats only, which leaves the content as it is.
+  void ChangeFormats(const std::function<void()>& edit);
   void ClearUndo();
   void Undo();
   void Redo();
