@@ -540,9 +540,9 @@ std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next, std::uin
   const std::uint8_t lead = is(byte >= 0xC2) & is((byte & 0xFE) != 0xD0);
   const std::uint8_t quoteOrSpace =
       is(byte == 0xC2) & (is(next == 0xAB) | is(next == 0xBB) | is(next == 0xA0));
-  // U+2000-U+203F but the zero-width space and joiners, U+200B-U+200D.
-  const std::uint8_t punctuation =
-      is(byte == 0xE2) & is(next == 0x80) & is(static_cast<std::uint8_t>(third - 0x8B) >= 3);
+  // U+2010-U+203F, as MayNeedDecision passes over: not U+2000-U+200F, which hold the
+  // zero-width ones.
+  const std::uint8_t punctuation = is(byte == 0xE2) & is(next == 0x80) & is(third >= 0x90);
   return letter | (lead & ~(quoteOrSpace | punctuation));
 }
 
