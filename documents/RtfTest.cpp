@@ -181,7 +181,9 @@ TEST(Rtf, ChangesOnlyTheLettersOfWordsThatMixAlphabets) {
 
 TEST(Rtf, NeighboursChangedTogetherStayApart) {
   // The \u's fallback of two holds the control word \p, after which the С (\xD1) came.
-  const std::string rtf = "{\\rtf1\\ansicpg1251\\uc2 \\u1077?\\p\xD1" "ar\\par}";
+  const std::string rtf =
+      "{\\rtf1\\ansicpg1251\\uc2 \\u1077?\\p\xD1"
+      "ar\\par}";
   const std::unique_ptr<Document> document = ReadRtf(rtf);
   ASSERT_EQ(Utf8(document->Text()), "еСar\n");
   const std::string changed = document->Changed({{0, 1, u"e"}, {1, 1, u"C"}});
