@@ -15,6 +15,6 @@ complete -c lookalike -n "__fish_seen_subcommand_from $commands" -l format -x -a
 complete -c lookalike -n "__fish_seen_subcommand_from $commands" -l quiet -d 'print the findings only'
 complete -c lookalike -n "__fish_seen_subcommand_from $commands" -l allow -x -d 'a word never reported nor changed'
 complete -c lookalike -n "__fish_seen_subcommand_from $commands" -l hidden -d 'walk hidden files and folders too'
-complete -c lookalike -n "__fish_seen_subcommand_from $commands" -l no-ignore -d 'walk files that ignore rules would skip'
+complete -c lookalike -n "__fish_seen_subcommand_from $commands" -l no-ignore -d 'walk what ignore files and exclude leave out too'
 complete -c lookalike -n "__fish_seen_subcommand_from fix to-latin to-cyrillic" -l in-place -d 'write the result back into each file'
 complete -c lookalike -l help -d 'show help'

@@ -40,16 +40,31 @@ ContentCopy::ContentCopy(QTextDocument& document)
 // Writes over the whole document report one more position than the content has, the break
 // after the last paragraph: the copy ends before it.
 void ContentCopy::Update(int position, int removed, int added) {
+  if (formatsOnly_) return;
   const int end = std::min(position + added, ContentEnd(document_));
   const auto removedHere =
       static_cast<int>(std::min<qsizetype>(removed, content_.size() - position));
   QString inserted = ContentBetween(document_, position, end);
+  // A change of colour reports its whole stretch as changed: only what differs is an edit.
+  const QStringView before = QStringView(content_).mid(position, removedHere);
+  qsizetype same = 0;
+  const qsizetype shorter = std::min(before.size(), inserted.size());
+  while (same < shorter && before[same] == inserted[same]) ++same;
+  qsizetype sameAtEnd = 0;
+  while (sameAtEnd < shorter - same &&
+         before[before.size() - 1 - sameAtEnd] == inserted[inserted.size() - 1 - sameAtEnd]) {
+    ++sameAtEnd;
+  }
+  const auto from = static_cast<int>(position + same);
+  const auto removedChars = static_cast<int>(removedHere - same - sameAtEnd);
+  const auto addedChars = static_cast<int>(inserted.size() - same - sameAtEnd);
+  if (removedChars == 0 && addedChars == 0) return;
   if (position == 0 && removedHere == content_.size()) {
     content_ = std::move(inserted);  // a write over everything: the old content is not copied
   } else {
-    content_.replace(position, removedHere, inserted);
+    content_.replace(from, removedChars, inserted.constData() + same, addedChars);
   }
-  if (edited_) edited_(position, removedHere, end - position);
+  if (edited_) edited_(from, removedChars, addedChars);
 }
 
 }  // namespace vcl::qt

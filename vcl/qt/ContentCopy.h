@@ -19,6 +19,19 @@ class ContentCopy {
   // the document keeps after its last paragraph.
   const QString& Content() const { return content_; }
 
+  // While it lives, the document's changes are changes of format, which leave the copy as it
+  // is: a recolouring of a novel would have it read the whole text again.
+  class FormatsOnly {
+   public:
+    explicit FormatsOnly(ContentCopy& copy) : copy_(copy) { copy_.formatsOnly_ = true; }
+    FormatsOnly(const FormatsOnly&) = delete;
+    FormatsOnly& operator=(const FormatsOnly&) = delete;
+    ~FormatsOnly() { copy_.formatsOnly_ = false; }
+
+   private:
+    ContentCopy& copy_;
+  };
+
   // Called after each edit of the copy, with the positions as the copy counts them.
   void OnEdit(std::function<void(int position, int removed, int added)> edited) {
     edited_ = std::move(edited);
@@ -30,6 +43,7 @@ class ContentCopy {
   QTextDocument& document_;
   QString content_;
   std::function<void(int, int, int)> edited_;
+  bool formatsOnly_ = false;
 };
 
 }  // namespace vcl::qt

@@ -2,6 +2,8 @@
 
 #include <QTextBlock>
 
+#include "vcl/Native.h"
+
 namespace vcl::qt {
 namespace {
 
@@ -11,9 +13,12 @@ namespace {
 constexpr std::size_t kBytesPerBlock = 200;
 constexpr std::size_t kBytesPerFragment = 40;
 
+// A novel in colour has a million fragments: the window answers every so many paragraphs.
 std::size_t FragmentCount(const QTextDocument& document) {
+  constexpr int kBetweenAnswers = 256;
   std::size_t count = 0;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.blockNumber() % kBetweenAnswers == 0) native::KeepAnswering();
     for (auto it = block.begin(); !it.atEnd(); ++it) ++count;
   }
   return count;

@@ -221,17 +221,22 @@ class QtEditor : public QtControl<Editor> {
     const std::vector<Change> changes = ChangesFor(document, std::move(runs), formats);
     if (changes.empty()) return;
     const BusyCursor busy(changes.size() >= kBusyChanges);
+    const int before = document.availableUndoSteps();
     const auto colour = [&] {
       QTextCursor cursor(&document);
       cursor.beginEditBlock();
       Recolour(cursor, changes, formats);
       cursor.endEditBlock();
     };
-    if (joinPreviousStep) {
-      Edit()->AfterWrite(colour);
-    } else {
-      colour();
-    }
+    Edit()->ChangeFormats([&] {
+      if (joinPreviousStep) {
+        Edit()->AfterWrite(colour);
+      } else {
+        colour();
+        Edit()->CommandStepsDone(before);
+      }
+    });
+    KeepAnswering();
   }
 
   // The toolkit moves a caret that stands where text goes in to after it; the layer's caret
@@ -244,6 +249,7 @@ class QtEditor : public QtControl<Editor> {
     const int anchor = Moved(caret.anchor(), replacements);
     const int position = Moved(caret.position(), replacements);
     const int scroll = Edit()->verticalScrollBar()->value();
+    const int before = document.availableUndoSteps();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
@@ -255,6 +261,8 @@ class QtEditor : public QtControl<Editor> {
     NewFormats formats;
     Recolour(cursor, ChangesFor(document, std::move(colours), formats), formats);
     cursor.endEditBlock();
+    Edit()->CommandStepsDone(before);
+    KeepAnswering();
     QTextCursor moved = Edit()->textCursor();
     moved.setPosition(anchor);
     moved.setPosition(position, QTextCursor::KeepAnchor);

@@ -50,7 +50,7 @@ void LongCommand::KeepAnswering() {
   sinceAnswer.start();
 }
 
-bool LongCommand::Running() { return running != nullptr; }
+bool LongCommand::Answering() { return answering; }
 
 bool LongCommand::HoldsClose(QWidget& window) {
   if (running == nullptr) return false;

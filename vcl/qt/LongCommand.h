@@ -24,7 +24,9 @@ class LongCommand {
 
   // From the window's own long work: answers if it is time to.
   static void KeepAnswering();
-  static bool Running();
+  // The window is answering in the middle of a command: what reaches it now and would start
+  // another command or change the text is refused.
+  static bool Answering();
   // A close request for the window while a command runs: true when it is held until the
   // command has returned.
   static bool HoldsClose(QWidget& window);

@@ -122,9 +122,12 @@ std::unique_ptr<DocumentPage> RichTextEdit::Show(std::unique_ptr<DocumentPage> p
     setDocument(&document);
     layout.KeepLinear();
   }
+  native::KeepAnswering();
   shown_->Copy().OnEdit(edited_);
   QObject::connect(&document, &QTextDocument::contentsChange, this, [this] {
-    if (!stepping_) history_.Edited();
+    if (stepping_) return;
+    history_.Edited();
+    shown_->ForgetStepsAfter(shown_->Document().availableUndoSteps());
   });
   setTextCursor(shown_->Cursor());
   if (edited_) edited_(0, removed, static_cast<int>(Content().size()));
@@ -142,6 +145,11 @@ void RichTextEdit::Write(const std::function<void(QTextDocument&)>& write) {
   document.setUndoRedoEnabled(true);
   const std::size_t textBytes = page->TextBytes();
   history_.Written(Show(std::move(page)), textBytes);
+}
+
+void RichTextEdit::ChangeFormats(const std::function<void()>& edit) {
+  const ContentCopy::FormatsOnly formatsOnly(shown_->Copy());
+  edit();
 }
 
 void RichTextEdit::AfterWrite(const std::function<void()>& edit) {
@@ -178,7 +186,7 @@ bool RichTextEdit::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void RichTextEdit::insertFromMimeData(const QMimeData* source) {
-  if (LongCommand::Running()) return;
+  if (LongCommand::Answering()) return;
   const LongCommand command;
   FinishPaste();
   // Each read of the clipboard may be a request to another program: one read only.
@@ -209,35 +217,51 @@ void RichTextEdit::resizeEvent(QResizeEvent* event) {
 // While a paste goes in or a command runs, nothing else edits: each stays one undo step, whole
 // and in order.
 void RichTextEdit::contextMenuEvent(QContextMenuEvent* event) {
-  if (Pasting() || LongCommand::Running()) return;
+  if (Pasting() || LongCommand::Answering()) return;
   QMenu* menu = ContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
 }
 
 void RichTextEdit::dropEvent(QDropEvent* event) {
-  if (!Pasting() && !LongCommand::Running()) QPlainTextEdit::dropEvent(event);
+  if (!Pasting() && !LongCommand::Answering()) QPlainTextEdit::dropEvent(event);
 }
 
 void RichTextEdit::Undo() {
-  if (!LongCommand::Running()) TakeStep(false);
+  if (!LongCommand::Answering()) TakeStep(false);
 }
 
 void RichTextEdit::Redo() {
-  if (!LongCommand::Running()) TakeStep(true);
+  if (!LongCommand::Answering()) TakeStep(true);
 }
 
 // A step of the history back or forward: a command of its own, or part of the one that runs it.
+// A command's step, inside the page, leaves the caret and the view where they were, as the
+// command itself did.
 void RichTextEdit::TakeStep(bool forward) {
   const LongCommand command;
   const ScopedValue step(stepping_, true);
+  const QTextDocument* page = document();
+  const int steps = page->availableUndoSteps();
+  const bool commands =
+      forward ? shown_->BringsBackACommand(steps) : shown_->TakesBackACommand(steps);
+  const QTextCursor caret = textCursor();
+  const int scroll = verticalScrollBar()->value();
   if (forward) {
     history_.Redo(*this);
   } else {
     history_.Undo(*this);
   }
-  ensureCursorVisible();
+  if (!commands || document() != page) return ensureCursorVisible();
+  const int end = document()->characterCount() - 1;
+  QTextCursor kept(document());
+  kept.setPosition(std::min(caret.anchor(), end));
+  kept.setPosition(std::min(caret.position(), end), QTextCursor::KeepAnchor);
+  setTextCursor(kept);
+  verticalScrollBar()->setValue(scroll);
 }
+
+void RichTextEdit::CommandStepsDone(int from) { shown_->MarkCommandSteps(from); }
 
 bool RichTextEdit::CanUndoInPage() const { return document()->isUndoAvailable(); }
 bool RichTextEdit::CanRedoInPage() const { return document()->isRedoAvailable(); }
@@ -324,7 +348,7 @@ void RichTextEdit::SetCommands(std::vector<Command> commands, std::function<void
 void RichTextEdit::OnCharacterHint(std::function<QString(int)> hint) { hint_ = std::move(hint); }
 
 void RichTextEdit::RunCommand(int index) {
-  if (LongCommand::Running()) return;
+  if (LongCommand::Answering()) return;
   const LongCommand command;
   chosen_(index);
 }
@@ -344,7 +368,7 @@ bool RichTextEdit::RunCommandOf(const QKeyEvent& event) {
 bool RichTextEdit::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip || !hint_) return QPlainTextEdit::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
-  const int position = Pasting() || LongCommand::Running() ? -1 : CharacterAt(help->pos());
+  const int position = Pasting() || LongCommand::Answering() ? -1 : CharacterAt(help->pos());
   const QString hint = position < 0 ? QString() : hint_(position);
   if (hint.isEmpty()) {
     QToolTip::hideText();
@@ -369,7 +393,7 @@ int RichTextEdit::CharacterAt(const QPoint& point) const {
 // Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y
 // redoes, as on Windows.
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
-  if (Pasting() || LongCommand::Running() || RunCommandOf(*event)) return;
+  if (Pasting() || LongCommand::Answering() || RunCommandOf(*event)) return;
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {
     textCursor().insertBlock();
@@ -405,7 +429,7 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichTextEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (Pasting() || LongCommand::Running()) return;
+  if (Pasting() || LongCommand::Answering()) return;
   if (!event->commitString().isEmpty()) TypeInTheAutomaticColour();
   QPlainTextEdit::inputMethodEvent(event);
 }

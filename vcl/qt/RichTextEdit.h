@@ -49,9 +49,14 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void Write(const std::function<void(QTextDocument&)>& write);
   // An edit outside of any undo history: the colours that belong to the write before them.
   void AfterWrite(const std::function<void()>& edit);
+  // An edit of formats only, which leaves the content as it is.
+  void ChangeFormats(const std::function<void()>& edit);
   void ClearUndo();
   void Undo();
   void Redo();
+  // The edit just ended, from that many steps of the document's undo stack on, was a command's,
+  // not the user's typing.
+  void CommandStepsDone(int from);
   // The toolkit's menu, with Undo and Redo going the same way as Ctrl+Z and Ctrl+Y, and the
   // layer's commands after it.
   QMenu* ContextMenu();

@@ -118,7 +118,7 @@ QMenuBar* MakeMenuBar(const std::vector<MenuBarMenu>& menus, Events& events) {
         action->setShortcut(qt::ToQKeySequence(item.shortcut));
       }
       QObject::connect(action, &QAction::triggered, bar, [&events, m, i] {
-        if (qt::LongCommand::Running()) return;
+        if (qt::LongCommand::Answering()) return;
         const qt::LongCommand command;
         events.MenuItemChosen(static_cast<int>(m), static_cast<int>(i));
       });
@@ -191,7 +191,7 @@ class PushButton : public QPushButton {
   explicit PushButton(Events& events) {
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QPushButton::clicked, this, [&events] {
-      if (qt::LongCommand::Running()) return;
+      if (qt::LongCommand::Answering()) return;
       const qt::LongCommand command;
       events.Clicked();
     });

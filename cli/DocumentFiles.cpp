@@ -1,0 +1,50 @@
+#include "cli/DocumentFiles.h"
+
+#include <cerrno>
+
+#include "cli/Encoding.h"
+#include "cli/Files.h"
+#include "cli/Messages.h"
+
+namespace cli {
+namespace {
+
+std::string ReadAll(std::FILE* file, const std::string& name) {
+  std::string bytes;
+  char buffer[1 << 16];
+  std::size_t read;
+  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, read);
+  if (std::ferror(file)) {
+    const int error = errno;
+    throw FileError(name + ": " + std::string(Tr("cannot read")) + ": " + ErrnoText(error));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<documents::Document> DocumentIn(std::FILE* file, const std::string& name,
+                                                std::string_view firstBytes, bool encodingGiven) {
+  if (!documents::MayBeDocument(firstBytes)) return nullptr;
+  std::string bytes = ReadAll(file, name);
+  std::rewind(file);
+  const std::optional<documents::Format> format = documents::Recognised(bytes, name);
+  if (!format) return nullptr;
+  if (encodingGiven) {
+    throw FileError(Filled(Tr("{}: a {} document: --encoding is for text files only"),
+                           {name, documents::NameOf(*format)}));
+  }
+  try {
+    return documents::Read(*format, std::move(bytes));
+  } catch (const documents::DocumentError& error) {
+    throw FileError(name + ": " + error.what());
+  }
+}
+
+std::string TextOf(const documents::Document& document) {
+  std::string text;
+  AppendUtf8(document.Text(), text);
+  return text;
+}
+
+}  // namespace cli
