@@ -530,6 +530,15 @@ FileError NotText(const std::string& name) {
   return FileError(Filled(Tr("{}: a binary file, not text"), {name}));
 }
 
+// Standard input or a pipe, which ContentOf does not look at: refused when it starts as a
+// binary file, a ZIP or a PDF does, which only a file named can be read as a document.
+void RefuseBinaryStream(const FileContent& content, const TextReader& reader,
+                        const std::string& name) {
+  if (!content.first.empty()) return;
+  const std::string_view first = reader.FirstBytes(kBytesToTellBinary);
+  if (LooksBinary(first) || LooksLikeContainer(first)) throw NotText(name);
+}
+
 // How check takes each file.
 struct CheckSettings {
   Encoding encoding;
@@ -558,6 +567,7 @@ FileStart StartFile(const std::string& name, bool walked, const CheckSettings& s
                                 ? GuessedEncoding(content.first)
                                 : settings.encoding;
   start.reader = std::make_unique<TextReader>(start.file.get(), name, encoding);
+  RefuseBinaryStream(content, *start.reader, name);
   start.utf8 = start.reader->TextEncoding().IsUtf8();
   while (start.chunk->Size() < kBytesEach) {
     if (!start.reader->Next()) {
@@ -868,6 +878,7 @@ class Commands {
     }
     if (content.binary) throw NotText(name);
     TextReader reader(file.get(), name, EncodingOf(name, file.get()));
+    RefuseBinaryStream(content, reader, name);
     WholeFileCheck wholeCheck(name, file.get(), reader.TextEncoding(), reader);
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
     ChunkText chunk;
