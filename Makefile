@@ -56,6 +56,7 @@ bench:
 	bench/accuracy/sentences.sh >$(BUILD)/bench/accuracy/sentences.txt
 	$(BUILD)/bench/bench/lookalike_accuracy $(BUILD)/bench/accuracy/sentences.txt \
 	  $(BUILD)/bench/accuracy
+	bench/documents.sh $(BUILD)/bench/ui/lookalike
 
 # The pass and replace of `make bench` on both backends, on the same text (BENCH_ARGS="--file F"
 # for both) of BENCH_WINDOWS_CHARS characters, side by side, with the longest time the window

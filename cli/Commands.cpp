@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -19,6 +20,7 @@
 #include "cli/ChunkText.h"
 #include "cli/Config.h"
 #include "cli/Content.h"
+#include "cli/DocumentFiles.h"
 #include "cli/Encoding.h"
 #include "cli/Files.h"
 #include "cli/Finding.h"
@@ -266,6 +268,9 @@ using Write = std::function<void(std::string_view)>;
 
 // Writes a chunk of the reader's with its edits made; returns how many it made.
 using Editor = std::function<std::size_t(TextReader&, const Write&)>;
+// Adds the changes a command makes to a document's text; returns how many it counts.
+using DocumentEditor =
+    std::function<std::size_t(std::u16string_view, std::vector<documents::Change>&)>;
 
 std::vector<Edit> MixedWordFixes(const std::vector<lookalike::MixedWord>& words) {
   std::vector<Edit> edits;
@@ -292,21 +297,49 @@ std::size_t WriteEdited(ChunkText& chunk, std::string_view bytes, const Encoding
   return edits.size();
 }
 
+// The units that the exchange of the sixteen look-alike pairs changes in text, into exchanged.
+std::vector<Edit> Exchanged(std::u16string_view text, std::u16string_view find,
+                            std::u16string_view replacement, std::u16string& exchanged) {
+  exchanged = text;
+  lookalike::ReplaceSimilar(exchanged, find, replacement);
+  std::vector<Edit> edits;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (exchanged[i] != text[i]) edits.push_back({i, std::u16string_view(exchanged).substr(i, 1)});
+  }
+  return edits;
+}
+
 // The exchange of the sixteen look-alike pairs, as the window's buttons make it.
 Editor Exchange(std::u16string_view find, std::u16string_view replacement) {
-  return [find = std::u16string(find), replacement = std::u16string(replacement),
-          chunk = ChunkText()](TextReader& reader, const Write& write) mutable {
-    chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
-    const std::u16string_view text = chunk.Text();
-    std::u16string exchanged(text);
-    lookalike::ReplaceSimilar(exchanged, find, replacement);
-    std::vector<Edit> edits;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (exchanged[i] != text[i])
-        edits.push_back({i, std::u16string_view(exchanged).substr(i, 1)});
-    }
-    return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
+  return
+      [find = std::u16string(find), replacement = std::u16string(replacement), chunk = ChunkText(),
+       exchanged = std::u16string()](TextReader& reader, const Write& write) mutable {
+        chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
+        const std::vector<Edit> edits = Exchanged(chunk.Text(), find, replacement, exchanged);
+        return WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), edits, write);
+      };
+}
+
+void AddChanges(const std::vector<Edit>& edits, std::vector<documents::Change>& changes) {
+  for (const Edit& edit : edits) {
+    changes.push_back({edit.position, 1, std::u16string(edit.replacement)});
+  }
+}
+
+DocumentEditor DocumentExchange(std::u16string_view find, std::u16string_view replacement) {
+  return [find = std::u16string(find), replacement = std::u16string(replacement)](
+             std::u16string_view text, std::vector<documents::Change>& changes) {
+    std::u16string exchanged;
+    const std::vector<Edit> edits = Exchanged(text, find, replacement, exchanged);
+    AddChanges(edits, changes);
+    return edits.size();
   };
+}
+
+std::size_t FixedWordCount(const std::vector<lookalike::MixedWord>& words) {
+  return static_cast<std::size_t>(std::count_if(
+      words.begin(), words.end(),
+      [](const lookalike::MixedWord& word) { return word.Decided() && !word.letters.empty(); }));
 }
 
 // Counts the words it fixes, not their letters.
@@ -317,9 +350,17 @@ Editor MixedWordFixer(const AllowedWords& allowed) {
     lookalike::FindMixedWords(chunk.Text(), HeldBy(reader.TextEncoding()), words);
     allowed.RemoveFrom(chunk.Text(), words);
     WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), MixedWordFixes(words), write);
-    return static_cast<std::size_t>(std::count_if(
-        words.begin(), words.end(),
-        [](const lookalike::MixedWord& word) { return word.Decided() && !word.letters.empty(); }));
+    return FixedWordCount(words);
+  };
+}
+
+// A document writes back every letter its text holds: no word is kept from an alphabet.
+DocumentEditor DocumentFixer(const AllowedWords& allowed) {
+  return [&allowed](std::u16string_view text, std::vector<documents::Change>& changes) {
+    std::vector<lookalike::MixedWord> words = lookalike::FindMixedWords(text);
+    allowed.RemoveFrom(text, words);
+    AddChanges(MixedWordFixes(words), changes);
+    return FixedWordCount(words);
   };
 }
 
@@ -414,13 +455,22 @@ class HeldOutput {
   std::string held_;
 };
 
+// A file to look at: named on the command line, or found in a folder named there.
+struct Target {
+  std::string path;
+  bool walked = false;
+};
+
 // The start of a file that check looks at, read and checked on a worker: its first chunk, with
 // its findings when that is all of the file, else still to be checked, with the reader that
 // goes on; or only that it is binary.
 struct FileStart {
   FileHandle file;
-  std::unique_ptr<TextReader> reader;
+  std::unique_ptr<TextReader> reader;  // none once the file is read whole
   std::unique_ptr<CheckedChunk> chunk;
+  // Whether lines and columns are counted in its bytes, as in UTF-8 and in a document's text,
+  // else in its text.
+  bool utf8 = true;
   bool whole = false;
   bool binary = false;
 };
@@ -456,29 +506,68 @@ Encoding GuessedEncoding(std::string_view first) {
   }
 }
 
+// What a regular file holds, told from its start: a document, read whole; text, of which the
+// first bytes are kept for guessing its encoding; or neither. Standard input and pipes, which
+// can be read only once, are taken for text.
+struct FileContent {
+  std::unique_ptr<documents::Document> document;
+  std::string first;
+  bool binary = false;
+};
+
+FileContent ContentOf(const std::string& name, std::FILE* file, bool encodingGiven) {
+  FileContent content;
+  if (name == "-" || !IsRegularFile(file)) return content;
+  content.first = Peek(file, kBytesToGuessEncoding);
+  content.document = DocumentIn(file, name, content.first, encodingGiven);
+  content.binary =
+      !content.document && (LooksBinary(content.first) || LooksLikeContainer(content.first));
+  return content;
+}
+
+FileError NotText(const std::string& name) {
+  return FileError(Filled(Tr("{}: a binary file, not text"), {name}));
+}
+
+// Standard input or a pipe, which ContentOf does not look at: refused when it starts as a
+// binary file, a ZIP or a PDF does, which only a file named can be read as a document.
+void RefuseBinaryStream(const FileContent& content, const TextReader& reader,
+                        const std::string& name) {
+  if (!content.first.empty()) return;
+  const std::string_view first = reader.FirstBytes(kBytesToTellBinary);
+  if (LooksBinary(first) || LooksLikeContainer(first)) throw NotText(name);
+}
+
 // How check takes each file.
 struct CheckSettings {
   Encoding encoding;
   bool guessEncoding;
+  bool encodingGiven;
   const AllowedWords& allowed;
 };
 
-// A file found by walking a folder is skipped when binary, or a document or an archive, which
-// are not read as text; one named is read whatever it holds.
+// A file found by walking a folder is skipped when binary, or an archive that is no document;
+// one named is refused. A document's text is checked as UTF-8, in one chunk.
 FileStart StartFile(const std::string& name, bool walked, const CheckSettings& settings) {
   FileStart start{Open(name), nullptr, std::make_unique<CheckedChunk>()};
-  Encoding encoding = settings.encoding;
-  if (settings.guessEncoding && name != "-" && IsRegularFile(start.file.get())) {
-    encoding = GuessedEncoding(Peek(start.file.get(), kBytesToGuessEncoding));
+  FileContent content = ContentOf(name, start.file.get(), settings.encodingGiven);
+  if (content.document) {
+    start.chunk->Take(TextOf(*content.document));
+    start.chunk->Check(Encoding::Utf8(), settings.allowed);
+    start.whole = true;
+    return start;
   }
+  if (content.binary) {
+    if (!walked) throw NotText(name);
+    start.binary = true;
+    return start;
+  }
+  const Encoding encoding = settings.guessEncoding && !content.first.empty()
+                                ? GuessedEncoding(content.first)
+                                : settings.encoding;
   start.reader = std::make_unique<TextReader>(start.file.get(), name, encoding);
-  if (walked) {
-    const std::string_view first = start.reader->FirstBytes(kBytesToTellBinary);
-    if (LooksBinary(first) || LooksLikeContainer(first)) {
-      start.binary = true;
-      return start;
-    }
-  }
+  RefuseBinaryStream(content, *start.reader, name);
+  start.utf8 = start.reader->TextEncoding().IsUtf8();
   while (start.chunk->Size() < kBytesEach) {
     if (!start.reader->Next()) {
       start.whole = true;
@@ -487,15 +576,33 @@ FileStart StartFile(const std::string& name, bool walked, const CheckSettings& s
     }
     start.chunk->Take(start.reader->Bytes());
   }
+  // What is done with is let go here, not on the thread that reports.
+  if (start.whole || start.binary) {
+    start.reader.reset();
+    start.file.reset();
+  }
   return start;
 }
 
-// A file to look at: named on the command line, or found in a folder named there.
-struct Target {
-  std::string path;
-  bool walked = false;
+// A file started, or what starting it threw.
+struct Started {
+  std::optional<FileStart> start;
+  std::exception_ptr error;
 };
 
+// Files started one after the other by one job, so that a job is worth handing to a worker
+// however small the files.
+std::vector<Started> StartFiles(std::span<const Target> targets, const CheckSettings& settings) {
+  std::vector<Started> started;
+  for (const Target& target : targets) {
+    try {
+      started.push_back({StartFile(target.path, target.walked, settings), nullptr});
+    } catch (...) {
+      started.push_back({std::nullopt, std::current_exception()});
+    }
+  }
+  return started;
+}
 // The words allowed on the command line and in the configuration.
 std::vector<std::string> AllowedBy(const Request& request, const std::optional<Config>& config) {
   std::vector<std::string> words = request.allowed;
@@ -503,11 +610,11 @@ std::vector<std::string> AllowedBy(const Request& request, const std::optional<C
   return words;
 }
 
-// A file found in a folder is skipped, not refused, when binary, or a document or an archive.
-bool SkippedInWalk(const std::string& name) {
+// A file found in a folder is skipped, not refused, when binary, or an archive that is no
+// document.
+bool SkippedInWalk(const std::string& name, bool encodingGiven) {
   const FileHandle file = Open(name);
-  const std::string first = Peek(file.get(), kBytesToTellBinary);
-  return LooksBinary(first) || LooksLikeContainer(first);
+  return ContentOf(name, file.get(), encodingGiven).binary;
 }
 
 class Commands {
@@ -526,11 +633,15 @@ class Commands {
   int RunCommand() {
     if (request_.command == "check") return CheckAll();
     if (request_.command == "count") return Each(&Commands::Count);
-    if (request_.command == "fix") return EditAll(MixedWordFixer(allowed_));
+    if (request_.command == "text") return Each(&Commands::ShowText);
+    if (request_.command == "fix")
+      return EditAll(MixedWordFixer(allowed_), DocumentFixer(allowed_));
     if (request_.command == "to-latin") {
-      return EditAll(Exchange(lookalike::kRusSimilar, lookalike::kLatSimilar));
+      return EditAll(Exchange(lookalike::kRusSimilar, lookalike::kLatSimilar),
+                     DocumentExchange(lookalike::kRusSimilar, lookalike::kLatSimilar));
     }
-    return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
+    return EditAll(Exchange(lookalike::kLatSimilar, lookalike::kRusSimilar),
+                   DocumentExchange(lookalike::kLatSimilar, lookalike::kRusSimilar));
   }
 
   // The files named, and those of the folders named, where the command goes through a folder's
@@ -547,7 +658,7 @@ class Commands {
         targets_.push_back({path, false});
         continue;
       }
-      Walked walked = FilesUnder(path, settings);
+      Walked walked = FilesUnder(path, settings, workers_);
       for (std::string& file : walked.files) targets_.push_back({std::move(file), true});
       for (const std::string& error : walked.errors) Report(error);
       if (!walked.errors.empty()) status = 2;
@@ -564,7 +675,8 @@ class Commands {
     int status = 0;
     for (const Target& target : targets_) {
       const auto count = [&] {
-        if (!target.walked || !SkippedInWalk(target.path)) (this->*command)(target.path);
+        if (!target.walked || !SkippedInWalk(target.path, request_.encodingGiven))
+          (this->*command)(target.path);
       };
       if (!Reported(count, target.path)) status = 2;
     }
@@ -585,38 +697,42 @@ class Commands {
     return false;
   }
 
-  // Files are started on the workers a few ahead of the one reported, so that many small files
-  // are read and checked side by side; standard input is read only in its turn, as it may be
-  // named more than once. A file that fails is reported, and the others are still checked.
+  // Files are started on the workers, some at a time, a few jobs ahead of the one reported, so
+  // that many small files are read and checked side by side; standard input is read only in its
+  // turn, as it may be named more than once. A file that fails is reported, and the others are
+  // still checked.
   int CheckAll() {
-    constexpr std::size_t kFilesAhead = 16;
     const std::vector<Target>& targets = targets_;
-    const CheckSettings settings{request_.encoding, request_.guessEncoding, allowed_};
-    std::deque<std::future<FileStart>> ahead;
+    const CheckSettings settings{request_.encoding, request_.guessEncoding, request_.encodingGiven,
+                                 allowed_};
+    std::deque<std::future<std::vector<Started>>> ahead;
     std::size_t started = 0;
     const auto startMore = [&] {
-      for (; started < targets.size() && ahead.size() < kFilesAhead; ++started) {
-        const auto job = [&target = targets[started], &settings] {
-          return StartFile(target.path, target.walked, settings);
+      constexpr std::size_t kJobsAhead = 8;
+      constexpr std::size_t kFilesEach = 16;
+      while (started < targets.size() && ahead.size() < kJobsAhead) {
+        const bool input = targets[started].path == "-";
+        std::size_t end = started + 1;
+        while (!input && end < targets.size() && end - started < kFilesEach &&
+               targets[end].path != "-") {
+          ++end;
+        }
+        const auto job = [files = std::span(targets).subspan(started, end - started), &settings] {
+          return StartFiles(files, settings);
         };
-        ahead.push_back(targets[started].path == "-" ? std::async(std::launch::deferred, job)
-                                                     : workers_.Run(job));
+        ahead.push_back(input ? std::async(std::launch::deferred, job) : workers_.Run(job));
+        started = end;
       }
     };
     summarize_ = targets.size() > 1 || request_.format != Format::Text;
     printed_.clear();
     printer_->Begin(printed_);
     WriteText(stdout, printed_);
-    for (const Target& target : targets) {
+    for (std::size_t reported = 0; reported < targets.size();) {
       startMore();
-      std::future<FileStart> start = std::move(ahead.front());
+      std::vector<Started> batch = ahead.front().get();
       ahead.pop_front();
-      fileFindings_ = 0;
-      fileWords_.clear();
-      if (!Reported([&] { ReportFile(target.path, start.get()); }, target.path)) {
-        printer_->Dropped(fileFindings_);
-        ++summary_.filesFailed;
-      }
+      for (Started& file : batch) ReportStarted(targets[reported++].path, file);
     }
     printed_.clear();
     printer_->End(summary_, printed_);
@@ -628,12 +744,25 @@ class Commands {
     return summary_.findings > 0 ? 1 : 0;
   }
 
+  void ReportStarted(const std::string& name, Started& file) {
+    fileFindings_ = 0;
+    fileWords_.clear();
+    const auto report = [&] {
+      if (file.error) std::rethrow_exception(file.error);
+      ReportFile(name, std::move(*file.start));
+    };
+    if (!Reported(report, name)) {
+      printer_->Dropped(fileFindings_);
+      ++summary_.filesFailed;
+    }
+  }
+
   void ReportFile(const std::string& name, FileStart start) {
     if (start.binary) {
       ++summary_.filesSkippedAsBinary;
       return;
     }
-    if (start.reader->TextEncoding().IsUtf8()) {
+    if (start.utf8) {
       ReportFileIn<char>(name, start);
     } else {
       ReportFileIn<char16_t>(name, start);
@@ -719,29 +848,64 @@ class Commands {
 
   void Count(const std::string& name) {
     const FileHandle file = Open(name);
-    TextReader reader(file.get(), name, EncodingOf(name, file.get()));
+    const FileContent content = ContentOf(name, file.get(), request_.encodingGiven);
+    if (content.binary) throw NotText(name);
     std::size_t count = 0;
-    ChunkText chunk;
-    while (reader.Next()) {
-      chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
-      count += lookalike::CountLat(chunk.Text(), lookalike::kLatLetters);
+    if (content.document) {
+      count = lookalike::CountLat(content.document->Text(), lookalike::kLatLetters);
+    } else {
+      TextReader reader(file.get(), name, EncodingOf(name, file.get()));
+      ChunkText chunk;
+      while (reader.Next()) {
+        chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
+        count += lookalike::CountLat(chunk.Text(), lookalike::kLatLetters);
+      }
     }
     std::string line = std::to_string(count);
     if (targets_.size() > 1 || targets_.front().walked) line += " " + name;
     WriteText(stdout, line + "\n");
   }
 
+  // The text of a file as UTF-8, whatever its encoding; held, as an edit's, until the file is
+  // known to be readable whole.
+  void ShowText(const std::string& name) {
+    const FileHandle file = Open(name);
+    const FileContent content = ContentOf(name, file.get(), request_.encodingGiven);
+    if (content.document) {
+      WriteText(stdout, TextOf(*content.document));
+      return;
+    }
+    if (content.binary) throw NotText(name);
+    TextReader reader(file.get(), name, EncodingOf(name, file.get()));
+    RefuseBinaryStream(content, reader, name);
+    WholeFileCheck wholeCheck(name, file.get(), reader.TextEncoding(), reader);
+    HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
+    ChunkText chunk;
+    std::string text;
+    while (reader.Next()) {
+      chunk.Read(reader.Bytes(), reader.TextEncoding(), false);
+      text.clear();
+      AppendUtf8(chunk.Text(), text);
+      out.Write(text);
+    }
+    out.Finish();
+  }
+
   // Into files, each file is a step of its own: one that fails is reported and stays as it was,
   // and the others are still done. To standard output, the first that fails ends the output.
-  int EditAll(Editor editor) {
+  int EditAll(Editor editor, DocumentEditor documentEditor) {
     int status = 0;
     for (const Target& target : targets_) {
       const std::string& name = target.path;
       if (!request_.inPlace) {
-        if (!Reported([&] { EditToStandardOutput(name, editor); }, name)) return 2;
+        if (!Reported([&] { EditToStandardOutput(name, editor, documentEditor); }, name)) {
+          return 2;
+        }
       } else if (!Reported(
                      [&] {
-                       if (!target.walked || !SkippedInWalk(name)) EditInPlace(name, editor);
+                       if (!target.walked || !SkippedInWalk(name, request_.encodingGiven)) {
+                         EditInPlace(name, editor, documentEditor);
+                       }
                      },
                      name)) {
         status = 2;
@@ -750,18 +914,20 @@ class Commands {
     return status;
   }
 
-  void EditToStandardOutput(const std::string& name, Editor& editor) {
+  void EditToStandardOutput(const std::string& name, Editor& editor,
+                            DocumentEditor& documentEditor) {
     const FileHandle file = Open(name);
-    EditFile(name, file.get(), editor, stdout, StandardOutput());
+    EditFile(name, file.get(), editor, documentEditor, stdout, StandardOutput());
   }
 
   // A file with nothing to edit is left as it was, not written again; one changed is named, with
   // how many words (or letters) changed, unless --quiet.
-  void EditInPlace(const std::string& name, Editor& editor) {
+  void EditInPlace(const std::string& name, Editor& editor, DocumentEditor& documentEditor) {
     Replacement replacement(name);
     std::size_t edited = 0;
     try {
-      edited = EditFile(name, replacement.Original(), editor, replacement.Stream(), name);
+      edited = EditFile(name, replacement.Original(), editor, documentEditor, replacement.Stream(),
+                        name);
     } catch (const DecodeError&) {
       replacement.CheckUnchanged();  // a file cut short by another program ends inside a character
       throw;
@@ -780,8 +946,12 @@ class Commands {
   // output into a file goes nowhere until committed, so it need not wait. Binary files, PDFs and
   // ZIPs are refused before they are decoded: under a single-byte encoding every byte reads as
   // text.
-  std::size_t EditFile(const std::string& name, std::FILE* from, Editor& editor, std::FILE* to,
-                       const std::string& output) {
+  std::size_t EditFile(const std::string& name, std::FILE* from, Editor& editor,
+                       DocumentEditor& documentEditor, std::FILE* to, const std::string& output) {
+    const FileContent content = ContentOf(name, from, request_.encodingGiven);
+    if (content.document) {
+      return EditDocument(name, *content.document, documentEditor, to, output);
+    }
     TextReader reader(from, name, EncodingOf(name, from));
     const std::string_view first = reader.FirstBytes(kBytesToTellBinary);
     if (LooksBinary(first) || LooksLikeContainer(first)) {
@@ -796,6 +966,29 @@ class Commands {
     const Write write = [&out](std::string_view bytes) { out.Write(bytes); };
     while (reader.Next()) edited += editor(reader, write);
     out.Finish();
+    return edited;
+  }
+
+  // A document is written whole, with only its changed letters changed: as it was when there
+  // are none. A PDF cannot be written back at all.
+  std::size_t EditDocument(const std::string& name, const documents::Document& document,
+                           DocumentEditor& documentEditor, std::FILE* to,
+                           const std::string& output) {
+    if (!document.Writable()) {
+      throw FileError(Filled(
+          Tr("{}: a {} cannot be fixed; fix the document it was made from and make it again"),
+          {name, documents::NameOf(document.Kind())}));
+    }
+    std::vector<documents::Change> changes;
+    const std::size_t edited = documentEditor(document.Text(), changes);
+    if (changes.empty() && to != stdout) return 0;
+    std::string bytes;
+    try {
+      bytes = document.Changed(changes);
+    } catch (const documents::DocumentError& error) {
+      throw FileError(name + ": " + error.what());
+    }
+    WriteBytes(to, bytes, output);
     return edited;
   }
 

@@ -10,9 +10,12 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kCommands[] = {"check", "fix", "to-latin", "to-cyrillic", "count"};
+constexpr std::string_view kCommands[] = {"check",    "fix",         "text",
+                                          "to-latin", "to-cyrillic", "count"};
 
-bool Writes(std::string_view command) { return command != "check" && command != "count"; }
+bool Writes(std::string_view command) {
+  return command != "check" && command != "count" && command != "text";
+}
 
 Format FormatNamed(std::string_view name) {
   if (name == "text") return Format::Text;
@@ -25,12 +28,14 @@ Format FormatNamed(std::string_view name) {
 void SetEncoding(std::string_view name, Request& request) {
   if (name == "auto") {
     request.guessEncoding = true;
+    request.encodingGiven = true;
     return;
   }
   const std::optional<Encoding> encoding = Encoding::Named(name);
   if (!encoding) throw UsageError(Filled(Tr("unknown encoding: {}"), {name}));
   request.encoding = *encoding;
   request.guessEncoding = false;
+  request.encodingGiven = true;
 }
 
 // The arguments one after the other, an option's value taken from after its «=» or from the
@@ -132,7 +137,8 @@ std::string_view HelpText() {
       "Without arguments, opens the window. Without a PATH, or with -, reads standard input.\n"
       "A folder is walked as ripgrep walks it: files and folders that .gitignore, .ignore,\n"
       ".git/info/exclude or git's global excludes name, hidden ones and binary files are\n"
-      "skipped, and symbolic links to folders are not followed. A file named is always read.\n"
+      "skipped, and symbolic links to folders are not followed. A file named is always read,\n"
+      "unless it is neither text nor a document.\n"
       "\n"
       "Commands:\n"
       "  check        find words that mix Cyrillic and Latin (or Greek) letters;\n"
@@ -142,6 +148,10 @@ std::string_view HelpText() {
       "  fix          write each such word in its own alphabet, where that can be decided\n"
       "                 lookalike fix draft.txt > clean.txt\n"
       "                 lookalike fix --in-place docs\n"
+      "  text         write the text of a file as UTF-8: for a document (.docx, .odt, .fodt,\n"
+      "               .epub, .fb2 and the other formats check reads), its text in reading\n"
+      "               order, one paragraph a line, which check's lines and columns count in\n"
+      "                 lookalike text essay.docx\n"
       "  to-latin     replace the sixteen Cyrillic look-alike letters with Latin ones everywhere\n"
       "                 lookalike to-latin text.txt\n"
       "  to-cyrillic  replace the sixteen Latin look-alike letters with Cyrillic ones everywhere\n"
@@ -155,7 +165,8 @@ std::string_view HelpText() {
       "  --encoding=ENCODING  utf-8 (the default; a file with a UTF-16 byte order mark is read as\n"
       "                       UTF-16), utf-16, cp1251, koi8-r, cp866, or auto: UTF-8 where the\n"
       "                       file reads so, else the Russian code page it reads as; the text is\n"
-      "                       written back in the same encoding\n"
+      "                       written back in the same encoding; for text files only, not for\n"
+      "                       documents\n"
       "  --in-place           fix, to-latin, to-cyrillic: write the result into the file itself; "
       "a\n"
       "                       file with nothing to change is not rewritten\n"

@@ -20,6 +20,7 @@ struct Request {
   // --encoding=auto: each file in UTF-8 if it reads so, else in the Russian code page it reads
   // as.
   bool guessEncoding = false;
+  bool encodingGiven = false;  // by --encoding, which documents refuse
   bool inPlace = false;
   Format format = Format::Text;
   bool quiet = false;

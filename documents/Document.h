@@ -16,10 +16,18 @@ namespace documents {
 
 enum class Format { Docx, Odt, Fodt, Rtf, Html, Fb2, Epub, Pdf };
 
+// The format's name for a person: "DOCX", "FB2".
+std::string_view NameOf(Format format);
+
 // The format of a file, recognised by its content (a ZIP and its manifest, `{\rtf`, `%PDF`, an
 // XML root, HTML markup); the name's extension only settles what the content leaves open. None
 // for what is no document: plain text, Markdown, or bytes that are not text at all.
 std::optional<Format> Recognised(std::string_view bytes, std::string_view name);
+
+// Whether a file whose first bytes (a few kilobytes of them, or all if fewer) are these may be
+// a document, so that it is worth reading whole for Recognised: whether it starts as a ZIP, an
+// RTF, a PDF or markup does.
+bool MayBeDocument(std::string_view firstBytes);
 
 // A file of a document's format that cannot be read, or written back, as one; the message says
 // why, for a person.

@@ -15,26 +15,26 @@
 namespace documents {
 namespace {
 
-bool IsWordprocessing(std::string_view name) {
-  std::string_view space = NamespaceOf(name);
+bool IsWordprocessing(std::string_view space) {
   return space == "http://schemas.openxmlformats.org/wordprocessingml/2006/main" ||
          space == "http://purl.oclc.org/ooxml/wordprocessingml/main";
 }
 
-bool IsDrawing(std::string_view name) {
-  std::string_view space = NamespaceOf(name);
+bool IsDrawing(std::string_view space) {
   return space == "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" ||
          space == "http://purl.oclc.org/ooxml/drawingml/wordprocessingDrawing";
 }
 
+constexpr std::string_view kDescriptions[] = {"title", "descr"};
+
 class DocxRules : public XmlRules {
  public:
-  Role RoleOf(std::string_view name, const char** attributes) const override {
-    std::string_view local = LocalName(name);
-    if (NamespaceOf(name) == "http://schemas.openxmlformats.org/markup-compatibility/2006") {
+  Role RoleOf(const XmlName& name, const char** attributes) const override {
+    std::string_view local = name.local;
+    if (name.space == "http://schemas.openxmlformats.org/markup-compatibility/2006") {
       return local == "Fallback" ? Role::Shadow : Role::Inline;
     }
-    if (!IsWordprocessing(name)) return Role::Inline;
+    if (!IsWordprocessing(name.space)) return Role::Inline;
     // The lines that part notes from the body are notes of their own kind, with no text.
     if ((local == "footnote" || local == "endnote") &&
         !AttributeValue(attributes, "type").empty() &&
@@ -66,13 +66,13 @@ class DocxRules : public XmlRules {
     }
     return Role::Inline;
   }
-  std::vector<std::string_view> TextAttributes(std::string_view name) const override {
-    if (IsDrawing(name) && LocalName(name) == "docPr") return {"title", "descr"};
+  Names TextAttributes(const XmlName& name) const override {
+    if (IsDrawing(name.space) && name.local == "docPr") return kDescriptions;
     return {};
   }
   // A picture's own description, which repeats its drawing's.
-  std::vector<std::string_view> ShadowAttributes(std::string_view name) const override {
-    if (LocalName(name) == "cNvPr") return {"title", "descr"};
+  Names ShadowAttributes(const XmlName& name) const override {
+    if (name.local == "cNvPr") return kDescriptions;
     return {};
   }
   bool TextInBlocks() const override { return false; }

@@ -17,8 +17,8 @@ namespace {
 
 class XhtmlRules : public XmlRules {
  public:
-  Role RoleOf(std::string_view name, const char**) const override {
-    std::string_view local = LocalName(name);
+  Role RoleOf(const XmlName& name, const char**) const override {
+    std::string_view local = name.local;
     static constexpr std::string_view kBlocks[] = {
         "p",          "div",        "h1",  "h2",      "h3",      "h4",    "h5",
         "h6",         "li",         "dt",  "dd",      "td",      "th",    "caption",
@@ -35,19 +35,20 @@ class XhtmlRules : public XmlRules {
     }
     return Role::Inline;
   }
-  std::vector<std::string_view> TextAttributes(std::string_view name) const override {
-    if (LocalName(name) == "img") return {"alt"};
+  Names TextAttributes(const XmlName& name) const override {
+    static constexpr std::string_view kAlt[] = {"alt"};
+    if (name.local == "img") return kAlt;
     return {};
   }
-  bool StartsContent(std::string_view name) const override { return LocalName(name) == "body"; }
+  bool StartsContent(const XmlName& name) const override { return name.local == "body"; }
 };
 
 class NcxRules : public XmlRules {
  public:
-  Role RoleOf(std::string_view name, const char**) const override {
-    return LocalName(name) == "navLabel" ? Role::Block : Role::Inline;
+  Role RoleOf(const XmlName& name, const char**) const override {
+    return name.local == "navLabel" ? Role::Block : Role::Inline;
   }
-  bool StartsContent(std::string_view name) const override { return LocalName(name) == "navMap"; }
+  bool StartsContent(const XmlName& name) const override { return name.local == "navMap"; }
 };
 
 struct Package {

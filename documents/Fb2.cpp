@@ -12,8 +12,8 @@ namespace {
 
 class Fb2Rules : public XmlRules {
  public:
-  Role RoleOf(std::string_view name, const char**) const override {
-    std::string_view local = LocalName(name);
+  Role RoleOf(const XmlName& name, const char**) const override {
+    std::string_view local = name.local;
     static constexpr std::string_view kBlocks[] = {
         "p",          "v",          "subtitle", "text-author", "th",   "td",
         "title",      "epigraph",   "poem",     "stanza",      "cite", "section",
@@ -30,12 +30,13 @@ class Fb2Rules : public XmlRules {
     }
     return Role::Inline;
   }
-  std::vector<std::string_view> TextAttributes(std::string_view name) const override {
-    if (LocalName(name) == "image") return {"alt"};
+  Names TextAttributes(const XmlName& name) const override {
+    static constexpr std::string_view kAlt[] = {"alt"};
+    if (name.local == "image") return kAlt;
     return {};
   }
-  bool StartsContent(std::string_view name) const override {
-    std::string_view local = LocalName(name);
+  bool StartsContent(const XmlName& name) const override {
+    std::string_view local = name.local;
     return local == "body" || local == "title-info";
   }
 };

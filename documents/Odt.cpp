@@ -22,8 +22,8 @@ class OdtRules : public XmlRules {
   // content: office:body, or office:master-styles for the headers and footers.
   explicit OdtRules(std::string_view content) : content_(content) {}
 
-  Role RoleOf(std::string_view name, const char**) const override {
-    std::string_view space = NamespaceOf(name), local = LocalName(name);
+  Role RoleOf(const XmlName& name, const char**) const override {
+    std::string_view space = name.space, local = name.local;
     if (space == kText) {
       static constexpr std::pair<std::string_view, Role> kRoles[] = {
           {"p", Role::Paragraph},
@@ -51,8 +51,8 @@ class OdtRules : public XmlRules {
     }
     return Role::Inline;
   }
-  bool StartsContent(std::string_view name) const override {
-    return NamespaceOf(name) == kOffice && LocalName(name) == content_;
+  bool StartsContent(const XmlName& name) const override {
+    return name.space == kOffice && name.local == content_;
   }
 
  private:

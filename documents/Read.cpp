@@ -2,7 +2,6 @@
 #include "documents/Formats.h"
 
 namespace documents {
-namespace {
 
 std::string_view NameOf(Format format) {
   switch (format) {
@@ -25,8 +24,6 @@ std::string_view NameOf(Format format) {
   }
   return "?";
 }
-
-}  // namespace
 
 std::unique_ptr<Document> Read(Format format, std::string bytes) {
   switch (format) {

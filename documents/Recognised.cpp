@@ -119,10 +119,26 @@ bool LooksLikePdf(std::string_view bytes) {
          end.find("%%EOF") != std::string_view::npos;
 }
 
+bool StartsUtf16(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 }  // namespace
+
+bool MayBeDocument(std::string_view firstBytes) {
+  constexpr std::size_t npos = std::string_view::npos;
+  std::string_view text = WithoutLeadingSpace(firstBytes);
+  return LooksLikeZip(firstBytes) || firstBytes.substr(0, 1024).find("%PDF-") != npos ||
+         text.starts_with("{\\rtf") || text.starts_with("<") || StartsUtf16(firstBytes);
+}
 
 std::optional<Format> Recognised(std::string_view bytes, std::string_view name) {
   if (LooksLikeZip(bytes)) return ZipFormat(bytes);
+  // An XML document in UTF-16, which expat reads by its byte order mark.
+  if (StartsUtf16(bytes)) {
+    auto root = XmlRoot(bytes);
+    return root ? XmlFormat(*root) : std::nullopt;
+  }
   std::string_view text = WithoutLeadingSpace(bytes);
   if (text.starts_with("{\\rtf")) return Format::Rtf;
   if (LooksLikePdf(bytes)) return Format::Pdf;

@@ -100,5 +100,38 @@ TEST(RecognisedTest, ByContentWithTheNameAsAHint) {
   }
 }
 
+std::string Utf16LE(std::string_view ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+TEST(RecognisedTest, Utf16XmlByItsByteOrderMark) {
+  std::string fb2 = Utf16LE(
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><FictionBook "
+      "xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\"><body/></FictionBook>");
+  EXPECT_TRUE(MayBeDocument(fb2));
+  EXPECT_EQ(Recognised(fb2, "book.fb2"), Format::Fb2);
+  EXPECT_EQ(Recognised(Utf16LE("Just text."), "notes.txt"), std::nullopt);
+}
+
+// What is worth reading whole to tell, from the first bytes alone.
+TEST(RecognisedTest, MayBeDocumentFromTheFirstBytes) {
+  const std::pair<std::string, bool> cases[] = {
+      {ZipOf({{"mimetype", "application/epub+zip"}}).substr(0, 8), true},
+      {"  {\\rtf1\\ansi", true},
+      {"%PDF-1.4", true},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>", true},
+      {"<p>Привет", true},
+      {"# Заголовок\n<b>", false},
+      {"Простой текст", false},
+      {"", false},
+  };
+  for (const auto& [start, expected] : cases) EXPECT_EQ(MayBeDocument(start), expected) << start;
+}
+
 }  // namespace
 }  // namespace documents

@@ -2,27 +2,53 @@
 
 namespace documents {
 
+void TextMap::Reserve(std::size_t partBytes) {
+  text_.reserve(partBytes);
+  pieces_.reserve(partBytes / 16);
+}
+
 void TextMap::Add(char32_t c, Form form, std::uint32_t part, std::size_t byte, std::size_t bytes) {
   std::size_t at = text_.size();
   AppendUtf16(c, text_);
-  auto units = static_cast<std::uint32_t>(text_.size() - at);
   collapsed_ = false;
+  // What can never be written back needs no piece: the text a piece leaves out stays.
+  if (form == Form::Fixed) return;
+  AddPiece({at, byte, static_cast<std::uint32_t>(text_.size() - at),
+            static_cast<std::uint32_t>(bytes), part, form});
+}
+
+void TextMap::AddLiteralUtf8(std::string_view utf8, std::uint32_t part, std::size_t byte) {
+  std::size_t at = text_.size();
+  text_.reserve(at + utf8.size());
+  for (std::string_view rest = utf8; !rest.empty();) {
+    auto lead = static_cast<unsigned char>(rest.front());
+    if (lead < 0x80) {
+      text_ += static_cast<char16_t>(lead);
+      rest.remove_prefix(1);
+    } else if (auto c = NextUtf8(rest)) {
+      AppendUtf16(*c, text_);
+    } else {
+      break;
+    }
+  }
+  collapsed_ = false;
+  AddPiece({at, byte, static_cast<std::uint32_t>(text_.size() - at),
+            static_cast<std::uint32_t>(utf8.size()), part, Form::Literal});
+}
+
+// A literal piece that goes on from the last one, in the text and in the same bytes, becomes
+// part of it.
+void TextMap::AddPiece(Piece piece) {
   if (!pieces_.empty()) {
     Piece& last = pieces_.back();
-    bool continues = form == Form::Literal && last.form == Form::Literal && last.part == part &&
-                     last.byte + last.bytes == byte && last.text + last.units == at;
-    if (continues) {
-      last.units += units;
-      last.bytes += static_cast<std::uint32_t>(bytes);
+    if (piece.form == Form::Literal && last.form == Form::Literal && last.part == piece.part &&
+        last.byte + last.bytes == piece.byte && last.text + last.units == piece.text) {
+      last.units += piece.units;
+      last.bytes += piece.bytes;
       return;
     }
   }
-  if (form == Form::Fixed && bytes == 0 && !pieces_.empty() && pieces_.back().form == Form::Fixed &&
-      pieces_.back().bytes == 0 && pieces_.back().text + pieces_.back().units == at) {
-    pieces_.back().units += units;
-    return;
-  }
-  pieces_.push_back({at, byte, units, static_cast<std::uint32_t>(bytes), part, form});
+  pieces_.push_back(piece);
 }
 
 void TextMap::AddCollapsedSpace() {
@@ -33,8 +59,7 @@ void TextMap::AddCollapsedSpace() {
 
 void TextMap::EndLine(bool always) {
   if (collapsed_) {
-    text_.pop_back();
-    if (--pieces_.back().units == 0) pieces_.pop_back();
+    text_.pop_back();  // a made space, which has no piece
     collapsed_ = false;
   }
   if (text_.size() > lineStart_ || always) {
@@ -99,6 +124,11 @@ void TextMap::AddShadowPieces(const TextMap& shadow, std::size_t at, std::size_t
 
 void TextMap::Append(TextMap&& other) {
   other.EndLine(false);
+  if (text_.empty() && shadowPieces_.empty()) {
+    *this = std::move(other);
+    flushedAsides_.clear();
+    return;
+  }
   Flush(other);
 }
 

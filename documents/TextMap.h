@@ -14,7 +14,8 @@
 namespace documents {
 
 // Units [text, text + units) of the text were read from bytes [byte, byte + bytes) of a part:
-// characters written literally, one after another, or a single character reference.
+// characters written literally, one after another, or a single character reference. Text that
+// no piece covers cannot be written back (made by the markup, or spelled by an entity).
 struct Piece {
   std::size_t text = 0;
   std::size_t byte = 0;
@@ -29,9 +30,14 @@ struct Piece {
 // so that it never splits the paragraph's words.
 class TextMap {
  public:
+  // Room for the text of a part of that many bytes, which holds less than a unit a byte and
+  // some bytes a piece: so that the text never moves as it grows.
+  void Reserve(std::size_t partBytes);
   // A character read from the source, or made by the markup (a tab, a space) when bytes is 0.
   void Add(char32_t c, Form form, std::uint32_t part, std::size_t byte, std::size_t bytes);
   void AddMade(char32_t c) { Add(c, Form::Fixed, 0, 0, 0); }
+  // Characters written literally in UTF-8 from byte on, none of them white space.
+  void AddLiteralUtf8(std::string_view utf8, std::uint32_t part, std::size_t byte);
   // A space between words as HTML and OpenDocument read white space: none at a line's start or
   // after another.
   void AddCollapsedSpace();
@@ -58,6 +64,7 @@ class TextMap {
 
  private:
   void Flush(TextMap& aside);
+  void AddPiece(Piece piece);
   // The shadow's pieces of units [from, from + length), to the text at at.
   void AddShadowPieces(const TextMap& shadow, std::size_t at, std::size_t from = 0,
                        std::size_t length = std::u16string::npos);

@@ -28,11 +28,25 @@ int UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
 
 }  // namespace
 
-XmlParser NewXmlParser() {
-  XmlParser parser(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+XmlParser NewXmlParser(bool namespaces) {
+  XmlParser parser(namespaces ? XML_ParserCreateNS(nullptr, kNamespaceSeparator)
+                              : XML_ParserCreate(nullptr));
   if (!parser) throw std::bad_alloc();
   XML_SetUnknownEncodingHandler(parser.get(), UnknownEncoding, nullptr);
   return parser;
+}
+
+bool ParseAll(XML_Parser parser, std::string_view bytes) {
+  constexpr std::size_t kPiece = std::size_t{1} << 30;
+  do {
+    std::string_view piece = bytes.substr(0, kPiece);
+    bytes.remove_prefix(piece.size());
+    if (XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), bytes.empty()) !=
+        XML_STATUS_OK) {
+      return false;
+    }
+  } while (!bytes.empty());
+  return true;
 }
 
 void ThrowXmlError(XML_Parser parser, std::string_view partName) {
@@ -48,10 +62,7 @@ void ForEachElement(std::string_view xml, std::string_view partName, const OnEle
                              [](void* data, const XML_Char* name, const XML_Char** attributes) {
                                (*static_cast<const OnElement*>(data))(name, attributes);
                              });
-  if (XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), XML_TRUE) !=
-      XML_STATUS_OK) {
-    ThrowXmlError(parser.get(), partName);
-  }
+  if (!ParseAll(parser.get(), xml)) ThrowXmlError(parser.get(), partName);
 }
 
 std::string_view AttributeValue(const char** attributes, std::string_view local) {
@@ -63,6 +74,7 @@ std::string_view AttributeValue(const char** attributes, std::string_view local)
 
 std::string_view LocalName(std::string_view name) {
   std::size_t separator = name.rfind(kNamespaceSeparator);
+  if (separator == std::string_view::npos) separator = name.rfind(':');
   return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 

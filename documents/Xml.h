@@ -19,7 +19,11 @@ using XmlParser = std::unique_ptr<XML_ParserStruct, ParserFree>;
 
 inline constexpr char kNamespaceSeparator = '|';
 
-XmlParser NewXmlParser();
+// With namespaces, names are "namespace|local"; without, as written ("w:p").
+XmlParser NewXmlParser(bool namespaces = true);
+
+// Parses all of bytes, in pieces that expat's int lengths can hold; false on an error.
+bool ParseAll(XML_Parser parser, std::string_view bytes);
 
 // Throws DocumentError for the parser's error, naming the part.
 [[noreturn]] void ThrowXmlError(XML_Parser parser, std::string_view partName);
@@ -32,7 +36,8 @@ void ForEachElement(std::string_view xml, std::string_view partName, const OnEle
 // The value of an attribute by its local name, or empty.
 std::string_view AttributeValue(const char** attributes, std::string_view local);
 
-// The local part of an expat name ("namespace|local" or "local"), and its namespace.
+// The local part of an expat name ("namespace|local", "prefix:local" or "local"), and the
+// namespace of one read with namespaces.
 std::string_view LocalName(std::string_view name);
 std::string_view NamespaceOf(std::string_view name);
 

@@ -39,10 +39,13 @@ char32_t HtmlEntity(std::string_view name) {
 class Walker {
  public:
   Walker(std::string_view bytes, std::uint32_t part, const XmlRules& rules)
-      : bytes_(bytes), part_(part), rules_(rules), maps_(1) {}
+      : bytes_(bytes), part_(part), rules_(rules), maps_(1) {
+    maps_.front().Reserve(bytes.size());
+  }
 
   PartEncoding Run(std::string_view partName) {
-    XmlParser parser = NewXmlParser();
+    // Namespaces are resolved here rather than by expat, which takes a third longer with them.
+    XmlParser parser = NewXmlParser(false);
     parser_ = parser.get();
     XML_SetUserData(parser_, this);
     XML_SetXmlDeclHandler(parser_, [](void* self, const XML_Char*, const XML_Char* encoding, int) {
@@ -61,10 +64,7 @@ class Walker {
       if (!parameter) static_cast<Walker*>(self)->Entity(name);
     });
     encoding_ = EncodingOf(bytes_, "");
-    if (XML_Parse(parser_, bytes_.data(), static_cast<int>(bytes_.size()), XML_TRUE) !=
-        XML_STATUS_OK) {
-      ThrowXmlError(parser_, partName);
-    }
+    if (!ParseAll(parser_, bytes_)) ThrowXmlError(parser_, partName);
     return encoding_;
   }
 
@@ -74,6 +74,11 @@ class Walker {
   struct Frame {
     Role role;
     bool startsContent;
+    std::size_t bindings;  // how many namespace bindings there were outside it
+  };
+  struct Binding {
+    std::string prefix;
+    std::string space;
   };
 
   TextMap& Current() { return maps_.back(); }
@@ -94,10 +99,13 @@ class Walker {
       ++skipDepth_;
       return;
     }
-    Role role = rules_.RoleOf(name, attributes);
-    bool startsContent = contentDepth_ == 0 && rules_.StartsContent(name);
+    std::size_t bindings = bindings_.size();
+    Bind(attributes);
+    XmlName resolved = Resolved(name);
+    Role role = rules_.RoleOf(resolved, attributes);
+    bool startsContent = contentDepth_ == 0 && rules_.StartsContent(resolved);
     if (startsContent || contentDepth_ > 0) ++contentDepth_;
-    frames_.push_back({role, startsContent});
+    frames_.push_back({role, startsContent, bindings});
     switch (role) {
       case Role::Skip:
         skipDepth_ = 1;
@@ -130,7 +138,36 @@ class Walker {
       case Role::Inline:
         break;
     }
-    if (contentDepth_ > 0) ReadTextAttributes(name, attributes);
+    if (contentDepth_ > 0) ReadTextAttributes(resolved, attributes);
+  }
+
+  // The namespaces the element's attributes declare, for it and what it holds.
+  void Bind(const XML_Char** attributes) {
+    for (const XML_Char** a = attributes; *a; a += 2) {
+      std::string_view attribute = a[0];
+      if (attribute == "xmlns") {
+        bindings_.push_back({"", a[1]});
+      } else if (attribute.starts_with("xmlns:")) {
+        bindings_.push_back({std::string(attribute.substr(6)), a[1]});
+      }
+    }
+  }
+
+  XmlName Resolved(std::string_view name) const {
+    std::size_t colon = name.find(':');
+    std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
+    XmlName resolved{{}, colon == std::string_view::npos ? name : name.substr(colon + 1)};
+    if (prefix == "xml") {
+      resolved.space = "http://www.w3.org/XML/1998/namespace";
+      return resolved;
+    }
+    for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
+      if (binding->prefix == prefix) {
+        resolved.space = binding->space;
+        break;
+      }
+    }
+    return resolved;
   }
 
   void End() {
@@ -141,6 +178,7 @@ class Walker {
     skipDepth_ = 0;
     Frame frame = frames_.back();
     frames_.pop_back();
+    bindings_.resize(frame.bindings);
     switch (frame.role) {
       case Role::Text:
         --textDepth_;
@@ -203,8 +241,23 @@ class Walker {
 
   // Characters that expat read as data, added with where each was written when the source
   // says the same; as made ones, never written back, when it does not (an entity's text).
+  // UTF-8 data that is its source byte for byte: every character a literal, added a stretch
+  // between white space at a time.
+  void AddUtf8AsWritten(TextMap& target, std::string_view data, std::size_t from) {
+    for (std::size_t at = 0; at < data.size();) {
+      std::size_t space = at;
+      while (space < data.size() && !IsSpace(static_cast<unsigned char>(data[space]))) ++space;
+      if (space > at) target.AddLiteralUtf8(data.substr(at, space - at), part_, from + at);
+      if (space < data.size())
+        Add(target, static_cast<unsigned char>(data[space]), Form::Literal, from + space, 1);
+      at = space + 1;
+    }
+  }
+
   void AddRead(TextMap& target, std::string_view data, std::size_t from, std::size_t count) {
     std::string_view source = bytes_.substr(std::min(from, bytes_.size()), count);
+    if (encoding_ == PartEncoding::Utf8 && source == data)
+      return AddUtf8AsWritten(target, data, from);
     if (count == 0 || !ReadAsWritten(source, data)) {
       while (auto c = NextUtf8(data)) Add(target, *c, Form::Fixed, 0, 0);
       return;
@@ -227,14 +280,14 @@ class Walker {
     if (Counts()) Current().AddMade(HtmlEntity(name));
   }
 
-  void ReadTextAttributes(std::string_view name, const XML_Char** attributes) {
+  void ReadTextAttributes(const XmlName& name, const XML_Char** attributes) {
     for (bool shadows : {false, true}) {
       for (std::string_view wanted :
            shadows ? rules_.ShadowAttributes(name) : rules_.TextAttributes(name)) {
         for (const XML_Char** a = attributes; *a; a += 2) {
           if (wanted != a[0]) continue;
           TextMap aside;
-          auto [from, count] = AttributeValueBytes(LocalName(wanted));
+          auto [from, count] = AttributeValueBytes(wanted);
           AddRead(aside, a[1], from, count);
           if (shadows) {
             Current().AddShadow(std::move(aside));
@@ -306,6 +359,7 @@ class Walker {
   bool declaredRead_ = false;
   PartEncoding encoding_ = PartEncoding::Utf8;
   std::vector<Frame> frames_;
+  std::vector<Binding> bindings_;
   std::vector<TextMap> maps_;
   int skipDepth_ = 0;
   int textDepth_ = 0;

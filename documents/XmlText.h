@@ -4,6 +4,7 @@
 // reader: the walk is the same for every format.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,26 +29,30 @@ enum class Role {
   Hyphen,     // a non-breaking hyphen
 };
 
+// An element's name: its namespace, as the document binds its prefix, and its local part.
+struct XmlName {
+  std::string_view space;
+  std::string_view local;
+};
+
 class XmlRules {
  public:
+  using Names = std::span<const std::string_view>;
+
   virtual ~XmlRules() = default;
-  // name is "namespace|local"; attributes as expat gives them, name and value in turn.
-  virtual Role RoleOf(std::string_view name, const char** attributes) const = 0;
+  // attributes as expat gives them, each name as written and its value in turn.
+  virtual Role RoleOf(const XmlName& name, const char** attributes) const = 0;
   // The attributes of the element whose values are text (an image's description), by their
-  // expanded names; each read as an aside.
-  virtual std::vector<std::string_view> TextAttributes(std::string_view /*name*/) const {
-    return {};
-  }
+  // names, which have no prefix; each read as an aside.
+  virtual Names TextAttributes(const XmlName& /*name*/) const { return {}; }
   // The attributes whose values repeat the text attributes of an element before, as shadows.
-  virtual std::vector<std::string_view> ShadowAttributes(std::string_view /*name*/) const {
-    return {};
-  }
+  virtual Names ShadowAttributes(const XmlName& /*name*/) const { return {}; }
   // Whether character data counts anywhere inside a paragraph or block, or only inside Text.
   virtual bool TextInBlocks() const { return true; }
   // Whether runs of white space are one space, as in HTML and OpenDocument.
   virtual bool CollapsesSpace() const { return true; }
   // Where text may be at all: from the element that this returns true for, down.
-  virtual bool StartsContent(std::string_view /*name*/) const { return true; }
+  virtual bool StartsContent(const XmlName& /*name*/) const { return true; }
 };
 
 struct XmlPart {

@@ -75,6 +75,10 @@ std::string ZipArchive::Content(std::size_t index) const {
   // Read as it comes rather than by the size the entry claims, which may be a lie; libzip checks
   // the CRC at the end.
   std::string content;
+  // Room for what the entry says it holds, as far as deflate could make it of what is stored.
+  if (stat.valid & ZIP_STAT_SIZE && stat.valid & ZIP_STAT_COMP_SIZE) {
+    content.reserve(std::min({stat.size, stat.comp_size * 1032 + 1024, kMaxEntrySize}));
+  }
   char buffer[1 << 16];
   zip_int64_t read;
   while ((read = zip_fread(file, buffer, sizeof buffer)) > 0) {

@@ -37,9 +37,17 @@ String AlphabetName(char16_t letter) {
   return {};
 }
 
-String CodePoint(char16_t letter) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "U+%04X", static_cast<unsigned>(letter));
+// The character at the start of letter: a mathematical letter is a surrogate pair.
+std::u16string_view CharacterAt(std::u16string_view letter) {
+  const bool paired = letter.size() > 1 && letter[0] >= 0xD800 && letter[0] < 0xDC00;
+  return letter.substr(0, paired ? 2 : 1);
+}
+
+String CodePoint(std::u16string_view character) {
+  char32_t c = character[0];
+  if (character.size() == 2) c = 0x10000 + ((c - 0xD800) << 10) + (character[1] - 0xDC00);
+  char digits[12];
+  std::snprintf(digits, sizeof digits, "U+%04X", static_cast<unsigned>(c));
   return FromUtf8(digits);
 }
 
@@ -187,8 +195,8 @@ String TMixedWords::HintAt(int position) {
                    [&](const LetterChange& change) { return change.position == at; });
   if (letter == word->letters.end()) return {};
   const std::u16string_view text = editor_.Text();
-  const char16_t c = text[at];
-  String hint = AlphabetName(c);
+  const std::u16string_view c = CharacterAt(text.substr(at));
+  String hint = AlphabetName(c[0]);
   hint += u' ';
   hint += c;
   hint += u" (" + CodePoint(c) + u") в слове ";

@@ -142,6 +142,17 @@ TEST_F(MixedWordCommands, ARedLetterTellsWhatItIsAndTheLabelHowManyWords) {
   EXPECT_EQ(form->labMixedCount->Caption(), u"Смешанных слов: 3");
 }
 
+TEST_F(MixedWordCommands, AHintNamesLettersOfOtherScriptsAndZeroWidthCharacters) {
+  Editor().Type(u"кօт 𝐌осква при\u200Bвет");
+  const auto hint = [this](int position) { return Editor().events.HintAt(position); };
+  EXPECT_EQ(hint(1), u"буква другого письма օ (U+0585) в слове „кօт“ → „кот“");
+  EXPECT_EQ(hint(4),
+            u"буква другого письма 𝐌 (U+1D40C) в слове „𝐌осква“: алфавит слова не определить");
+  EXPECT_EQ(hint(15),
+            u"невидимый знак \u200B (U+200B) в слове „при\u200Bвет“: алфавит слова не "
+            u"определить");
+}
+
 // The words are found again only in the lines an edit touched: after any edits, the highlight
 // marks what finding them in the whole text would.
 TEST_F(MixedWordCommands, AfterEditsAnywhereTheWordsAreThoseOfTheWholeText) {

@@ -21,9 +21,10 @@ no_temporary_files() {
 # command found.
 awk 'BEGIN { for (i = 0; i < 20000; ++i) print "кoт и пёс" }' >long-mixed.txt
 for file in mixed.txt long-mixed.txt; do
-  for command in check fix count to-latin to-cyrillic; do
+  for command in check "check --format=json" fix count to-latin to-cyrillic; do
     status=0
-    run_program "$command" "$file" >/dev/full 2>err || status=$?
+    # shellcheck disable=SC2086
+    run_program $command "$file" >/dev/full 2>err || status=$?
     [ "$status" -eq 2 ] && grep -q 'стандартный вывод' err ||
       fail "$command $file >/dev/full exited $status: $(cat err)"
   done

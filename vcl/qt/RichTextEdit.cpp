@@ -135,7 +135,9 @@ std::unique_ptr<DocumentPage> RichTextEdit::Show(std::unique_ptr<DocumentPage> p
   native::KeepAnswering();
   shown_->Copy().OnEdit(edited_);
   QObject::connect(&document, &QTextDocument::contentsChange, this, [this] {
-    if (!stepping_) history_.Edited();
+    if (stepping_) return;
+    history_.Edited();
+    shown_->ForgetStepsAfter(shown_->Document().availableUndoSteps());
   });
   setTextCursor(shown_->Cursor());
   if (edited_) edited_(0, removed, static_cast<int>(Content().size()));
@@ -245,16 +247,32 @@ void RichTextEdit::Redo() {
 }
 
 // A step of the history back or forward: a command of its own, or part of the one that runs it.
+// A command's step, inside the page, leaves the caret and the view where they were, as the
+// command itself did.
 void RichTextEdit::TakeStep(bool forward) {
   const LongCommand command;
   const ScopedValue step(stepping_, true);
+  const QTextDocument* page = document();
+  const int steps = page->availableUndoSteps();
+  const bool commands =
+      forward ? shown_->BringsBackACommand(steps) : shown_->TakesBackACommand(steps);
+  const QTextCursor caret = textCursor();
+  const int scroll = verticalScrollBar()->value();
   if (forward) {
     history_.Redo(*this);
   } else {
     history_.Undo(*this);
   }
-  ensureCursorVisible();
+  if (!commands || document() != page) return ensureCursorVisible();
+  const int end = document()->characterCount() - 1;
+  QTextCursor kept(document());
+  kept.setPosition(std::min(caret.anchor(), end));
+  kept.setPosition(std::min(caret.position(), end), QTextCursor::KeepAnchor);
+  setTextCursor(kept);
+  verticalScrollBar()->setValue(scroll);
 }
+
+void RichTextEdit::CommandStepsDone(int from) { shown_->MarkCommandSteps(from); }
 
 bool RichTextEdit::CanUndoInPage() const { return document()->isUndoAvailable(); }
 bool RichTextEdit::CanRedoInPage() const { return document()->isRedoAvailable(); }
