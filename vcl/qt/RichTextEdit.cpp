@@ -1,5 +1,6 @@
 #include "vcl/qt/RichTextEdit.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -391,9 +392,17 @@ int RichTextEdit::CharacterAt(const QPoint& point) const {
 }
 
 // Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y
-// redoes, as on Windows.
+// redoes, as on Windows. The Menu key and Shift+F10 open the context menu at the caret.
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
   if (Pasting() || LongCommand::Answering() || RunCommandOf(*event)) return;
+  const bool menuKey = event->key() == Qt::Key_Menu ||
+                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  if (menuKey) {
+    const QPoint caret = cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret, viewport()->mapToGlobal(caret));
+    contextMenuEvent(&menu);
+    return;
+  }
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {
     textCursor().insertBlock();
