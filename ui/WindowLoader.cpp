@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/Commands.h"
 #include "ui/Window.h"
 
 namespace {
@@ -46,3 +47,5 @@ int RunWindow(const char* file) {
   }
   return run(file);
 }
+
+int RunCommandLine(const std::vector<std::string>& args) { return cli::Run(args); }
