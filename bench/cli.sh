@@ -92,7 +92,7 @@ echo "peak_mb_check_all_mixed_${megabytes}mb $(peak_mb "$program" check "$work/a
 # A tree of 10,000 Markdown files of about 3 KB each, a hundred to a folder, cut from the prose.
 tree=$work/tree
 mkdir -p "$tree"
-head -c $((10000 * 3 * 1024)) "$text" | iconv -c -f UTF-8 -t UTF-8 >"$work/tree.txt"
+head -c $((10000 * 3 * 1024)) "$text" | sed '$d' >"$work/tree.txt"  # whole lines only
 split -n l/100 -a 2 -d "$work/tree.txt" "$work/folder-"
 for folder in "$work"/folder-*; do
   mkdir "$tree/${folder##*-}"

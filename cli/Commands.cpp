@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -455,13 +456,22 @@ class HeldOutput {
   std::string held_;
 };
 
+// A file to look at: named on the command line, or found in a folder named there.
+struct Target {
+  std::string path;
+  bool walked = false;
+};
+
 // The start of a file that check looks at, read and checked on a worker: its first chunk, with
 // its findings when that is all of the file, else still to be checked, with the reader that
 // goes on; or only that it is binary.
 struct FileStart {
   FileHandle file;
-  std::unique_ptr<TextReader> reader;
+  std::unique_ptr<TextReader> reader;  // none once the file is read whole
   std::unique_ptr<CheckedChunk> chunk;
+  // Whether lines and columns are counted in its bytes, as in UTF-8 and in a document's text,
+  // else in its text.
+  bool utf8 = true;
   bool whole = false;
   bool binary = false;
 };
@@ -478,10 +488,11 @@ constexpr std::size_t kBytesToGuessEncoding = 64 << 10;
 
 // The first bytes of a file, which is then read from its start again.
 std::string Peek(std::FILE* file, std::size_t count) {
-  std::string bytes(count, '\0');
-  bytes.resize(std::fread(bytes.data(), 1, count, file));
+  // Not zeroed first: most files are far smaller than what is looked at.
+  const std::unique_ptr<char[]> buffer(new char[count]);
+  const std::size_t read = std::fread(buffer.get(), 1, count, file);
   std::rewind(file);
-  return bytes;
+  return std::string(buffer.get(), read);
 }
 
 // UTF-8 where the first bytes read so, or announce UTF-16; else the Russian code page they read
@@ -520,6 +531,15 @@ FileError NotText(const std::string& name) {
   return FileError(Filled(Tr("{}: a binary file, not text"), {name}));
 }
 
+// Standard input or a pipe, which ContentOf does not look at: refused when it starts as a
+// binary file, a ZIP or a PDF does, which only a file named can be read as a document.
+void RefuseBinaryStream(const FileContent& content, const TextReader& reader,
+                        const std::string& name) {
+  if (!content.first.empty()) return;
+  const std::string_view first = reader.FirstBytes(kBytesToTellBinary);
+  if (LooksBinary(first) || LooksLikeContainer(first)) throw NotText(name);
+}
+
 // How check takes each file.
 struct CheckSettings {
   Encoding encoding;
@@ -548,6 +568,8 @@ FileStart StartFile(const std::string& name, bool walked, const CheckSettings& s
                                 ? GuessedEncoding(content.first)
                                 : settings.encoding;
   start.reader = std::make_unique<TextReader>(start.file.get(), name, encoding);
+  RefuseBinaryStream(content, *start.reader, name);
+  start.utf8 = start.reader->TextEncoding().IsUtf8();
   while (start.chunk->Size() < kBytesEach) {
     if (!start.reader->Next()) {
       start.whole = true;
@@ -556,15 +578,33 @@ FileStart StartFile(const std::string& name, bool walked, const CheckSettings& s
     }
     start.chunk->Take(start.reader->Bytes());
   }
+  // What is done with is let go here, not on the thread that reports.
+  if (start.whole || start.binary) {
+    start.reader.reset();
+    start.file.reset();
+  }
   return start;
 }
 
-// A file to look at: named on the command line, or found in a folder named there.
-struct Target {
-  std::string path;
-  bool walked = false;
+// A file started, or what starting it threw.
+struct Started {
+  std::optional<FileStart> start;
+  std::exception_ptr error;
 };
 
+// Files started one after the other by one job, so that a job is worth handing to a worker
+// however small the files.
+std::vector<Started> StartFiles(std::span<const Target> targets, const CheckSettings& settings) {
+  std::vector<Started> started;
+  for (const Target& target : targets) {
+    try {
+      started.push_back({StartFile(target.path, target.walked, settings), nullptr});
+    } catch (...) {
+      started.push_back({std::nullopt, std::current_exception()});
+    }
+  }
+  return started;
+}
 // The words allowed on the command line and in the configuration.
 std::vector<std::string> AllowedBy(const Request& request, const std::optional<Config>& config) {
   std::vector<std::string> words = request.allowed;
@@ -620,7 +660,7 @@ class Commands {
         targets_.push_back({path, false});
         continue;
       }
-      Walked walked = FilesUnder(path, settings);
+      Walked walked = FilesUnder(path, settings, workers_);
       for (std::string& file : walked.files) targets_.push_back({std::move(file), true});
       for (const std::string& error : walked.errors) Report(error);
       if (!walked.errors.empty()) status = 2;
@@ -659,39 +699,42 @@ class Commands {
     return false;
   }
 
-  // Files are started on the workers a few ahead of the one reported, so that many small files
-  // are read and checked side by side; standard input is read only in its turn, as it may be
-  // named more than once. A file that fails is reported, and the others are still checked.
+  // Files are started on the workers, some at a time, a few jobs ahead of the one reported, so
+  // that many small files are read and checked side by side; standard input is read only in its
+  // turn, as it may be named more than once. A file that fails is reported, and the others are
+  // still checked.
   int CheckAll() {
-    constexpr std::size_t kFilesAhead = 16;
     const std::vector<Target>& targets = targets_;
     const CheckSettings settings{request_.encoding, request_.guessEncoding, request_.encodingGiven,
                                  allowed_};
-    std::deque<std::future<FileStart>> ahead;
+    std::deque<std::future<std::vector<Started>>> ahead;
     std::size_t started = 0;
     const auto startMore = [&] {
-      for (; started < targets.size() && ahead.size() < kFilesAhead; ++started) {
-        const auto job = [&target = targets[started], &settings] {
-          return StartFile(target.path, target.walked, settings);
+      constexpr std::size_t kJobsAhead = 8;
+      constexpr std::size_t kFilesEach = 16;
+      while (started < targets.size() && ahead.size() < kJobsAhead) {
+        const bool input = targets[started].path == "-";
+        std::size_t end = started + 1;
+        while (!input && end < targets.size() && end - started < kFilesEach &&
+               targets[end].path != "-") {
+          ++end;
+        }
+        const auto job = [files = std::span(targets).subspan(started, end - started), &settings] {
+          return StartFiles(files, settings);
         };
-        ahead.push_back(targets[started].path == "-" ? std::async(std::launch::deferred, job)
-                                                     : workers_.Run(job));
+        ahead.push_back(input ? std::async(std::launch::deferred, job) : workers_.Run(job));
+        started = end;
       }
     };
     summarize_ = targets.size() > 1 || request_.format != Format::Text;
     printed_.clear();
     printer_->Begin(printed_);
     WriteText(stdout, printed_);
-    for (const Target& target : targets) {
+    for (std::size_t reported = 0; reported < targets.size();) {
       startMore();
-      std::future<FileStart> start = std::move(ahead.front());
+      std::vector<Started> batch = ahead.front().get();
       ahead.pop_front();
-      fileFindings_ = 0;
-      fileWords_.clear();
-      if (!Reported([&] { ReportFile(target.path, start.get()); }, target.path)) {
-        printer_->Dropped(fileFindings_);
-        ++summary_.filesFailed;
-      }
+      for (Started& file : batch) ReportStarted(targets[reported++].path, file);
     }
     printed_.clear();
     printer_->End(summary_, printed_);
@@ -703,13 +746,25 @@ class Commands {
     return summary_.findings > 0 ? 1 : 0;
   }
 
+  void ReportStarted(const std::string& name, Started& file) {
+    fileFindings_ = 0;
+    fileWords_.clear();
+    const auto report = [&] {
+      if (file.error) std::rethrow_exception(file.error);
+      ReportFile(name, std::move(*file.start));
+    };
+    if (!Reported(report, name)) {
+      printer_->Dropped(fileFindings_);
+      ++summary_.filesFailed;
+    }
+  }
+
   void ReportFile(const std::string& name, FileStart start) {
     if (start.binary) {
       ++summary_.filesSkippedAsBinary;
       return;
     }
-    // A document's text is checked as UTF-8.
-    if (!start.reader || start.reader->TextEncoding().IsUtf8()) {
+    if (start.utf8) {
       ReportFileIn<char>(name, start);
     } else {
       ReportFileIn<char16_t>(name, start);
@@ -824,6 +879,7 @@ class Commands {
     }
     if (content.binary) throw NotText(name);
     TextReader reader(file.get(), name, EncodingOf(name, file.get()));
+    RefuseBinaryStream(content, reader, name);
     WholeFileCheck wholeCheck(name, file.get(), reader.TextEncoding(), reader);
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
     ChunkText chunk;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "cli/Content.h"
 #include "cli/Encoding.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
@@ -26,9 +27,17 @@ std::string ReadAll(std::FILE* file, const std::string& name) {
 std::unique_ptr<documents::Document> DocumentIn(std::FILE* file, const std::string& name,
                                                 std::string_view firstBytes, bool encodingGiven) {
   if (!documents::MayBeDocument(firstBytes)) return nullptr;
-  std::string bytes = ReadAll(file, name);
+  // A ZIP is told by the directory at its end, so it is read whole to be told; markup by its
+  // start, so that a long text that starts with a tag is not read twice.
+  std::string bytes;
+  std::optional<documents::Format> format;
+  if (LooksLikeContainer(firstBytes)) {
+    bytes = ReadAll(file, name);
+    format = documents::Recognised(bytes, name);
+  } else if ((format = documents::Recognised(firstBytes, name))) {
+    bytes = ReadAll(file, name);
+  }
   std::rewind(file);
-  const std::optional<documents::Format> format = documents::Recognised(bytes, name);
   if (!format) return nullptr;
   if (encodingGiven) {
     throw FileError(Filled(Tr("{}: a {} document: --encoding is for text files only"),

@@ -35,9 +35,8 @@ std::size_t FirstCandidate(const std::uint8_t* bytes, std::size_t from, std::siz
     const auto quoteOrSpace = hn::And(
         hn::Eq(byte, set(0xC2)),
         hn::Or(hn::Or(hn::Eq(next, set(0xAB)), hn::Eq(next, set(0xBB))), hn::Eq(next, set(0xA0))));
-    const auto zeroWidth = hn::Sub(third, set(0x8B)) < set(3);  // U+200B-U+200D
-    const auto punctuation =
-        hn::AndNot(zeroWidth, hn::And(hn::Eq(byte, set(0xE2)), hn::Eq(next, set(0x80))));
+    const auto punctuation =  // U+2010-U+203F
+        hn::And(hn::And(hn::Eq(byte, set(0xE2)), hn::Eq(next, set(0x80))), third > set(0x8F));
     const auto candidate = hn::Or(letter, hn::AndNot(hn::Or(quoteOrSpace, punctuation), lead));
     const intptr_t first = hn::FindFirstTrue(d, candidate);
     if (first >= 0) return i + static_cast<std::size_t>(first);

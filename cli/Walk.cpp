@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <iterator>
 #include <system_error>
 
 #include "cli/Messages.h"
@@ -70,12 +73,16 @@ std::vector<fs::directory_entry> Entries(const fs::path& folder, std::string& er
   return entries;
 }
 
+// The walk of a folder. At its top, each subfolder can be handed to another walker, to be walked
+// side by side; what they find is put in its place.
 class Walker {
  public:
+  using Split = std::function<std::future<Walked>(const fs::path&, const std::string&)>;
+
   Walker(const WalkSettings& settings, std::unique_ptr<IgnoreRules> rules)
       : settings_(settings), rules_(std::move(rules)) {}
 
-  void Walk(const fs::path& shown, const std::string& absolute) {
+  void Walk(const fs::path& shown, const std::string& absolute, const Split& split = {}) {
     if (rules_) rules_->Enter(absolute);
     std::string error;
     for (const fs::directory_entry& entry : Entries(shown, error)) {
@@ -91,7 +98,10 @@ class Walker {
       }
       const std::string path = absolute + "/" + name;
       if (Left(path, folder)) continue;
-      if (folder) {
+      if (folder && split) {
+        walked_.files.emplace_back();
+        subfolders_.push_back({walked_.files.size() - 1, split(entry.path(), path)});
+      } else if (folder) {
         Walk(entry.path(), path);
       } else {
         walked_.files.push_back(Utf8(entry.path().u8string()));
@@ -103,9 +113,35 @@ class Walker {
     }
   }
 
-  Walked Result() { return std::move(walked_); }
+  // Each subfolder's files in the place kept for them.
+  Walked Result() {
+    if (subfolders_.empty()) return std::move(walked_);
+    Walked whole;
+    std::size_t from = 0;
+    for (Subfolder& subfolder : subfolders_) {
+      Walked walked = subfolder.walked.get();
+      MoveAppend(walked_.files, from, subfolder.at, whole.files);
+      MoveAppend(walked.files, 0, walked.files.size(), whole.files);
+      MoveAppend(walked.errors, 0, walked.errors.size(), whole.errors);
+      from = subfolder.at + 1;
+    }
+    MoveAppend(walked_.files, from, walked_.files.size(), whole.files);
+    MoveAppend(walked_.errors, 0, walked_.errors.size(), whole.errors);
+    return whole;
+  }
 
  private:
+  struct Subfolder {
+    std::size_t at;  // in walked_.files
+    std::future<Walked> walked;
+  };
+
+  static void MoveAppend(std::vector<std::string>& from, std::size_t begin, std::size_t end,
+                         std::vector<std::string>& to) {
+    to.insert(to.end(), std::make_move_iterator(from.begin() + static_cast<std::ptrdiff_t>(begin)),
+              std::make_move_iterator(from.begin() + static_cast<std::ptrdiff_t>(end)));
+  }
+
   bool Left(const std::string& path, bool folder) const {
     if (settings_.noIgnore) return false;
     return settings_.excludes.Match(path, folder) || (rules_ && rules_->Ignored(path, folder));
@@ -114,7 +150,12 @@ class Walker {
   const WalkSettings& settings_;
   std::unique_ptr<IgnoreRules> rules_;
   Walked walked_;
+  std::vector<Subfolder> subfolders_;
 };
+
+std::unique_ptr<IgnoreRules> RulesFor(const std::string& absolute, const WalkSettings& settings) {
+  return settings.noIgnore ? nullptr : IgnoreRules::ForFolder(absolute);
+}
 
 }  // namespace
 
@@ -175,14 +216,22 @@ bool GlobMatches(std::string_view glob, std::string_view path) {
   return glob[0] == path[0] && GlobMatches(glob.substr(1), path.substr(1));
 }
 
-Walked FilesUnder(const std::string& folder, const WalkSettings& settings) {
+Walked FilesUnder(const std::string& folder, const WalkSettings& settings, Workers& workers) {
   const fs::path shown = PathOf(folder);
   const std::string absolute = Absolute(shown);
-  Walker walker(settings, settings.noIgnore ? nullptr : IgnoreRules::ForFolder(absolute));
-  walker.Walk(shown, absolute);
+  // Each walker of a subfolder reads the rules with a repository of its own, which libgit2 lets
+  // one thread use at a time; the top folder's .ignore holds for it too.
+  const Walker::Split split = [&](const fs::path& subfolder, const std::string& path) {
+    return workers.Run([&settings, absolute, subfolder, path] {
+      Walker walker(settings, RulesFor(absolute, settings));
+      walker.Walk(subfolder, path);
+      return walker.Result();
+    });
+  };
+  Walker walker(settings, RulesFor(absolute, settings));
+  walker.Walk(shown, absolute, split);
   return walker.Result();
 }
-
 bool IsFolder(const std::string& path) {
   std::error_code failed;
   return path != "-" && fs::is_directory(PathOf(path), failed);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Workers.h"
+
 namespace cli {
 
 // Patterns like .gitignore's, each of a folder: «*.log», «/build», «docs/**/draft.md»,
@@ -53,8 +55,9 @@ struct Walked {
 
 // The files under a folder, each as the folder's path joined with its own, in the order of
 // their names at each level: all but those in .git, hidden ones and those the ignore files or
-// the excludes leave out. Symbolic links to folders are not followed.
-Walked FilesUnder(const std::string& folder, const WalkSettings& settings);
+// the excludes leave out. Symbolic links to folders are not followed. The folder's subfolders
+// are walked side by side on the workers.
+Walked FilesUnder(const std::string& folder, const WalkSettings& settings, Workers& workers);
 
 // Whether a path names a folder.
 bool IsFolder(const std::string& path);

@@ -80,7 +80,8 @@ class Tree : public testing::Test {
   }
   std::vector<std::string> Walk(const WalkSettings& settings = {}) {
     std::vector<std::string> relative;
-    for (const std::string& file : FilesUnder(root_.string(), settings).files) {
+    Workers workers(2);
+    for (const std::string& file : FilesUnder(root_.string(), settings, workers).files) {
       relative.push_back(fs::path(file).lexically_relative(root_).generic_string());
     }
     return relative;

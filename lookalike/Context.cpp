@@ -261,6 +261,16 @@ bool LineContext::IsRussianWordTypedInLatin(std::size_t w) const {
   return russianBeside && fits(hasBefore, w - 1) && fits(hasAfter, w + 1);
 }
 
+bool LineContext::AmongCapitals(std::size_t w) const {
+  bool capitals = false;
+  for (const std::size_t i : {w - 1, w + 1}) {
+    if (i >= words_.size() || !IsRussian(i)) continue;  // w - 1 wraps round for the first word
+    if (!AllCapitals(Word(i))) return false;
+    capitals = true;
+  }
+  return capitals;
+}
+
 bool LineContext::InCode(std::size_t w) const {
   if (codeLine_) return true;
   const std::u16string_view line = text_.substr(begin_, end_ - begin_);

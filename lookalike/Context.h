@@ -40,6 +40,9 @@ class LineContext {
   // beside a Russian one), no symbol beside it.
   bool IsRussianWordTypedInLatin(std::size_t w) const;
 
+  // Whether the Russian words beside word w are in capitals, and there is one.
+  bool AmongCapitals(std::size_t w) const;
+
   // Whether word w is code: inside `backquotes`, or on a line that reads as code.
   bool InCode(std::size_t w) const;
 

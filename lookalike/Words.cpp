@@ -155,8 +155,7 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const
 }
 
 // A word in Latin letters, as it stands or as the fix writes it (fixedTo, when it is decided),
-// that spells a Russian word letter for letter: «Bce», «caxap», «CEKCE». Two capitals are too
-// short to tell from an abbreviation («OC», «TB»).
+// that spells a Russian word letter for letter: «Bce», «caxap», «CEKCE».
 bool MaySpellRussianInLatin(std::u16string_view text, const Word& word, const CanHold& canHold,
                             std::optional<Alphabet> fixedTo) {
   const std::size_t latin = word.letters[IndexOf(Alphabet::Latin)];
@@ -165,7 +164,6 @@ bool MaySpellRussianInLatin(std::u16string_view text, const Word& word, const Ca
   const bool inLatin = fixedTo ? *fixedTo == Alphabet::Latin : latin == letters;
   if (!inLatin || letters < 2 || letters != word.Length()) return false;
   const std::u16string_view spelled = TextOf(text, word);
-  if (letters < 3 && AllCapitals(spelled)) return false;
   return FitsIn(text, word, Alphabet::Cyrillic, canHold) &&
          SpellsWordOf(Language::Russian, spelled);
 }
@@ -482,16 +480,20 @@ class Line {
   }
 
   // An English reading gives way only for the short words that Russian sentences are full of.
+  // Two capitals are too short to tell from an abbreviation («OC», «TB») but among words in
+  // capitals («HE ОПРЕДЕЛЕНО»).
   bool IsRussianTypedInLatin(const LineContext& line, std::size_t w) const {
     const std::u16string_view letters = TextOf(text_, words_[w]);
     if (!SpellsRussianInLatin(w) || !line.IsRussianWordTypedInLatin(w)) {
       return false;
     }
+    if (letters.size() < 3 && AllCapitals(letters) && !line.AmongCapitals(w)) return false;
     return !SpellsWordOf(Language::English, letters) || IsFunctionWordInLatin(letters);
   }
 
   static bool IsFunctionWordInLatin(std::u16string_view letters) {
-    constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"co", u"Co"};
+    constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"co", u"Co",
+                                              u"HE", u"HO", u"HA", u"TO", u"CO"};
     return std::find(std::begin(kWords), std::end(kWords), letters) != std::end(kWords);
   }
 
@@ -538,9 +540,9 @@ std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next, std::uin
   const std::uint8_t lead = is(byte >= 0xC2) & is((byte & 0xFE) != 0xD0);
   const std::uint8_t quoteOrSpace =
       is(byte == 0xC2) & (is(next == 0xAB) | is(next == 0xBB) | is(next == 0xA0));
-  // U+2000-U+203F but the zero-width space and joiners, U+200B-U+200D.
-  const std::uint8_t punctuation =
-      is(byte == 0xE2) & is(next == 0x80) & is(static_cast<std::uint8_t>(third - 0x8B) >= 3);
+  // U+2010-U+203F, as MayNeedDecision passes over: not U+2000-U+200F, which hold the
+  // zero-width ones.
+  const std::uint8_t punctuation = is(byte == 0xE2) & is(next == 0x80) & is(third >= 0x90);
   return letter | (lead & ~(quoteOrSpace | punctuation));
 }
 

@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                 u"Не каждый. Но пусть Все знают: сахар, СЕКСЕ"},
         FixCase{"lone_latin_before_a_word_typed_in_latin", u"хорош, a caxap сладок",
                 u"хорош, а сахар сладок"},
+        FixCase{"two_capitals_typed_in_latin_among_capitals", u"HE ОПРЕДЕЛЕНО, загрузчик OC",
+                u"НЕ ОПРЕДЕЛЕНО, загрузчик OC"},
         FixCase{"english_words_beside_russian_ones_stay", u"читал Tom Сойера в TeX и Mac",
                 u"читал Tom Сойера в TeX и Mac"},
         FixCase{"latin_typed_words_need_russian_neighbours", u"He said: «Bce» и Bce.txt",

@@ -501,6 +501,23 @@ TEST_F(MainWindow, TheMenuFixesWithoutMovingTheCaretOrTheView) {
   EXPECT_EQ(user::ScrollPosition(*form->reMain), scroll);
 }
 
+// Undo and redo of the fix give back the text where the user was, the caret and the view with it.
+TEST_F(MainWindow, UndoAndRedoOfAFixKeepTheCaretAndTheView) {
+  String text = u"кoт\r\n";
+  for (int line = 0; line < 200; ++line) text += u"строка\r\n";
+  Paste(text + u"мóре");
+  form->reMain->SetSelStart(static_cast<int>(text.size()) - 100);
+  const int caret = form->reMain->SelStart();
+  const int scroll = user::ScrollPosition(*form->reMain);
+  ASSERT_GT(scroll, 0);
+  user::ChooseFromContextMenu(*form->reMain, kFixMixed);
+  for (const char* keys : {"Ctrl+Z", "Ctrl+Y"}) {
+    user::PressKeys(*form->reMain, keys);
+    EXPECT_EQ(form->reMain->SelStart(), caret) << keys;
+    EXPECT_EQ(user::ScrollPosition(*form->reMain), scroll) << keys;
+  }
+}
+
 TEST_F(MainWindow, ARedLetterAndTheCountTellWhatTheyAre) {
   Paste(u"Сайт нашей кoмпании и Qиwi");
   EXPECT_EQ(user::CharacterHint(*form->reMain, 12),
@@ -550,16 +567,13 @@ TEST_F(MainWindow, TheEditMenuRunsTheEditorsOwnCommands) {
   EXPECT_EQ(edit[5].shortcut, u"Del");
   EXPECT_FALSE(edit[3].enabled);  // nothing selected to copy
   EXPECT_TRUE(edit[6].enabled);
-  user::ChooseFromMenuBar(*form, u"Слова", u"Исправить смешанные слова");
-  user::ChooseFromMenuBar(*form, u"Правка", u"Отменить");
-  EXPECT_EQ(form->reMain->Text(), u"Мой кoт");
   user::ChooseFromMenuBar(*form, u"Правка", u"Выделить всё");
   EXPECT_EQ(form->reMain->SelLength(), 7);
   user::ChooseFromMenuBar(*form, u"Правка", u"Копировать");
   EXPECT_EQ(user::ClipboardText(), u"Мой кoт");
   user::ChooseFromMenuBar(*form, u"Правка", u"Удалить");
   EXPECT_EQ(form->reMain->Text(), u"");
-  user::ChooseFromMenuBar(*form, u"Правка", u"Вставить");
+  user::ChooseFromMenuBar(*form, u"Правка", u"Отменить");
   EXPECT_EQ(form->reMain->Text(), u"Мой кoт");
 }
 

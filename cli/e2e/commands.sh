@@ -209,6 +209,14 @@ if [ "$windows" -eq 0 ]; then
   git init -q . && printf 'sub/\nout\nerr\n' >docs/.gitignore
   run 1 check .
   [ "$(cut -d: -f1 out | sort -u)" = "./docs/глоссарий v1.md" ] || fail "walk in git: $(cat out)"
+  # git's global excludes, where git itself looks for them when core.excludesFile is not set.
+  mkdir -p ../home/.config/git && printf 'глоссарий*\n' >../home/.config/git/ignore
+  saved_home=$HOME
+  export HOME=$(realpath ../home)
+  unset XDG_CONFIG_HOME
+  run 0 check .
+  export HOME=$saved_home
+  [ ! -s out ] || fail "git's global excludes: $(cat out)"
 fi
 printf 'alow = 1\n' >.lookalike.toml
 run 2 check .

@@ -7,6 +7,8 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "vcl/UndoHistory.h"
@@ -33,6 +35,20 @@ class DocumentPage : public UndoPage {
   // The caret and selection as they were set aside.
   QTextCursor Cursor() const;
 
+  // The steps of the document's own undo stack that a command made, by where they start and
+  // end there (the toolkit counts an edit of many parts as that many steps): taken back or
+  // brought again, they leave the caret and the view where the user has them.
+  void MarkCommandSteps(int from) { commandSteps_[document_->availableUndoSteps()] = from; }
+  bool TakesBackACommand(int steps) const { return commandSteps_.contains(steps); }
+  bool BringsBackACommand(int steps) const {
+    return std::any_of(commandSteps_.begin(), commandSteps_.end(),
+                       [steps](const auto& span) { return span.second == steps; });
+  }
+  // The user edited: the steps past the ones kept are gone.
+  void ForgetStepsAfter(int steps) {
+    commandSteps_.erase(commandSteps_.upper_bound(steps), commandSteps_.end());
+  }
+
   std::size_t Bytes() const override { return bytes_; }
   // What the page's text takes, for the history's budget.
   std::size_t TextBytes() const;
@@ -43,7 +59,8 @@ class DocumentPage : public UndoPage {
   int anchor_ = 0;
   int position_ = 0;
   std::size_t bytes_ = 0;
-  EditorLayout* layout_ = nullptr;  // the document's
+  EditorLayout* layout_ = nullptr;   // the document's
+  std::map<int, int> commandSteps_;  // where each ends, and where it starts
 };
 
 }  // namespace vcl::qt

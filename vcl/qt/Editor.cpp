@@ -221,6 +221,7 @@ class QtEditor : public QtControl<Editor> {
     const std::vector<Change> changes = ChangesFor(document, std::move(runs), formats);
     if (changes.empty()) return;
     const BusyCursor busy(changes.size() >= kBusyChanges);
+    const int before = document.availableUndoSteps();
     const auto colour = [&] {
       QTextCursor cursor(&document);
       cursor.beginEditBlock();
@@ -232,6 +233,7 @@ class QtEditor : public QtControl<Editor> {
         Edit()->AfterWrite(colour);
       } else {
         colour();
+        Edit()->CommandStepsDone(before);
       }
     });
     KeepAnswering();
@@ -247,6 +249,7 @@ class QtEditor : public QtControl<Editor> {
     const int anchor = Moved(caret.anchor(), replacements);
     const int position = Moved(caret.position(), replacements);
     const int scroll = Edit()->verticalScrollBar()->value();
+    const int before = document.availableUndoSteps();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
@@ -258,6 +261,7 @@ class QtEditor : public QtControl<Editor> {
     NewFormats formats;
     Recolour(cursor, ChangesFor(document, std::move(colours), formats), formats);
     cursor.endEditBlock();
+    Edit()->CommandStepsDone(before);
     KeepAnswering();
     QTextCursor moved = Edit()->textCursor();
     moved.setPosition(anchor);

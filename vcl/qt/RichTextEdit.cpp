@@ -1,5 +1,6 @@
 #include "vcl/qt/RichTextEdit.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -125,7 +126,9 @@ std::unique_ptr<DocumentPage> RichTextEdit::Show(std::unique_ptr<DocumentPage> p
   native::KeepAnswering();
   shown_->Copy().OnEdit(edited_);
   QObject::connect(&document, &QTextDocument::contentsChange, this, [this] {
-    if (!stepping_) history_.Edited();
+    if (stepping_) return;
+    history_.Edited();
+    shown_->ForgetStepsAfter(shown_->Document().availableUndoSteps());
   });
   setTextCursor(shown_->Cursor());
   if (edited_) edited_(0, removed, static_cast<int>(Content().size()));
@@ -234,16 +237,32 @@ void RichTextEdit::Redo() {
 }
 
 // A step of the history back or forward: a command of its own, or part of the one that runs it.
+// A command's step, inside the page, leaves the caret and the view where they were, as the
+// command itself did.
 void RichTextEdit::TakeStep(bool forward) {
   const LongCommand command;
   const ScopedValue step(stepping_, true);
+  const QTextDocument* page = document();
+  const int steps = page->availableUndoSteps();
+  const bool commands =
+      forward ? shown_->BringsBackACommand(steps) : shown_->TakesBackACommand(steps);
+  const QTextCursor caret = textCursor();
+  const int scroll = verticalScrollBar()->value();
   if (forward) {
     history_.Redo(*this);
   } else {
     history_.Undo(*this);
   }
-  ensureCursorVisible();
+  if (!commands || document() != page) return ensureCursorVisible();
+  const int end = document()->characterCount() - 1;
+  QTextCursor kept(document());
+  kept.setPosition(std::min(caret.anchor(), end));
+  kept.setPosition(std::min(caret.position(), end), QTextCursor::KeepAnchor);
+  setTextCursor(kept);
+  verticalScrollBar()->setValue(scroll);
 }
+
+void RichTextEdit::CommandStepsDone(int from) { shown_->MarkCommandSteps(from); }
 
 bool RichTextEdit::CanUndoInPage() const { return document()->isUndoAvailable(); }
 bool RichTextEdit::CanRedoInPage() const { return document()->isRedoAvailable(); }
@@ -373,9 +392,17 @@ int RichTextEdit::CharacterAt(const QPoint& point) const {
 }
 
 // Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y
-// redoes, as on Windows.
+// redoes, as on Windows. The Menu key and Shift+F10 open the context menu at the caret.
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
   if (Pasting() || LongCommand::Answering() || RunCommandOf(*event)) return;
+  const bool menuKey = event->key() == Qt::Key_Menu ||
+                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  if (menuKey) {
+    const QPoint caret = cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret, viewport()->mapToGlobal(caret));
+    contextMenuEvent(&menu);
+    return;
+  }
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {
     textCursor().insertBlock();

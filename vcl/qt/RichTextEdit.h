@@ -54,6 +54,9 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   void ClearUndo();
   void Undo();
   void Redo();
+  // The edit just ended, from that many steps of the document's undo stack on, was a command's,
+  // not the user's typing.
+  void CommandStepsDone(int from);
   // The toolkit's menu, with Undo and Redo going the same way as Ctrl+Z and Ctrl+Y, and the
   // layer's commands after it.
   QMenu* ContextMenu();
