@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "cli/Commands.h"
@@ -41,10 +40,7 @@ int RunWindow(const char* file) {
   const auto run = module
                        ? reinterpret_cast<int (*)(const char*)>(dlsym(module, "LookalikeRunWindow"))
                        : nullptr;
-  if (!run) {
-    std::fprintf(stderr, "lookalike: не удаётся открыть окно: %s\n", dlerror());
-    return 2;
-  }
+  if (!run) return cli::CannotOpenWindow(dlerror());
   return run(file);
 }
 
