@@ -487,10 +487,11 @@ constexpr std::size_t kBytesToGuessEncoding = 64 << 10;
 
 // The first bytes of a file, which is then read from its start again.
 std::string Peek(std::FILE* file, std::size_t count) {
-  std::string bytes(count, '\0');
-  bytes.resize(std::fread(bytes.data(), 1, count, file));
+  // Not zeroed first: most files are far smaller than what is looked at.
+  const std::unique_ptr<char[]> buffer(new char[count]);
+  const std::size_t read = std::fread(buffer.get(), 1, count, file);
   std::rewind(file);
-  return bytes;
+  return std::string(buffer.get(), read);
 }
 
 // UTF-8 where the first bytes read so, or announce UTF-16; else the Russian code page they read

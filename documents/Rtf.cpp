@@ -35,8 +35,6 @@ struct Unit {
   Form form = Form::None;
   int codePage = 1252;
   int fallbackCount = 1;  // the \uc in effect
-  // What the unit's bytes come right after, that a letter written in their place could join.
-  enum class After : std::uint8_t { Other, Word, Star, Quote } after = After::Other;
 };
 
 struct Piece {
@@ -207,7 +205,7 @@ int CodePageOfCharset(int charset) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view rtf) : rtf_(rtf), tokenizer_(rtf) {}
+  explicit Reader(std::string_view rtf) : tokenizer_(rtf) {}
 
   Piece Read() {
     Token token;
@@ -216,13 +214,11 @@ class Reader {
           token.kind != Token::Kind::GroupEnd) {
         --fallbackLeft_;
         if (extendFallback_) stories_.back().line.units.back().end = token.end;
-        previous_ = {token.end, AfterOf(token)};
         continue;
       }
       fallbackLeft_ = 0;
       const bool starred = std::exchange(starred_, false);
       if (!Take(token, starred)) break;
-      previous_ = {token.end, AfterOf(token)};
     }
     while (stories_.size() > 1) EndStory();
     if (!stories_.back().line.text.empty()) stories_.back().EndLine();
@@ -230,19 +226,6 @@ class Reader {
   }
 
  private:
-  Unit::After AfterOf(const Token& token) const {
-    if (token.kind == Token::Kind::ControlWord && rtf_[token.end - 1] != ' ') {
-      return Unit::After::Word;
-    }
-    if (token.kind == Token::Kind::ControlSymbol && token.word == "*") return Unit::After::Star;
-    if (token.kind == Token::Kind::ControlSymbol && token.word == "'") return Unit::After::Quote;
-    // \' and one hex digit: a second one would still make a byte.
-    const bool firstDigit = token.kind == Token::Kind::Text && std::isxdigit(token.byte) != 0 &&
-                            previous_.end == token.begin && previous_.after == Unit::After::Quote &&
-                            rtf_[token.begin - 1] == '\'';
-    return firstDigit ? Unit::After::Quote : Unit::After::Other;
-  }
-
   // False once the document's outermost group has ended.
   bool Take(const Token& token, bool starred) {
     switch (token.kind) {
@@ -405,9 +388,8 @@ class Reader {
   bool Add(char16_t c, const Token& token, Form form) {
     const Group& group = groups_.back();
     if (group.destination != Destination::Text || group.hidden) return false;
-    stories_.back().line.Add(
-        c, Unit{token.begin, token.end, form, CodePage(), group.fallbackCount,
-                token.begin == previous_.end ? previous_.after : Unit::After::Other});
+    stories_.back().line.Add(c,
+                             Unit{token.begin, token.end, form, CodePage(), group.fallbackCount});
     return true;
   }
 
@@ -449,12 +431,7 @@ class Reader {
     (outer.line.text.empty() ? outer.done : outer.pending).Append(story.done);
   }
 
-  std::string_view rtf_;
   rtf::Tokenizer tokenizer_;
-  struct {
-    std::size_t end = std::string_view::npos;
-    Unit::After after = Unit::After::Other;
-  } previous_;
   std::vector<Group> groups_{Group{}};
   std::vector<Story> stories_{Story{}};
   std::map<int, int> fontCodePages_;
@@ -526,26 +503,63 @@ std::string Written(char16_t c, const Unit& unit) {
   return UnicodeEscape(c, unit);
 }
 
-// What is written for a unit stays apart from what it follows: a letter after a control word
-// would lengthen its name, a control word after \* would name a destination to skip, and hex
-// digits after a \' would make a byte of it.
-void KeepApart(std::string& written, Unit::After after) {
-  if (written.empty()) return;
-  switch (after) {
-    case Unit::After::Word:
-      if (IsAsciiAlphanumeric(written[0])) written.insert(0, 1, ' ');
-      break;
-    case Unit::After::Star:
-      if (written[0] == '\\') written = '{' + written + '}';
-      break;
-    case Unit::After::Quote:
-      if (std::isxdigit(static_cast<unsigned char>(written[0])) != 0) {
-        written.replace(0, 1, HexByte(static_cast<unsigned char>(written[0])));
-      }
-      break;
-    case Unit::After::Other:
-      break;
+// Whether the backslash at `at` starts a control word or symbol rather than being escaped.
+bool IsControl(std::string_view rtf, std::size_t at) {
+  std::size_t backslashes = 0;
+  while (backslashes <= at && rtf[at - backslashes] == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// What goes between `written`, the output so far, and `next`, so that next does not run into
+// what ends written: a letter or digit into a control word that no space ends, a control word
+// after \* (it would name a destination to skip), hex digits after a lone \'. Empty when
+// nothing needs to.
+std::string_view Separator(std::string_view written, std::string_view next) {
+  if (written.empty() || next.empty()) return {};
+  std::size_t end = written.size();
+  while (end > 0 && (written[end - 1] >= '0' && written[end - 1] <= '9')) --end;
+  const bool parameter = end < written.size();
+  if (end > 0 && written[end - 1] == '-' && parameter) --end;
+  std::size_t start = end;
+  while (start > 0 && IsAsciiLetter(static_cast<unsigned char>(written[start - 1]))) --start;
+  if (start < end && start > 0 && IsControl(written, start - 1)) {
+    const bool joins = parameter ? next[0] >= '0' && next[0] <= '9'
+                                 : IsAsciiAlphanumeric(next[0]) || next[0] == '-';
+    return joins ? " " : "";
   }
+  const auto endsWith = [&](std::string_view tail) {
+    return written.ends_with(tail) && IsControl(written, written.size() - tail.size());
+  };
+  const bool quote = endsWith("\\'") || (written.size() >= 3 && IsHexDigit(written.back()) &&
+                                         written[written.size() - 2] == '\'' &&
+                                         IsControl(written, written.size() - 3));
+  if ((endsWith("\\*") && next[0] == '\\') || (quote && IsHexDigit(next[0]))) return "{}";
+  return {};
+}
+
+// The file with the edits made, each kept apart from its neighbours.
+std::string Applied(std::string_view rtf, std::vector<Edit> edits) {
+  std::stable_sort(edits.begin(), edits.end(),
+                   [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+  std::string out;
+  out.reserve(rtf.size());
+  const auto append = [&out](std::string_view piece) {
+    out += Separator(out, piece);
+    out += piece;
+  };
+  std::size_t next = 0;
+  for (const Edit& edit : edits) {
+    if (edit.begin < next) {
+      throw DocumentError("два исправления приходятся на одни и те же байты файла");
+    }
+    append(rtf.substr(next, edit.begin - next));
+    append(edit.bytes);
+    next = edit.end;
+  }
+  append(rtf.substr(next));
+  return out;
 }
 
 class RtfDocument : public Document {
@@ -568,12 +582,11 @@ class RtfDocument : public Document {
         std::string written;
         if (i == change.position) {
           for (const char16_t c : change.replacement) written += Written(c, unit);
-          KeepApart(written, unit.after);
         }
         edits.push_back(Edit{unit.begin, unit.end, std::move(written)});
       }
     }
-    return Edited(bytes_, std::move(edits));
+    return Applied(bytes_, std::move(edits));
   }
 
  private:

@@ -151,13 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"letter_after_a_control_word", "{\\rtf1\\ansicpg1251\\b\xEC\\par}", 0, u"m",
                    "{\\rtf1\\ansicpg1251\\b m\\par}"},
         ChangeCase{"escape_after_a_star", R"({\rtf1\ansicpg1252 \*a\par})", 0, u"а",
-                   R"({\rtf1\ansicpg1252 \*{\u1072?}\par})"},
+                   R"({\rtf1\ansicpg1252 \*{}\u1072?\par})"},
         ChangeCase{"hex_digit_after_a_lone_quote",
                    "{\\rtf1\\ansicpg1251 \\'\xF1"
                    "1\\par}",
-                   0, u"c", "{\\rtf1\\ansicpg1251 \\'\\'631\\par}"},
+                   0, u"c", "{\\rtf1\\ansicpg1251 \\'{}c1\\par}"},
         ChangeCase{"hex_digit_after_a_quote_and_a_digit", "{\\rtf1\\ansicpg1251 \\'e\xC0\\par}", 1,
-                   u"A", "{\\rtf1\\ansicpg1251 \\'e\\'41\\par}"},
+                   u"A", "{\\rtf1\\ansicpg1251 \\'e{}A\\par}"},
         ChangeCase{"letter_after_a_control_word_in_a_fallback",
                    "{\\rtf1\\ansicpg1251 \\u1082\\b\xEC\\par}", 1, u"m",
                    "{\\rtf1\\ansicpg1251 \\u1082\\b m\\par}"},
@@ -177,6 +177,17 @@ TEST(Rtf, ChangesOnlyTheLettersOfWordsThatMixAlphabets) {
             "\\u1082?\xEE\\u1090? cat\\par}");
   EXPECT_EQ(Utf8(ReadRtf(fixed)->Text()), "Краткость кот cat\n");
   EXPECT_EQ(Fixed(*ReadRtf(fixed)), fixed) << "a second fix changes more";
+}
+
+TEST(Rtf, NeighboursChangedTogetherStayApart) {
+  // The \u's fallback of two holds the control word \p, after which the С (\xD1) came.
+  const std::string rtf =
+      "{\\rtf1\\ansicpg1251\\uc2 \\u1077?\\p\xD1"
+      "ar\\par}";
+  const std::unique_ptr<Document> document = ReadRtf(rtf);
+  ASSERT_EQ(Utf8(document->Text()), "еСar\n");
+  const std::string changed = document->Changed({{0, 1, u"e"}, {1, 1, u"C"}});
+  EXPECT_EQ(Utf8(ReadRtf(changed)->Text()), "eCar\n") << changed;
 }
 
 TEST(Rtf, RefusesChangesOutsideTheLetters) {

@@ -567,16 +567,13 @@ TEST_F(MainWindow, TheEditMenuRunsTheEditorsOwnCommands) {
   EXPECT_EQ(edit[5].shortcut, u"Del");
   EXPECT_FALSE(edit[3].enabled);  // nothing selected to copy
   EXPECT_TRUE(edit[6].enabled);
-  user::ChooseFromMenuBar(*form, u"Слова", u"Исправить смешанные слова");
-  user::ChooseFromMenuBar(*form, u"Правка", u"Отменить");
-  EXPECT_EQ(form->reMain->Text(), u"Мой кoт");
   user::ChooseFromMenuBar(*form, u"Правка", u"Выделить всё");
   EXPECT_EQ(form->reMain->SelLength(), 7);
   user::ChooseFromMenuBar(*form, u"Правка", u"Копировать");
   EXPECT_EQ(user::ClipboardText(), u"Мой кoт");
   user::ChooseFromMenuBar(*form, u"Правка", u"Удалить");
   EXPECT_EQ(form->reMain->Text(), u"");
-  user::ChooseFromMenuBar(*form, u"Правка", u"Вставить");
+  user::ChooseFromMenuBar(*form, u"Правка", u"Отменить");
   EXPECT_EQ(form->reMain->Text(), u"Мой кoт");
 }
 

@@ -10,13 +10,14 @@ program="$1"
 source "$(dirname "$0")/lib.sh"
 
 cp "$2" "$work/очерк.docx"
-window_title='^очерк\.docx — frmMain$' start_window "$program" "$work/очерк.docx"
+# Titles are matched by their ASCII part: xdotool matches bytes, and CI may have no UTF-8 locale.
+window_title='\.docx .* frmMain$' start_window "$program" "$work/очерк.docx"
 
 xdotool mousemove $((X + 200)) $((Y + 200)) click 1
 xdotool key --clearmodifiers ctrl+shift+f
-wait_for xdotool search --name '^очерк\.docx\* — frmMain$' || fail "the title shows no changes"
+wait_for xdotool search --name '\.docx\* .* frmMain$' || fail "the title shows no changes"
 xdotool key --clearmodifiers ctrl+s
-wait_for xdotool search --name '^очерк\.docx — frmMain$' || fail "the title still shows changes"
+wait_for xdotool search --name '\.docx [^*]* frmMain$' || fail "the title still shows changes"
 
 saved="$work/очерк.docx"
 unzip -tq "$saved" >/dev/null || fail "the saved document is no sound ZIP"

@@ -121,6 +121,20 @@ TEST_F(QtEditor, TheContextMenuUndoesAWriteAsCtrlZDoes) {
   EXPECT_EQ(editor->Text(), u"before");
 }
 
+// The keyboard opens the context menu too, as the mouse does: the Menu key and Shift+F10.
+TEST_F(QtEditor, TheKeyboardOpensTheContextMenu) {
+  editor->SetParent(&form);
+  editor->SetBounds(0, 0, 200, 100);
+  form.Show();
+  editor->SetText(u"текст");
+  for (const char* keys : {"Menu", "Shift+F10"}) {
+    testing::PressKeys(*editor, keys);
+    QWidget* menu = QApplication::activePopupWidget();
+    EXPECT_NE(menu, nullptr) << keys;
+    if (menu != nullptr) menu->close();
+  }
+}
+
 // A window with an editor and a button under it, on the screen.
 class LargeTexts : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #include "vcl/qt/RichTextEdit.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -64,6 +65,12 @@ void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
   }
 }
 
+// About how long the text is as the layer counts it, where a line break of any kind is CR LF:
+// one more character for each line feed, a little too many after a CR, too few for a lone CR.
+std::size_t AboutTextLength(const QString& text) {
+  return static_cast<std::size_t>(text.size() + text.count(u'\n'));
+}
+
 }  // namespace
 
 RichTextEdit::RichTextEdit() : paste_(*this) {
@@ -93,6 +100,10 @@ std::unique_ptr<DocumentPage> RichTextEdit::NewPage() const {
 RichTextEdit::~RichTextEdit() {
   const QSignalBlocker quiet(this);
   setDocument(nullptr);
+}
+
+void RichTextEdit::OnGrowth(std::function<void(std::size_t)> growing) {
+  growing_ = std::move(growing);
 }
 
 void RichTextEdit::OnContentEdit(std::function<void(int, int, int)> edited) {
@@ -193,6 +204,7 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
   const bool rich = source->hasHtml();
   const QString text = rich ? source->html() : source->text();
   if (!rich && text.size() >= SlicedPaste::kSliced) {
+    if (growing_) growing_(AboutTextLength(text));
     paste_.Start(text);
     return;
   }
@@ -391,9 +403,17 @@ int RichTextEdit::CharacterAt(const QPoint& point) const {
 }
 
 // Shift+Enter makes the same line break as Enter: the editor knows no other kind. Ctrl+Y
-// redoes, as on Windows.
+// redoes, as on Windows. The Menu key and Shift+F10 open the context menu at the caret.
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
   if (Pasting() || LongCommand::Answering() || RunCommandOf(*event)) return;
+  const bool menuKey = event->key() == Qt::Key_Menu ||
+                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  if (menuKey) {
+    const QPoint caret = cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret, viewport()->mapToGlobal(caret));
+    contextMenuEvent(&menu);
+    return;
+  }
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {
     textCursor().insertBlock();
