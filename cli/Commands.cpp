@@ -1085,6 +1085,12 @@ int RunWithoutWindow() {
   return 2;
 }
 
+int CannotOpenWindow(std::string_view reason) {
+  UseLanguage(UserLanguage());
+  WriteText(stderr, "lookalike: " + Filled(Tr("cannot open the window: {}"), {reason}) + "\n");
+  return 2;
+}
+
 bool NamesFileToOpen(const std::string& argument) {
   static const char* const kCommands[] = {"check", "fix",      "text",
                                           "count", "to-latin", "to-cyrillic"};
