@@ -43,3 +43,5 @@ int RunWindow(const char* file) {
   if (!run) return cli::CannotOpenWindow(dlerror());
   return run(file);
 }
+
+int RunCommandLine(const std::vector<std::string>& args) { return cli::Run(args); }
