@@ -61,6 +61,14 @@ for file in $fixtures; do
   rm in-place."$extension"
 done
 
+# Words allowed are neither reported nor changed in a document either.
+run 1 check --allow=кoмпания --allow=Глaва libreoffice.docx
+grep -q -F -e кoмпания -e Глaва out && fail "check reports an allowed word: $(cat out)"
+run 0 fix --allow=кoмпания libreoffice.docx
+mv out allowed.docx
+run 1 check allowed.docx
+[ "$(cut -d: -f2-3 out)" = "2:6" ] || fail "fix changed an allowed word: $(cat out)"
+
 # A PDF is read, and never written: fix refuses it, and the file stays as it was.
 if [ "$windows" -eq 0 ]; then
   cp "$testdata/libreoffice.pdf" libreoffice.pdf
