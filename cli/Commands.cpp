@@ -19,6 +19,7 @@
 
 #include "cli/ChunkText.h"
 #include "cli/Config.h"
+#include "cli/ConsoleText.h"
 #include "cli/Content.h"
 #include "cli/DocumentFiles.h"
 #include "cli/Encoding.h"
@@ -367,7 +368,7 @@ DocumentEditor DocumentFixer(const AllowedWords& allowed) {
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 FileHandle Open(const std::string& name) {
-  if (name == "-") return FileHandle(stdin, [](std::FILE*) { return 0; });
+  if (name == "-") return FileHandle(StandardInput(), [](std::FILE*) { return 0; });
   return FileHandle(OpenToRead(name), &std::fclose);
 }
 
@@ -960,13 +961,23 @@ class Commands {
     }
     WholeFileCheck wholeCheck;
     if (to == stdout) wholeCheck = WholeFileCheck(name, from, request_.encoding, reader);
-    HeldOutput out([to, &output](std::string_view bytes) { WriteBytes(to, bytes, output); },
-                   wholeCheck);
-    out.Write(reader.ByteOrderMark());
+    // A console is shown the text's characters, without a byte order mark.
+    std::optional<ConsoleText> console;
+    if (IsConsole(to)) console.emplace(reader.TextEncoding(), to);
+    HeldOutput out(
+        [to, &output, &console](std::string_view bytes) {
+          if (console)
+            console->Write(bytes);
+          else
+            WriteBytes(to, bytes, output);
+        },
+        wholeCheck);
+    if (!console) out.Write(reader.ByteOrderMark());
     std::size_t edited = 0;
     const Write write = [&out](std::string_view bytes) { out.Write(bytes); };
     while (reader.Next()) edited += editor(reader, write);
     out.Finish();
+    if (console) console->Finish();
     return edited;
   }
 
@@ -1082,6 +1093,12 @@ int RunWithoutWindow() {
   WriteText(stderr, std::string("lookalike: ") +
                         std::string(Tr("this build is the command line alone: it has no window")) +
                         "\n" + UsageHint());
+  return 2;
+}
+
+int CannotOpenWindow(std::string_view reason) {
+  UseLanguage(UserLanguage());
+  WriteText(stderr, "lookalike: " + Filled(Tr("cannot open the window: {}"), {reason}) + "\n");
   return 2;
 }
 

@@ -4,6 +4,7 @@
 // standard input.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -19,5 +20,7 @@ bool NamesFileToOpen(const std::string& argument);
 // What the program does without arguments where it was built without its window: says so, and
 // where the commands are told. Returns 2.
 int RunWithoutWindow();
+// Says, in the user's language, that the window could not be opened, and why. Returns 2.
+int CannotOpenWindow(std::string_view reason);
 
 }  // namespace cli

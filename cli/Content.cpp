@@ -4,6 +4,8 @@
 #include <array>
 #include <span>
 
+#include "cli/Encoding.h"
+
 namespace cli {
 namespace {
 
@@ -47,7 +49,7 @@ bool StartsWithAny(std::string_view bytes, std::span<const std::string_view> sig
 // UTF-16 text holds NUL bytes; so may a PDF or a ZIP, which may be documents.
 bool MayHoldNul(std::string_view bytes) {
   return bytes.starts_with("\xFF\xFE"sv) || bytes.starts_with("\xFE\xFF"sv) ||
-         LooksLikeContainer(bytes);
+         Encoding::Utf16ByItsZeros(bytes) || LooksLikeContainer(bytes);
 }
 
 }  // namespace

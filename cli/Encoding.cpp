@@ -372,9 +372,31 @@ Encoding Encoding::AsAnnounced(std::string_view start, std::size_t& markLength) 
     markLength = 2;
     return Encoding(Kind::Utf16BE, nullptr);
   }
+  if (!IsUtf16() && start.starts_with("\xEF\xBB\xBF")) {
+    markLength = 3;
+    return *this;
+  }
+  if (const std::optional<Encoding> utf16 = Utf16ByItsZeros(start)) return *utf16;
   if (IsUtf16()) throw DecodeError(0, std::string(Tr("UTF-16 without a byte order mark")));
-  if (start.starts_with("\xEF\xBB\xBF")) markLength = 3;
   return *this;
+}
+
+// Spaces, digits and line breaks are in every text; in UTF-16 each has a zero byte, on the
+// same side of every unit. Binary data has its zeros on both sides.
+std::optional<Encoding> Encoding::Utf16ByItsZeros(std::string_view start) {
+  const std::size_t units = start.size() / 2;
+  std::size_t zerosFirst = 0;
+  std::size_t zerosSecond = 0;
+  for (std::size_t unit = 0; unit < units; ++unit) {
+    zerosFirst += start[2 * unit] == '\0';
+    zerosSecond += start[2 * unit + 1] == '\0';
+  }
+  const auto mostlyOn = [units](std::size_t side, std::size_t other) {
+    return side >= 2 && side * 8 >= units && other * 16 <= side;
+  };
+  if (mostlyOn(zerosSecond, zerosFirst)) return Encoding(Kind::Utf16LE, nullptr);
+  if (mostlyOn(zerosFirst, zerosSecond)) return Encoding(Kind::Utf16BE, nullptr);
+  return std::nullopt;
 }
 
 char16_t Encoding::UnitAt(std::string_view bytes, std::size_t i) const {

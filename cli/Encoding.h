@@ -36,7 +36,10 @@ class Encoding {
 
   // The encoding a file's first bytes announce with a byte order mark, when it is read as
   // Unicode: UTF-16 of either order; otherwise this one. The length of the mark, if any.
+  // Without a mark, UTF-16 is told by its zero bytes (as Windows tools may write it).
   Encoding AsAnnounced(std::string_view start, std::size_t& markLength) const;
+  // UTF-16 of the order that the zero bytes of a text's start tell; none when they tell none.
+  static std::optional<Encoding> Utf16ByItsZeros(std::string_view start);
   bool IsUtf8() const { return kind_ == Kind::Utf8; }
   bool IsUtf16() const { return kind_ == Kind::Utf16LE || kind_ == Kind::Utf16BE; }
 

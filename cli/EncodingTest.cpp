@@ -78,6 +78,37 @@ TEST(Encoding, Utf16IsTakenFromItsByteOrderMark) {
   EXPECT_THROW(Named("utf-16").AsAnnounced("ab", mark), DecodeError);
 }
 
+TEST(Encoding, Utf16WithoutAMarkIsToldByItsZeroBytes) {
+  const std::u16string text = u"Мой кот и пёс.\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool utf16;
+  };
+  const Case cases[] = {
+      {"little-endian", Named("utf-16le").Encode(text), true},
+      {"big-endian", Named("utf-16be").Encode(text), true},
+      {"UTF-8", "Мой кот и пёс.\r\n", false},
+      {"a NUL byte in text", std::string("text\0more", 9), false},
+      {"zeros on both sides", std::string("\x01\0\0\x02\x03\0\0\x04\x05\0", 10), false},
+  };
+  for (const Case& c : cases) {
+    std::size_t mark = 1;
+    const Encoding read = Encoding::Utf8().AsAnnounced(c.bytes, mark);
+    EXPECT_EQ(mark, 0u) << c.name;
+    EXPECT_EQ(read.IsUtf16(), c.utf16) << c.name;
+    if (c.utf16) {
+      EXPECT_EQ(Decoded(read, c.bytes), text) << c.name;
+    }
+    EXPECT_EQ(Named("cp1251").AsAnnounced(c.bytes, mark).IsUtf16(), false)
+        << c.name << ": a code page named is kept";
+  }
+  std::size_t mark = 0;
+  const std::string big = Named("utf-16be").Encode(text);
+  EXPECT_EQ(Decoded(Named("utf-16").AsAnnounced(big, mark), big), text)
+      << "UTF-16 named, the zeros tell its order";
+}
+
 TEST(Encoding, BadBytesAreReportedAtTheirOffset) {
   struct Case {
     const char* encoding;

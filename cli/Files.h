@@ -18,7 +18,9 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The program's arguments in UTF-8, whatever the system hands over.
+// The program's arguments in UTF-8, whatever the system hands over. On Windows, whose shells
+// hand patterns over as typed, `*` and `?` in names are expanded as its console tools do, and
+// `/?` is --help.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // Standard input and output carry bytes as they are, line breaks included.
@@ -81,5 +83,10 @@ class Replacement {
 // Writes UTF-8 text to stdout or stderr: as characters on a console, as bytes elsewhere. What
 // does not get through shows in Flush.
 void WriteText(std::FILE* stream, std::string_view utf8);
+// Whether stdout or stderr is a console that takes characters rather than bytes: Windows's.
+bool IsConsole(std::FILE* stream);
+// Standard input. From a Windows console, the characters typed up to Ctrl+Z, in UTF-8: typed
+// in the console's code page, they would otherwise come as its bytes.
+std::FILE* StandardInput();
 
 }  // namespace cli

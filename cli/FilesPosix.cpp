@@ -346,4 +346,8 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 
+bool IsConsole(std::FILE*) { return false; }
+
+std::FILE* StandardInput() { return stdin; }
+
 }  // namespace cli

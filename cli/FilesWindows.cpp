@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -88,26 +89,89 @@ std::wstring FullPath(const std::string& path) {
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+// The folder part of a pattern, as typed, to put before each name found.
+std::wstring_view FolderOf(std::wstring_view pattern) {
+  const std::size_t slash = pattern.find_last_of(L"\\/");
+  if (slash != std::wstring_view::npos) return pattern.substr(0, slash + 1);
+  if (pattern.size() >= 2 && pattern[1] == L':') return pattern.substr(0, 2);
+  return {};
+}
+
+// The names a pattern of `*` and `?` matches, in order, hidden ones and `.` and `..` left out,
+// as a shell gives them; empty when it matches none.
+std::vector<std::wstring> Matches(const std::wstring& pattern) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L".." && (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0) {
+      names.emplace_back(name);
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
+  });
+  return names;
+}
+
+// cmd.exe hands `*.md` over as it is: console programs expand it themselves. An option is
+// never expanded (its value may be a word with `?`), nor a pattern that matches nothing, which
+// then names itself in the error.
+void AppendExpanded(const std::wstring& argument, std::vector<std::string>& args) {
+  const bool pattern = argument.find_first_of(L"*?") != std::wstring::npos;
+  const std::vector<std::wstring> names =
+      pattern && argument[0] != L'-' ? Matches(argument) : std::vector<std::wstring>{};
+  if (names.empty()) {
+    args.push_back(Utf8(argument));
+    return;
+  }
+  const std::wstring_view folder = FolderOf(argument);
+  for (const std::wstring& name : names) args.push_back(Utf8(std::wstring(folder) + name));
+}
+
 }  // namespace
 
 std::vector<std::string> Utf8Arguments(int, char**) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> args;
-  for (int i = 0; i < count; ++i) args.push_back(Utf8(wide[i]));
+  for (int i = 0; i < count; ++i) {
+    if (i == 0) {
+      args.push_back(Utf8(wide[i]));
+    } else if (std::wstring_view(wide[i]) == L"/?") {
+      args.push_back("--help");
+    } else {
+      AppendExpanded(wide[i], args);
+    }
+  }
   LocalFree(wide);
   return args;
 }
 
+// stderr as well: a report redirected to a file ends its lines as stdout does.
 void UseBinaryStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }
 
 std::FILE* OpenToRead(const std::string& path) {
-  const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  const std::wstring wide = Wide(path);
+  const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw ErrorAbout(path, Tr("cannot open"));
+  if (handle == INVALID_HANDLE_VALUE) {
+    // Windows refuses a folder as it refuses a file of another user's: say which it is.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      SetLastError(ERROR_DIRECTORY);
+      throw ErrorAbout(path, Tr("cannot read"));
+    }
+    throw ErrorAbout(path, Tr("cannot open"));
+  }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
   std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "rb");
   if (file == nullptr) {
@@ -287,18 +351,91 @@ void Replacement::CheckUnchanged() const {
   if (!state_->OriginalUnchanged()) throw ChangedMeanwhile(state_->path);
 }
 
-// A console shows characters, not bytes: the text goes to it as UTF-16.
-void WriteText(std::FILE* stream, std::string_view utf8) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+bool IsConsole(std::FILE* stream) {
   DWORD mode = 0;
-  if (GetConsoleMode(handle, &mode)) {
-    std::fflush(stream);
-    const std::wstring wide = Wide(utf8);
-    DWORD written = 0;
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode);
+}
+
+// A console shows characters, not bytes: the text goes to it as UTF-16, in slices that older
+// consoles take whole, none cutting a surrogate pair.
+void WriteText(std::FILE* stream, std::string_view utf8) {
+  if (!IsConsole(stream)) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
     return;
   }
-  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fflush(stream);
+  const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  const std::wstring wide = Wide(utf8);
+  constexpr std::size_t kSlice = 8192;
+  for (std::size_t start = 0; start < wide.size();) {
+    std::size_t end = std::min(wide.size(), start + kSlice);
+    if (end < wide.size() && IS_HIGH_SURROGATE(wide[end - 1])) --end;
+    DWORD written = 0;
+    if (!WriteConsoleW(console, wide.data() + start, static_cast<DWORD>(end - start), &written,
+                       nullptr)) {
+      return;
+    }
+    start = end;
+  }
+}
+
+namespace {
+
+// What is typed up to Ctrl+Z (then Enter), or until the console has no more.
+std::wstring TypedUntilCtrlZ(HANDLE console) {
+  std::wstring typed;
+  wchar_t buffer[4096];
+  DWORD read = 0;
+  while (ReadConsoleW(console, buffer, std::size(buffer), &read, nullptr) && read > 0) {
+    const std::wstring_view chunk(buffer, read);
+    const std::size_t end = chunk.find(L'\x1A');
+    typed.append(chunk.substr(0, end));
+    if (end != std::wstring_view::npos) break;
+  }
+  return typed;
+}
+
+// A file in the temporary folder that goes when it is closed, open to write and read.
+std::FILE* TemporaryFile() {
+  std::wstring folder(MAX_PATH + 1, L'\0');
+  folder.resize(GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()));
+  std::wstring name(MAX_PATH, L'\0');
+  if (folder.empty() || GetTempFileNameW(folder.c_str(), L"lka", 0, name.data()) == 0) {
+    throw ErrorAbout("-", Tr("cannot open"));
+  }
+  const HANDLE handle =
+      CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw ErrorAbout("-", Tr("cannot open"));
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "w+b");
+  if (file == nullptr) {
+    if (fd < 0)
+      CloseHandle(handle);
+    else
+      _close(fd);
+    throw FileError("-: " + std::string(Tr("cannot open")));
+  }
+  return file;
+}
+
+// The commands read bytes; a console's characters are given them as UTF-8 from a file.
+std::FILE* ConsoleInputOrStdin() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode)) return stdin;
+  const std::string typed = Utf8(TypedUntilCtrlZ(input));
+  std::FILE* file = TemporaryFile();
+  WriteBytes(file, typed, "-");
+  std::rewind(file);
+  return file;
+}
+
+}  // namespace
+
+std::FILE* StandardInput() {
+  static std::FILE* const input = ConsoleInputOrStdin();
+  return input;
 }
 
 }  // namespace cli

@@ -338,13 +338,25 @@ class TextBuilder {
       source = source.substr(1, source.size() - 2);
       ++offset;
     }
+    // The alt text is a line of its own, after the line the image is in, which it never splits.
+    Piece line = std::exchange(piece_, Piece{});
+    Piece pending = std::exchange(pending_, Piece{});
+    const std::size_t lineStart = std::exchange(lineStart_, 0);
+    const std::optional<Unit> space = std::exchange(space_, std::nullopt);
     const int preformatted = std::exchange(preformatted_, 0);
-    EndLine(false);
     for (const SourceChar& c : Aligner(source, offset, alt->value, true, references_).Run()) {
       Add(c);
     }
     EndLine(false);
+    Piece altText = std::exchange(piece_, std::move(line));
+    pending_ = std::move(pending);
+    lineStart_ = lineStart;
+    space_ = space;
     preformatted_ = preformatted;
+    Piece& after = piece_.text.size() == lineStart_ ? piece_ : pending_;
+    after.text += altText.text;
+    after.units.insert(after.units.end(), altText.units.begin(), altText.units.end());
+    if (&after == &piece_) lineStart_ = piece_.text.size();
   }
 
   void Add(const SourceChar& c) {
@@ -379,6 +391,9 @@ class TextBuilder {
     if (piece_.text.size() == lineStart_ && !evenEmpty) return;
     piece_.text += u'\n';
     piece_.units.push_back(Unit{});
+    piece_.text += pending_.text;
+    piece_.units.insert(piece_.units.end(), pending_.units.begin(), pending_.units.end());
+    pending_ = Piece{};
     lineStart_ = piece_.text.size();
   }
 
@@ -386,6 +401,7 @@ class TextBuilder {
   const html::Utf8Page& page_;
   ReferenceDecoder references_;
   Piece piece_;
+  Piece pending_;  // the alt text of images in the line, to follow it
   std::size_t lineStart_ = 0;
   std::optional<Unit> space_;  // the first of the spaces since the last character
   int preformatted_ = 0;

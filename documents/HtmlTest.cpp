@@ -54,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "<html><head><title>Заглавие</title><style>p{}</style><script>var a;</script>"
                  "</head><body><!-- note -->текст</body></html>",
                  "Заглавие\nтекст\n"},
-        TextCase{"image_alt_on_a_line_of_its_own",
-                 "<p>до<img alt=\"кар&#1090;инка\" src=x>после</p>", "до\nкартинка\nпосле\n"},
+        TextCase{"image_alt_after_its_line",
+                 "<p>до <img alt=\"кар&#1090;инка\" src=x> после<img alt=2></p><img alt=3>",
+                 "до после\nкартинка\n2\n3\n"},
         TextCase{"cr_lf_and_nul", std::string("<p>a\r\nb\rc\0d</p>", 14), "a b cd\n"},
         TextCase{"windows_1251_from_meta",
                  "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "

@@ -5,3 +5,5 @@
 #include "ui/Window.h"
 
 int RunWindow(const char*) { return cli::RunWithoutWindow(); }
+
+int RunCommandLine(const std::vector<std::string>& args) { return cli::Run(args); }

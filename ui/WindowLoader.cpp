@@ -5,9 +5,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
+#include "cli/Commands.h"
 #include "ui/Window.h"
 
 namespace {
@@ -40,9 +40,8 @@ int RunWindow(const char* file) {
   const auto run = module
                        ? reinterpret_cast<int (*)(const char*)>(dlsym(module, "LookalikeRunWindow"))
                        : nullptr;
-  if (!run) {
-    std::fprintf(stderr, "lookalike: не удаётся открыть окно: %s\n", dlerror());
-    return 2;
-  }
+  if (!run) return cli::CannotOpenWindow(dlerror());
   return run(file);
 }
+
+int RunCommandLine(const std::vector<std::string>& args) { return cli::Run(args); }

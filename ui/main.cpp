@@ -11,6 +11,6 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args = cli::Utf8Arguments(argc, argv);
   if (args.size() == 2 && cli::NamesFileToOpen(args[1])) return RunWindow(args[1].c_str());
-  if (args.size() > 1) return cli::Run(args);
+  if (args.size() > 1) return RunCommandLine(args);
   return RunWindow(nullptr);
 }

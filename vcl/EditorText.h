@@ -19,6 +19,8 @@ class EditorText {
   void Read(std::u16string_view content);
   // Follows an edit of the content, as PositionMap::Edit does.
   void Edit(std::u16string_view content, int position, int removed, int added);
+  // Room for that many more characters of text.
+  void Reserve(std::size_t more) { text_.reserve(text_.size() + more); }
 
   const String& Text() const { return text_; }
   const PositionMap& Map() const { return map_; }

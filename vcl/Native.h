@@ -29,6 +29,10 @@ class Events {
   // From position, `removed` positions of the editor's content gave way to `added` ones;
   // content is the whole content after this edit. Reported before the ContentChanged that the
   // edit is part of, by an editor that ReportsEdits.
+  // Edits to come will add about that many characters to the text (line breaks as CR LF): a
+  // long paste that goes in in slices says so first, so that the text grows once, not by
+  // doubling copies of itself as they go in.
+  virtual void ContentWillGrow(std::size_t /*characters*/) {}
   virtual void ContentEdited(std::u16string_view /*content*/, int /*position*/, int /*removed*/,
                              int /*added*/) {}
   // The user chose the editor's command of that index, from its menu or with its keys.

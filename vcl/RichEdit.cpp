@@ -138,6 +138,10 @@ void TRichEdit::RaiseChange() {
   CallHandler(OnChange, this);
 }
 
+void TRichEdit::ContentWillGrow(std::size_t characters) {
+  if (textValid_) text_.Reserve(characters);
+}
+
 void TRichEdit::ContentEdited(std::u16string_view content, int position, int removed, int added) {
   if (textValid_) text_.Edit(content, position, removed, added);
 }

@@ -131,6 +131,7 @@ class TRichEdit : public TWinControl {
   native::Editor& Editor() const;
   void FormShown() override { ClearUndo(); }
   void ContentChanged() override;
+  void ContentWillGrow(std::size_t characters) override;
   void ContentEdited(std::u16string_view content, int position, int removed, int added) override;
   void CommandChosen(int index) override;
   bool CommandEnabled(int index) override;

@@ -242,4 +242,33 @@ grep -q '^lookalike: missing.txt: не удаётся открыть: нет т�
 run 0 --version
 grep -q '^lookalike [0-9]' out || fail "--version: $(cat out)"
 
+# A folder named where a file is read says so; both streams end lines as the program wrote them.
+mkdir -p a-folder
+run 2 fix a-folder
+grep -q 'a-folder: не удаётся прочитать: это папка' err || fail "a folder: $(cat err)"
+grep -q $'\r' err && fail "standard error ends lines in CR LF: $(od -c err | head -3)"
+# UTF-16 without a byte order mark, as some Windows tools write it: told by its zero bytes.
+printf ':\x04o\x00B\x04 \x00\n\x00' >utf16-no-mark.txt
+run 1 check utf16-no-mark.txt
+grep -q '^utf16-no-mark.txt:1:1: ' out || fail "UTF-16 without a mark: $(cat out) $(cat err)"
+run 0 fix utf16-no-mark.txt
+expect_file out ':\x04>\x04B\x04 \x00\n\x00'
+
+# cmd.exe passes `*` and `?` on as they are: the Windows program expands them itself.
+if [ "$windows" -eq 1 ]; then
+  mkdir -p globbed/sub && cp mixed.txt globbed/a.md && cp mixed.txt globbed/sub/b.md
+  cp clean.txt globbed/c.md && cp mixed.txt globbed/note.txt
+  cd globbed
+  run 1 check '*.md'
+  [ "$(cut -d: -f1 out | sort -u | tr '\n' ' ')" = 'a.md ' ] || fail "check *.md: $(cat out)"
+  grep -q 'Проверено 2 файла' err || fail "check *.md checked: $(cat err)"
+  run 1 check 'sub\?.md' --format=json
+  grep -q '"path":"sub\\\\b.md"' out || fail "a pattern in a folder: $(cat out)"
+  run 2 check 'none*.md'
+  grep -q 'none\*.md: не удаётся открыть' err || fail "a pattern that matches nothing: $(cat err)"
+  cd ..
+  run 0 /?
+  grep -q 'fix --in-place' out || fail "/? gives no help: $(head -n 3 out)"
+fi
+
 finish "command-line checks"

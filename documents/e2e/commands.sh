@@ -11,7 +11,10 @@ testdata=$(realpath "$(dirname "$0")/../testdata")
 . "$(dirname "$0")/../../cli/e2e/harness.sh"
 
 fixtures="libreoffice.docx libreoffice.odt libreoffice.fodt libreoffice.epub split-run.docx
-  pandoc.docx pandoc.odt pandoc.epub pandoc.fb2 pandoc-cp1251.fb2"
+  pandoc.docx pandoc.odt pandoc.epub pandoc.fb2 pandoc-cp1251.fb2 libreoffice.rtf pandoc.rtf"
+# The Windows build reads no HTML (see the README).
+[ "$windows" -eq 1 ] || fixtures="$fixtures libreoffice.html libreoffice-windows-1251.html
+  libreoffice-koi8-r.html pandoc.html"
 planted="Глaва кoмпания Крaткость Крaткостью пеpвый ячeйка Нaдпись Описаниe сноскa замечаниe
   кoлонтитул пoдвал вcё"
 
@@ -58,6 +61,29 @@ for file in $fixtures; do
   rm in-place."$extension"
 done
 
+# Words allowed are neither reported nor changed in a document either.
+run 1 check --allow=кoмпания --allow=Глaва libreoffice.docx
+grep -q -F -e кoмпания -e Глaва out && fail "check reports an allowed word: $(cat out)"
+run 0 fix --allow=кoмпания libreoffice.docx
+mv out allowed.docx
+run 1 check allowed.docx
+[ "$(cut -d: -f2-3 out)" = "2:6" ] || fail "fix changed an allowed word: $(cat out)"
+
+# A PDF is read, and never written: fix refuses it, and the file stays as it was.
+if [ "$windows" -eq 0 ]; then
+  cp "$testdata/libreoffice.pdf" libreoffice.pdf
+  run 0 text libreoffice.pdf
+  cmp -s out "$testdata/libreoffice.pdf.txt" || fail "text libreoffice.pdf: $(diff out "$testdata/libreoffice.pdf.txt" | head -5)"
+  run 1 check libreoffice.pdf
+  [ "$(cut -d: -f1-3 out | sort)" = "$(expected_positions libreoffice.pdf)" ] ||
+    fail "check libreoffice.pdf found $(cut -d: -f1-3 out | tr '\n' ' ')"
+  for command in fix "fix --in-place"; do
+    run 2 $command libreoffice.pdf
+    [ -s out ] && fail "$command libreoffice.pdf wrote $(wc -c <out) bytes"
+  done
+  cmp -s libreoffice.pdf "$testdata/libreoffice.pdf" || fail "libreoffice.pdf was changed"
+fi
+
 # --encoding is for text files: a document is never read as text.
 run 2 check --encoding=koi8-r libreoffice.docx
 grep -q 'encoding' err || fail "--encoding for a document: $(cat err)"
@@ -87,7 +113,7 @@ if [ "$windows" -eq 0 ]; then
   done
   soffice -env:UserInstallation="file://$work/profile" --headless \
     --convert-to "txt:Text (encoded):UTF8" --outdir read fixed-*.docx fixed-*.odt fixed-*.fodt \
-    fixed-*.fb2 originals/* >/dev/null 2>&1
+    fixed-*.fb2 fixed-*.rtf fixed-*.html originals/* >/dev/null 2>&1
   for fixed in fixed-*; do
     case $fixed in *.epub) continue ;; esac
     read_fixed=read/${fixed%.*}.txt read_original=read/${fixed#fixed-}

@@ -20,7 +20,9 @@ expect_one_line_failure() {
 }
 # Arguments are for the command line, and no window opens for them.
 [ "$("$program" --version)" = "lookalike 1.0.0" ] || fail "--version says '$("$program" --version)'"
-LC_ALL=ru_RU.UTF-8 "$program" --help | grep -q "^Использование: lookalike" || fail "--help gives no usage line"
+# Read whole: a reader that stops early would cut the help off, which the program reports.
+help="$(LC_ALL=ru_RU.UTF-8 "$program" --help)"
+[[ "$help" == "Использование: lookalike"* ]] || fail "--help gives no usage line"
 status=0
 usage="$(env -u DISPLAY "$program" --frobnicate 2>&1 >/dev/null)" || status=$?
 [ "$status" -eq 2 ] || fail "an unknown argument gives exit code $status, not 2"

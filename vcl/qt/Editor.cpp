@@ -162,6 +162,7 @@ class QtEditor : public QtControl<Editor> {
     Edit()->OnContentEdit([this, &events](int position, int removed, int added) {
       events.ContentEdited(View(Edit()->Content()), position, removed, added);
     });
+    Edit()->OnGrowth([&events](std::size_t characters) { events.ContentWillGrow(characters); });
     Edit()->OnCharacterHint([&events](int position) { return ToQString(events.HintAt(position)); });
   }
 

@@ -67,6 +67,12 @@ void InsertFlattened(QTextCursor& cursor, const QTextDocument& source) {
   }
 }
 
+// About how long the text is as the layer counts it, where a line break of any kind is CR LF:
+// one more character for each line feed, a little too many after a CR, too few for a lone CR.
+std::size_t AboutTextLength(const QString& text) {
+  return static_cast<std::size_t>(text.size() + text.count(u'\n'));
+}
+
 }  // namespace
 
 RichTextEdit::RichTextEdit() : paste_(*this) {
@@ -96,6 +102,10 @@ std::unique_ptr<DocumentPage> RichTextEdit::NewPage() const {
 RichTextEdit::~RichTextEdit() {
   const QSignalBlocker quiet(this);
   setDocument(nullptr);
+}
+
+void RichTextEdit::OnGrowth(std::function<void(std::size_t)> growing) {
+  growing_ = std::move(growing);
 }
 
 void RichTextEdit::OnContentEdit(std::function<void(int, int, int)> edited) {
@@ -196,6 +206,7 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
   const bool rich = source->hasHtml();
   const QString text = rich ? source->html() : source->text();
   if (!rich && text.size() >= SlicedPaste::kSliced) {
+    if (growing_) growing_(AboutTextLength(text));
     paste_.Start(text);
     return;
   }

@@ -43,6 +43,9 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   const QString& Content() const { return shown_->Copy().Content(); }
   // Called after each edit of the content, with the positions as Content counts them.
   void OnContentEdit(std::function<void(int position, int removed, int added)> edited);
+  // Called before a paste that goes in in slices, with how many characters it adds to the
+  // text, each line break as CR LF.
+  void OnGrowth(std::function<void(std::size_t characters)> growing);
 
   // A whole write: write fills a new, empty document outside of any undo history, and the
   // document shown until now is kept for undo. The caret goes to the start.
@@ -107,6 +110,7 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   std::unique_ptr<DocumentPage> shown_;
   UndoHistory history_;
   std::function<void(int, int, int)> edited_;
+  std::function<void(std::size_t)> growing_;
   // Set while the history steps, so that its own changes are not taken for the user's.
   bool stepping_ = false;
   SlicedPaste paste_;
