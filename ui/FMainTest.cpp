@@ -644,11 +644,11 @@ TEST_F(MainWindowWithFiles, OpenFixAndSaveKeepTheFilesForm) {
 
 // Only the first of the files opens; over unsaved changes the drop asks first, as «Открыть…».
 TEST_F(MainWindowWithFiles, AFileDroppedOnTheEditorOpensAsFromTheMenu) {
-  const std::filesystem::path first = Written("первый.txt", "\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD");
-  const std::filesystem::path second = Written("второй.txt", "\xD0\xB4\xD0\xB2\xD0\xB0");
+  const std::filesystem::path first = Written("first.txt", "\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD");
+  const std::filesystem::path second = Written("second.txt", "\xD0\xB4\xD0\xB2\xD0\xB0");
   user::DropFiles(*form->reMain, {first, second});
   EXPECT_EQ(form->reMain->Text(), u"один");
-  EXPECT_EQ(form->Caption(), u"первый.txt — frmMain");
+  EXPECT_EQ(form->Caption(), u"first.txt — frmMain");
 
   vcl::TSaveAnswer answer = vcl::TSaveAnswer::Cancel;
   int asked = 0;
@@ -661,7 +661,7 @@ TEST_F(MainWindowWithFiles, AFileDroppedOnTheEditorOpensAsFromTheMenu) {
   user::Type(*form->reMain, u"x");
   user::DropFiles(*form->reMain, {second});
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(form->Caption(), u"первый.txt* — frmMain");
+  EXPECT_EQ(form->Caption(), u"first.txt* — frmMain");
   answer = vcl::TSaveAnswer::DontSave;
   user::DropFiles(*form->reMain, {second});
   EXPECT_EQ(asked, 2);
