@@ -44,8 +44,8 @@ int OpenWindow() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!program || !CreateProcessW(program->c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
-                                  nullptr, &startup, &process)) {
+  if (!program || !CreateProcessW(program->c_str(), nullptr, nullptr, nullptr, FALSE,
+                                  DETACHED_PROCESS, nullptr, nullptr, &startup, &process)) {
     cli::WriteText(stderr,
                    std::string("lookalike: ") +
                        std::string(cli::Tr("cannot open the window: no lookalike.exe beside "
@@ -58,10 +58,20 @@ int OpenWindow() {
   return 0;
 }
 
+// Started from Explorer, this program has a console made for it alone, which would stay empty
+// beside the window.
+bool ConsoleIsOurOwn() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   cli::UseLanguage(cli::UserLanguage());
-  if (argc < 2) return OpenWindow();
+  if (argc < 2) {
+    if (ConsoleIsOurOwn()) FreeConsole();
+    return OpenWindow();
+  }
   return cli::Run(cli::Utf8Arguments(argc, argv));
 }

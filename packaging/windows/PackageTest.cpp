@@ -1,8 +1,10 @@
 // Installs the release as a user would, silently, over an older one, and checks what Windows then
-// shows: the files, the Start-menu shortcut, the uninstall entry and the program's window; then
-// uninstalls it and checks that nothing is left behind.
-// Usage: package_test NEW.msi OLD.msi FILE... (the files the release installs, the program that
-// the shortcut opens first). Exit code 0 when every check held.
+// shows: the files, the Start-menu shortcut, the uninstall entry, the folder on the user's PATH
+// and the program's window; a rebuild of the same version in its place, and the older one
+// refused; then uninstalls it and checks that nothing is left behind.
+// Usage: package_test NEW.msi OLD.msi REBUILT.msi FILE... (REBUILT: NEW built again; the files
+// the release installs, the program that the shortcut opens first). Exit code 0 when every
+// check held.
 
 #include <windows.h>
 // After windows.h, which they need.
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cwctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,21 +213,41 @@ INT SummaryWordCount(const std::wstring& package) {
   return words;
 }
 
-bool HasProperty(const std::wstring& package, const std::wstring& name) {
+// The first field of the first row that a query of the package's tables finds, if any.
+std::optional<std::wstring> FirstField(const std::wstring& package, const std::wstring& query) {
   MSIHANDLE database = 0;
   if (MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, &database) != ERROR_SUCCESS) {
-    return false;
+    return std::nullopt;
   }
   MSIHANDLE view = 0;
   MSIHANDLE record = 0;
-  const std::wstring query = L"SELECT `Value` FROM `Property` WHERE `Property`='" + name + L"'";
-  const bool found = MsiDatabaseOpenViewW(database, query.c_str(), &view) == ERROR_SUCCESS &&
-                     MsiViewExecute(view, 0) == ERROR_SUCCESS &&
-                     MsiViewFetch(view, &record) == ERROR_SUCCESS;
+  std::optional<std::wstring> field;
+  if (MsiDatabaseOpenViewW(database, query.c_str(), &view) == ERROR_SUCCESS &&
+      MsiViewExecute(view, 0) == ERROR_SUCCESS && MsiViewFetch(view, &record) == ERROR_SUCCESS) {
+    wchar_t value[1024] = {};
+    DWORD size = 1024;
+    MsiRecordGetStringW(record, 1, value, &size);
+    field = value;
+  }
   if (record) MsiCloseHandle(record);
   if (view) MsiCloseHandle(view);
   MsiCloseHandle(database);
-  return found;
+  return field;
+}
+
+std::optional<std::wstring> Property(const std::wstring& package, const std::wstring& name) {
+  return FirstField(package, L"SELECT `Value` FROM `Property` WHERE `Property`='" + name + L"'");
+}
+
+bool HasProperty(const std::wstring& package, const std::wstring& name) {
+  return Property(package, name).has_value();
+}
+
+// The product that the upgrade code leads to, when exactly one is installed.
+std::wstring InstalledProductCode() {
+  wchar_t product[39] = {};
+  if (MsiEnumRelatedProductsW(kUpgradeCode.c_str(), 0, 0, product) != ERROR_SUCCESS) return {};
+  return product;
 }
 
 // The package's own word that it needs no administrator rights, and no machine-wide install.
@@ -266,6 +289,33 @@ LinkTarget ReadShortcut(const fs::path& link) {
 
 bool SamePath(const fs::path& a, const fs::path& b) {
   return Lower(a.lexically_normal().wstring()) == Lower(b.lexically_normal().wstring());
+}
+
+// The folders of the user's own PATH, as a new console is given them.
+std::vector<fs::path> UserPath() {
+  std::wstring value(32767, L'\0');
+  DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Environment", L"PATH",
+                   RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, value.data(),
+                   &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  value.resize(size / sizeof(wchar_t));
+  while (!value.empty() && value.back() == L'\0') value.pop_back();
+  std::vector<fs::path> folders;
+  for (std::size_t start = 0; start <= value.size();) {
+    const std::size_t end = std::min(value.find(L';', start), value.size());
+    if (end > start) folders.emplace_back(value.substr(start, end - start));
+    start = end + 1;
+  }
+  return folders;
+}
+
+std::size_t TimesOnPath(const fs::path& folder) {
+  const std::vector<fs::path> folders = UserPath();
+  return static_cast<std::size_t>(
+      std::count_if(folders.begin(), folders.end(),
+                    [&](const fs::path& entry) { return SamePath(entry / L"", folder / L""); }));
 }
 
 struct WindowSearch {
@@ -399,6 +449,7 @@ void CheckInstalled(const std::vector<std::wstring>& files) {
   CheckFiles(files);
   CheckCommandLine(files);
   CheckUninstallEntry();
+  Check(TimesOnPath(InstallFolder()) == 1, "the install folder is on the user's PATH, once");
   const LinkTarget link = ReadShortcut(Shortcut());
   Check(SamePath(link.program, InstallFolder() / files.front()),
         "the Start-menu shortcut opens the installed program");
@@ -421,14 +472,15 @@ void CheckNothingLeft() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 4) {
-    std::fputs("usage: package_test NEW.msi OLD.msi FILE...\n", stderr);
+  if (argc < 5) {
+    std::fputs("usage: package_test NEW.msi OLD.msi REBUILT.msi FILE...\n", stderr);
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::wstring newPackage = fs::absolute(argv[1]).wstring();
   const std::wstring oldPackage = fs::absolute(argv[2]).wstring();
-  const std::vector<std::wstring> files(argv + 3, argv + argc);
+  const std::wstring rebuiltPackage = fs::absolute(argv[3]).wstring();
+  const std::vector<std::wstring> files(argv + 4, argv + argc);
 
   Check(InstalledVersions().empty(), "nothing is installed before the test");
   Check(AsksForNoAdministrator(newPackage), "the package installs per user, without elevation");
@@ -438,8 +490,28 @@ int wmain(int argc, wchar_t** argv) {
   Check(Msiexec(L"/i", newPackage) == 0, "the new release installs silently over it");
   CheckInstalled(files);
 
-  Check(Msiexec(L"/x", newPackage) == 0, "the new release uninstalls silently");
+  const std::wstring installedCode = InstalledProductCode();
+  Check(Msiexec(L"/i", rebuiltPackage) == 0, "a rebuild of the same version installs over it");
+  Check(InstalledVersions() == std::vector<std::wstring>{kVersion} &&
+            InstalledProductCode() == Property(rebuiltPackage, L"ProductCode") &&
+            InstalledProductCode() != installedCode,
+        "the rebuild replaced the release: one is installed, the rebuild");
+  CheckUninstallEntry();
+  CheckFiles(files);
+  Check(TimesOnPath(InstallFolder()) == 1, "the install folder is on the user's PATH, once");
+
+  Check(Msiexec(L"/i", oldPackage) != 0, "the older release is refused over the new one");
+  Check(InstalledVersions() == std::vector<std::wstring>{kVersion}, "the new one stays");
+  Check(FirstField(oldPackage,
+                   L"SELECT `Description` FROM `LaunchCondition` WHERE "
+                   L"`Condition`='NOT WIX_DOWNGRADE_DETECTED'")
+            .value_or(L"")
+            .starts_with(L"Уже установлена более новая версия [ProductName]."),
+        "the refusal says why, in Russian");
+
+  Check(Msiexec(L"/x", rebuiltPackage) == 0, "the release uninstalls silently");
   CheckNothingLeft();
+  Check(TimesOnPath(InstallFolder()) == 0, "the install folder is no longer on the user's PATH");
   CoUninitialize();
   return failures == 0 ? 0 : 1;
 }
