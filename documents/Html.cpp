@@ -3,6 +3,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -161,13 +162,25 @@ class Aligner {
     chars_.push_back(added);
   }
 
-  // The & at i_ and what may belong to a reference after it: a # and letters and digits, a
-  // semicolon, and in an attribute the = that keeps a name without one from being read.
+  // The & at i_ and what may belong to a reference after it: a name's letters and digits, or
+  // a # and every digit after it, however many (a number too large is one U+FFFD); a
+  // semicolon; and in an attribute the = that keeps a name without one from being read.
   std::string_view Fragment() const {
     constexpr std::size_t kLongestName = 40;
     std::size_t end = i_ + 1;
-    if (end < source_.size() && source_[end] == '#') ++end;
-    while (end < source_.size() && end - i_ < kLongestName && IsAlphanumeric(source_[end])) ++end;
+    if (end < source_.size() && source_[end] == '#') {
+      ++end;
+      const bool hex = end < source_.size() && (source_[end] == 'x' || source_[end] == 'X');
+      if (hex) ++end;
+      const auto isDigit = [hex](char c) {
+        return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
+      };
+      while (end < source_.size() && isDigit(source_[end])) ++end;
+    } else {
+      while (end < source_.size() && end - i_ < kLongestName && IsAlphanumeric(source_[end])) {
+        ++end;
+      }
+    }
     if (end < source_.size() && (source_[end] == ';' || (inAttribute_ && source_[end] == '='))) {
       ++end;
     }

@@ -61,6 +61,11 @@ for file in $fixtures; do
   rm in-place."$extension"
 done
 
+# text prints a text file's text as UTF-8 too, from its own encoding: «кoт» in Windows-1251.
+printf '\xEAo\xF2\r\n' >cp1251.txt
+run 0 text --encoding=cp1251 cp1251.txt
+expect_file out 'кoт\r\n'
+
 # Words allowed are neither reported nor changed in a document either.
 run 1 check --allow=кoмпания --allow=Глaва libreoffice.docx
 grep -q -F -e кoмпания -e Глaва out && fail "check reports an allowed word: $(cat out)"
