@@ -33,4 +33,32 @@ for case in "${cases[@]}"; do
   cmp -s out expected || fail "${args[*]} shows $(od -c out | head -3), not «$expected»"
 done
 
+# typed KEYS ARGS...: runs the program on a terminal and types KEYS once it reads the keyboard
+# (Wine's console has taken the terminal out of line mode), leaves what it shows in out.
+# Ctrl+Z reaches the program only once the terminal no longer takes it for "suspend".
+typed() {
+  local keys=$1
+  shift
+  rm -f keyboard terminal
+  mkfifo keyboard
+  timeout 60 script -qec "tty >terminal; stty susp undef; $(printf '%q ' env LANGUAGE=ru \
+    "$wine" "$program" "$@")" /dev/null <keyboard 9>&- >shown &
+  local shown=$!
+  exec 8>keyboard
+  for _ in $(seq 100); do
+    [ -s terminal ] && stty -F "$(cat terminal)" -a 2>/dev/null | grep -q -- '-icanon' && break
+    sleep 0.1
+  done
+  printf "$keys" >&8
+  exec 8>&-
+  wait "$shown"
+  sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' shown | tr -d '\r' >out
+}
+
+# Typed input is read as characters and ends at Ctrl+Z, then Enter.
+typed 'Мой кoт\r\x1a\r' check
+grep -q '^-:1:5: слово «кoт» пишется кириллицей' out || fail "typed input: $(cat out)"
+typed 'Мой кoт\rи пёс\x1a\r' fix
+grep -q '^Мой кот$' out && grep -q '^и пёс$' out || fail "typed input fixed: $(cat out)"
+
 finish "console checks"

@@ -1,15 +1,16 @@
-# Unpacks the portable .zip and checks that it holds, in one folder, the programs as built and
-# the README.txt in both languages and the LICENSE.txt, with Windows line ends, and nothing else.
-# cmake -DZIP=file -DFOLDER=name -DPROGRAMS=path;... -DWORK=dir -P CheckPortable.cmake
+# Unpacks the portable .zip and checks that it holds, at its top (Explorer extracts it into a
+# folder of its own), the programs as built and the README.txt in both languages, with a byte
+# order mark, and the LICENSE.txt, with Windows line ends, and nothing else.
+# cmake -DZIP=file -DPROGRAMS=path;... -DWORK=dir -P CheckPortable.cmake
 file(REMOVE_RECURSE ${WORK})
 file(ARCHIVE_EXTRACT INPUT ${ZIP} DESTINATION ${WORK})
 
-set(expected ${FOLDER}/README.txt ${FOLDER}/LICENSE.txt)
+set(expected README.txt LICENSE.txt)
 foreach(program ${PROGRAMS})
   get_filename_component(name ${program} NAME)
-  list(APPEND expected ${FOLDER}/${name})
+  list(APPEND expected ${name})
   file(SHA256 ${program} built)
-  file(SHA256 ${WORK}/${FOLDER}/${name} shipped)
+  file(SHA256 ${WORK}/${name} shipped)
   if(NOT built STREQUAL shipped)
     message(FATAL_ERROR "${name} in the .zip is not the program as built")
   endif()
@@ -21,16 +22,20 @@ if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the .zip holds ${found}, not ${expected}")
 endif()
 
-file(READ ${WORK}/${FOLDER}/README.txt readme)
+file(READ ${WORK}/README.txt readme)
 foreach(part "Латиница в кириллице" "Latin in Cyrillic" "Windows 10" "MIT")
   string(FIND "${readme}" "${part}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "README.txt lacks \"${part}\"")
   endif()
 endforeach()
+file(READ ${WORK}/README.txt start LIMIT 3 HEX)
+if(NOT start STREQUAL "efbbbf")
+  message(FATAL_ERROR "README.txt has no byte order mark: older Notepad shows it garbled")
+endif()
 # By bytes: file(READ) as text drops carriage returns.
 foreach(text README.txt LICENSE.txt)
-  file(READ ${WORK}/${FOLDER}/${text} hex HEX)
+  file(READ ${WORK}/${text} hex HEX)
   string(REGEX MATCHALL ".." bytes "${hex}")
   set(line_feeds ${bytes})
   list(FILTER line_feeds INCLUDE REGEX "0a")
