@@ -1,5 +1,7 @@
 #include "ui/FMain.h"
 
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "lookalike/Lookalike.h"
@@ -27,6 +29,11 @@ class RedrawOff {
  private:
   TRichEditLines& lines_;
 };
+
+String PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return FromUtf8(std::string(text.begin(), text.end()));
+}
 
 void ExchangeLookalikes(TRichEdit& editor, const String& find, const String& replacement) {
   String text = editor.Text();
@@ -66,6 +73,12 @@ void TfrmMain::FormShow(TObject*) {
     mixedWords = std::make_unique<TMixedWords>(*reMain, *labMixedCount);
     openedFile = std::make_unique<TOpenedFile>(*this, *reMain);
     OnCloseQuery = [this] { return openedFile->MayLeave(); };
+    recentFiles = std::make_unique<TRecentFiles>(TRecentFiles::DefaultStore());
+    openedFile->OnFileNamed = [this](const std::filesystem::path& path) {
+      recentFiles->Add(path);
+      CreateMenu();
+    };
+    OnDropFiles = [this](const auto& paths) { FilesDropped(paths); };
     CreateMenu();
   }
   reMain->Clear();
@@ -105,16 +118,45 @@ void TfrmMain::CreateMixedCount() {
 void TfrmMain::CreateMenu() {
   const TShortCut none;
   SetMenu({
-      {u"Файл",
-       {{u"Открыть…", {'O', true}, {}, [this](TObject*) { openedFile->OpenChosen(); }},
-        {u"Сохранить", {'S', true}, {}, [this](TObject*) { openedFile->Save(); }},
-        {u"Сохранить как…", none, {}, [this](TObject*) { openedFile->SaveAs(); }},
-        {},
-        {u"Выход", none, {}, [this](TObject*) { Close(); }}}},
+      {u"Файл", FileItems()},
       {u"Правка", EditingItems()},
       {u"Слова", mixedWords->MenuItems()},
       {u"Справка", {{u"О программе", none, {}, [this](TObject*) { ShowAbout(); }}}},
   });
+}
+
+// The recent files between the commands and «Выход», numbered, with their whole paths.
+std::vector<TMenuItem> TfrmMain::FileItems() {
+  const TShortCut none;
+  std::vector<TMenuItem> items = {
+      {u"Открыть…", {'O', true}, {}, [this](TObject*) { openedFile->OpenChosen(); }},
+      {u"Сохранить", {'S', true}, {}, [this](TObject*) { openedFile->Save(); }},
+      {u"Сохранить как…", none, {}, [this](TObject*) { openedFile->SaveAs(); }},
+      {}};
+  int number = 0;
+  for (const std::filesystem::path& path : recentFiles->Files()) {
+    items.push_back({IntToStr(++number) + u" " + PathText(path), none, {}, [this, path](TObject*) {
+                       OpenRecent(path);
+                     }});
+  }
+  if (number > 0) items.emplace_back();
+  items.push_back({u"Выход", none, {}, [this](TObject*) { Close(); }});
+  return items;
+}
+
+// A file that is gone leaves the list, with a word why.
+void TfrmMain::OpenRecent(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return openedFile->Open(path);
+  ShowMessage(u"Недавние файлы",
+              u"Файла «" + PathText(path) + u"» больше нет: он убран из списка.");
+  recentFiles->Remove(path);
+  CreateMenu();
+}
+
+// Only the first of several files opens: the window holds one.
+void TfrmMain::FilesDropped(const std::vector<std::filesystem::path>& paths) {
+  if (!paths.empty()) openedFile->Open(paths.front());
 }
 
 // The editor's own commands, which answer their keys themselves.

@@ -8,6 +8,7 @@
 
 #include "ui/MixedWords.h"
 #include "ui/OpenedFile.h"
+#include "ui/RecentFiles.h"
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Widgets.h"
@@ -43,11 +44,15 @@ class TfrmMain : public vcl::TForm {
   bool bCountEnabled = false;  // while false, changes of the editor leave the count alone
   std::unique_ptr<TMixedWords> mixedWords;  // the editor's commands for words that mix alphabets
   std::unique_ptr<TOpenedFile> openedFile;
+  std::unique_ptr<TRecentFiles> recentFiles;
 
   void HighlightLat();
   void ShowLatCount();
   void CreateMixedCount();
   void CreateMenu();
+  std::vector<vcl::TMenuItem> FileItems();
+  void OpenRecent(const std::filesystem::path& path);
+  void FilesDropped(const std::vector<std::filesystem::path>& paths);
   std::vector<vcl::TMenuItem> EditingItems();
   void ShowAbout();
 };

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "ui/ScratchSettings.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Text.h"
 #include "vcl/testing/Testing.h"
@@ -42,6 +43,7 @@ class MainWindow : public ::testing::Test {
   void Paste(const String& text) { user::PasteText(*form->reMain, text); }
   String Caption() const { return form->labLatCount->Caption(); }
 
+  ScratchSettings settings;
   std::unique_ptr<TfrmMain> form = LoadForm<TfrmMain>();
 };
 
@@ -638,6 +640,42 @@ TEST_F(MainWindowWithFiles, OpenFixAndSaveKeepTheFilesForm) {
     EXPECT_EQ(Read(*toOpen), c.fixed);
     EXPECT_EQ(form->Caption(), vcl::FromUtf8(c.name) + u".txt — frmMain");
   }
+}
+
+// Only the first of the files opens; over unsaved changes the drop asks first, as «Открыть…».
+TEST_F(MainWindowWithFiles, AFileDroppedOnTheEditorOpensAsFromTheMenu) {
+  const std::filesystem::path first = Written("first.txt", "\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD");
+  const std::filesystem::path second = Written("second.txt", "\xD0\xB4\xD0\xB2\xD0\xB0");
+  user::DropFiles(*form->reMain, {first, second});
+  EXPECT_EQ(form->reMain->Text(), u"один");
+  EXPECT_EQ(form->Caption(), u"first.txt — frmMain");
+
+  vcl::TSaveAnswer answer = vcl::TSaveAnswer::Cancel;
+  int asked = 0;
+  vcl::SetDialogAnswers({nullptr, nullptr,
+                         [&](const String&) {
+                           ++asked;
+                           return answer;
+                         },
+                         nullptr});
+  user::Type(*form->reMain, u"x");
+  user::DropFiles(*form->reMain, {second});
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(form->Caption(), u"first.txt* — frmMain");
+  answer = vcl::TSaveAnswer::DontSave;
+  user::DropFiles(*form->reMain, {second});
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(form->reMain->Text(), u"два");
+  const std::vector<user::MenuItem> file = user::MenuBarItems(*form, u"Файл");
+  const auto has = [&](const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    const String caption = vcl::FromUtf8(std::string(text.begin(), text.end()));
+    return std::any_of(file.begin(), file.end(), [&](const user::MenuItem& item) {
+      return item.caption.find(caption) != String::npos;
+    });
+  };
+  EXPECT_TRUE(has(first));
+  EXPECT_TRUE(has(second));
 }
 
 TEST_F(MainWindowWithFiles, AFileThatIsNoTextIsRefusedAndTheEditorKeepsItsText) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ui/FMain.h"
+#include "ui/ScratchSettings.h"
 #include "vcl/fake/Fake.h"
 #include "vcl/testing/ErrorBoxes.h"
 
@@ -23,6 +24,7 @@ class FakeMainWindow : public ::testing::Test {
 
   vcl::fake::FakeEditor& Editor() { return vcl::fake::Of(*form->reMain); }
 
+  ScratchSettings settings;
   vcl::testing::ErrorBoxes boxes;
   std::unique_ptr<TfrmMain> form;
 };

@@ -104,7 +104,7 @@ void TOpenedFile::Show(const fs::path& path, const String& text) {
   modified_ = false;
   editor_.SetText(text);
   editor_.ClearUndo();
-  ShowTitle();
+  Named(path);
 }
 
 bool TOpenedFile::Save() {
@@ -182,7 +182,12 @@ void TOpenedFile::Saved(const fs::path& path) {
   path_ = path;
   savedText_ = editor_.Text();
   modified_ = false;
+  Named(path);
+}
+
+void TOpenedFile::Named(const fs::path& path) {
   ShowTitle();
+  if (OnFileNamed) OnFileNamed(path);
 }
 
 bool TOpenedFile::MayLeave() {

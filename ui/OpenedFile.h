@@ -5,6 +5,7 @@
 // mark and line ends; a document keeps every byte but the letters that changed.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,9 @@ class TOpenedFile {
   // The editor's text changed.
   void Changed();
 
+  // Called with the file's path each time one is opened or saved.
+  std::function<void(const std::filesystem::path&)> OnFileNamed;
+
  private:
   void Load(const std::filesystem::path& path);
   void Show(const std::filesystem::path& path, const vcl::String& text);
@@ -38,6 +42,7 @@ class TOpenedFile {
   std::optional<std::string> DocumentBytes();
   void Saved(const std::filesystem::path& path);
   void ShowTitle();
+  void Named(const std::filesystem::path& path);
 
   vcl::TForm& form_;
   vcl::TRichEdit& editor_;

@@ -76,7 +76,11 @@ const TMenuItem& TForm::MenuItem(int menu, int item) const {
   return menus_.at(static_cast<std::size_t>(menu)).Items.at(static_cast<std::size_t>(item));
 }
 
-void TForm::MenuItemChosen(int menu, int item) { CallHandler(MenuItem(menu, item).OnClick, this); }
+// A copy: the handler may give the form another menu, which frees the item.
+void TForm::MenuItemChosen(int menu, int item) {
+  const TNotifyEvent onClick = MenuItem(menu, item).OnClick;
+  CallHandler(onClick, this);
+}
 
 bool TForm::MenuItemEnabled(int menu, int item) {
   const TMenuItem& asked = MenuItem(menu, item);
@@ -88,6 +92,10 @@ bool TForm::CloseQuery() {
   bool close = false;  // a question that fails keeps the window open, and its text
   CallHandler([&](TObject*) { close = OnCloseQuery(); }, this);
   return close;
+}
+
+void TForm::FilesDropped(const std::vector<std::filesystem::path>& paths) {
+  if (OnDropFiles) CallHandler([&](TObject*) { OnDropFiles(paths); }, this);
 }
 
 void TForm::ReadProperty(const std::string& name, const TValue& value, TReader& reader) {

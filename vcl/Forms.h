@@ -2,6 +2,7 @@
 
 // Forms, the table of what a form class publishes, and the application.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,8 @@ class TForm : public TWinControl {
   TNotifyEvent OnShow;
   // Asked when the user closes the window; false keeps it open.
   std::function<bool()> OnCloseQuery;
+  // Files dropped on the window, in the order the file manager gives them.
+  std::function<void(const std::vector<std::filesystem::path>&)> OnDropFiles;
 
   void ReadProperty(const std::string& name, const TValue& value, TReader& reader) override;
   void Loaded() override;
@@ -91,6 +94,7 @@ class TForm : public TWinControl {
   void MenuItemChosen(int menu, int item) override;
   bool MenuItemEnabled(int menu, int item) override;
   bool CloseQuery() override;
+  void FilesDropped(const std::vector<std::filesystem::path>& paths) override;
 
   String caption_;
   bool showHint_ = false;

@@ -47,6 +47,8 @@ class Events {
   virtual bool MenuItemEnabled(int /*menu*/, int /*item*/) { return true; }
   // The user asked to close the window; false keeps it open.
   virtual bool CloseQuery() { return true; }
+  // The user dropped files from a file manager on the window, the editor included.
+  virtual void FilesDropped(const std::vector<std::filesystem::path>& /*paths*/) {}
 
  protected:
   ~Events() = default;

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
+#include <QUrl>
 #include <QVariant>
 
 namespace vcl::qt {
@@ -18,6 +19,15 @@ quintptr Address(const native::Events& events) { return reinterpret_cast<quintpt
 
 QString ToQString(const String& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::vector<std::filesystem::path> LocalFiles(const QMimeData& data) {
+  std::vector<std::filesystem::path> paths;
+  if (!data.hasUrls()) return paths;
+  for (const QUrl& url : data.urls()) {
+    if (url.isLocalFile()) paths.emplace_back(url.toLocalFile().toStdU16String());
+  }
+  return paths;
 }
 
 String FromQString(const QString& text) {

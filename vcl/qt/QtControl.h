@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -20,6 +21,8 @@ String FromQString(const QString& text);
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
 QKeySequence ToQKeySequence(const TShortCut& shortcut);
+// The local files that a drag carries; none for text, or for links to elsewhere.
+std::vector<std::filesystem::path> LocalFiles(const QMimeData& data);
 
 class WidgetHolder {
  public:

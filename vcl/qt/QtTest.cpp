@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -133,6 +136,38 @@ TEST_F(QtEditor, TheKeyboardOpensTheContextMenu) {
     EXPECT_NE(menu, nullptr) << keys;
     if (menu != nullptr) menu->close();
   }
+}
+
+// A drag of text puts the text in; a drag of files goes past the editor to the window, and puts
+// nothing in.
+TEST_F(QtEditor, TextDropsGoInAndFileDropsGoToTheWindow) {
+  editor->SetParent(&form);
+  editor->SetBounds(0, 0, 200, 100);
+  std::vector<std::filesystem::path> dropped;
+  form.OnDropFiles = [&](const std::vector<std::filesystem::path>& paths) { dropped = paths; };
+  form.Show();
+  QPlainTextEdit* edit = nullptr;  // the one on the screen: this form's
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (auto* found = qobject_cast<QPlainTextEdit*>(widget);
+        found != nullptr && found->isVisible()) {
+      edit = found;
+    }
+  }
+  ASSERT_NE(edit, nullptr);
+  QWidget* viewport = edit->viewport();
+  const QPoint middle = viewport->rect().center();
+  QMimeData text;
+  text.setText("вставка");
+  QDragEnterEvent enter(middle, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDropEvent drop(QPointF(middle), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(editor->Text(), u"вставка");
+  EXPECT_TRUE(dropped.empty());
+
+  testing::DropFiles(*editor, {"/tmp/a.txt", "/tmp/b.txt"});
+  EXPECT_EQ(editor->Text(), u"вставка");
+  EXPECT_EQ(dropped, (std::vector<std::filesystem::path>{"/tmp/a.txt", "/tmp/b.txt"}));
 }
 
 // A window with an editor and a button under it, on the screen.

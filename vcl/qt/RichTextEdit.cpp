@@ -1,6 +1,7 @@
 #include "vcl/qt/RichTextEdit.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "vcl/ScopedValue.h"
 #include "vcl/qt/EditorLayout.h"
 #include "vcl/qt/LongCommand.h"
+#include "vcl/qt/QtControl.h"
 
 namespace vcl::qt {
 
@@ -235,8 +237,22 @@ void RichTextEdit::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
+// Files are the window's to open, not text to insert: their drags go on to it, as the toolkit
+// hands a drag that a widget refuses to the widgets around it.
+void RichTextEdit::dragEnterEvent(QDragEnterEvent* event) {
+  if (LocalFiles(*event->mimeData()).empty()) return QPlainTextEdit::dragEnterEvent(event);
+  event->ignore();
+}
+
+void RichTextEdit::dragMoveEvent(QDragMoveEvent* event) {
+  if (LocalFiles(*event->mimeData()).empty()) return QPlainTextEdit::dragMoveEvent(event);
+  event->ignore();
+}
+
 void RichTextEdit::dropEvent(QDropEvent* event) {
-  if (!Pasting() && !LongCommand::Answering()) QPlainTextEdit::dropEvent(event);
+  if (Pasting() || LongCommand::Answering()) return;
+  if (LocalFiles(*event->mimeData()).empty()) return QPlainTextEdit::dropEvent(event);
+  event->ignore();
 }
 
 void RichTextEdit::Undo() {

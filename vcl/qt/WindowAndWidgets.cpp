@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -43,19 +45,29 @@ namespace {
 
 using qt::QtControl;
 
+void AcceptFiles(QDropEvent& event) {
+  if (!qt::LocalFiles(*event.mimeData()).empty()) event.acceptProposedAction();
+}
+
 // The window: a menu bar, when it has one, above the client area that holds the controls.
 class FormWindow : public QWidget {
  public:
   explicit FormWindow(Events& events) : events_(events), client_(new QWidget(this)) {
     client_->setObjectName("client");
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
   }
   bool showHint = false;
 
   QWidget* Client() const { return client_; }
   int MenuBarHeight() const { return menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0; }
+  // The old bar goes later: the menu bar may be replaced by one of its own items.
   void SetMenuBar(QMenuBar* menuBar) {
-    delete menuBar_;
+    if (menuBar_ != nullptr) {
+      menuBar_->hide();
+      menuBar_->setParent(nullptr);
+      menuBar_->deleteLater();
+    }
     menuBar_ = menuBar;
     menuBar_->setParent(this);
     menuBar_->show();
@@ -78,6 +90,14 @@ class FormWindow : public QWidget {
     } else {
       QWidget::closeEvent(event);
     }
+  }
+  void dragEnterEvent(QDragEnterEvent* event) override { AcceptFiles(*event); }
+  void dragMoveEvent(QDragMoveEvent* event) override { AcceptFiles(*event); }
+  void dropEvent(QDropEvent* event) override {
+    const std::vector<std::filesystem::path> paths = qt::LocalFiles(*event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    events_.FilesDropped(paths);
   }
   // Without ShowHint the controls' hints stay hidden.
   bool eventFilter(QObject* watched, QEvent* event) override {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
@@ -98,6 +100,23 @@ TEST_F(FormTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(boxes.Shown()[0].first, Application->Title());
   EXPECT_EQ(boxes.Shown()[0].second, u"second failed");
   EXPECT_EQ(form->firstClicks, 1);
+}
+
+// A menu item may give the window another menu bar, as a list of recent files does; the new
+// bar's items then answer.
+TEST_F(FormTest, AMenuItemMayReplaceTheMenuBarThatHoldsIt) {
+  int later = 0;
+  const std::function<void(TObject*)> countLater = [&](TObject*) { ++later; };
+  form->SetMenu({{u"Файл", {{u"Заменить", {}, {}, [&](TObject*) {
+                               form->SetMenu({{u"Файл", {{u"Потом", {}, {}, countLater}}}});
+                             }}}}});
+  testing::Activate(*form);
+  testing::ChooseFromMenuBar(*form, u"Файл", u"Заменить");
+  const std::vector<testing::MenuItem> items = testing::MenuBarItems(*form, u"Файл");
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].caption, u"Потом");
+  testing::ChooseFromMenuBar(*form, u"Файл", u"Потом");
+  EXPECT_EQ(later, 1);
 }
 
 }  // namespace

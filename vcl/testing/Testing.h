@@ -5,6 +5,7 @@
 // application that its vcl_test_main starts).
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ void PasteInBold(TRichEdit& editor, const String& text, int points);
 // is then still going in.
 void StartPasteText(TRichEdit& editor, const String& text);
 String ClipboardText();
+// Drops the files on the editor as a file manager does. Qt: a drag entering the editor and a
+// drop; Win32, where a test cannot start a drag: the form's WM_DROPFILES with the files.
+void DropFiles(TRichEdit& editor, const std::vector<std::filesystem::path>& paths);
 // Resizes the window's client area as the window system would.
 void ResizeWindow(TForm& form, int clientWidth, int clientHeight);
 

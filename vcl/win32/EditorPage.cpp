@@ -26,7 +26,8 @@ HWND MakeRichEditControl(HWND parent) {
   SendMessageW(control, EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO, 0);
   SendMessageW(control, EM_SETUNDOLIMIT, kUndoLimit, 0);
   SendMessageW(control, EM_SETTARGETDEVICE, 0, 0);  // wrap at the editor's width
-  SendMessageW(control, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  SendMessageW(control, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_DROPFILES);
+  DragAcceptFiles(control, TRUE);
   return control;
 }
 

@@ -44,6 +44,17 @@ constexpr int kHintInkRoom = 3;
 
 // The tooltip asks its owner how to draw: its text is drawn unclipped, so that no letter at its
 // end is cut off.
+// The rich edit control would take the files as objects: they go to the form instead.
+bool FilesDroppedOnEditor(LPARAM lParam, LRESULT& result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header->code != EN_DROPFILES) return false;
+  const auto* drop = reinterpret_cast<const ENDROPFILES*>(lParam);
+  SendMessageW(GetAncestor(header->hwndFrom, GA_ROOT), kFilesDroppedOnEditor,
+               reinterpret_cast<WPARAM>(drop->hDrop), 0);
+  result = 0;
+  return true;
+}
+
 bool HintDrawn(LPARAM lParam, LRESULT& result) {
   auto* draw = reinterpret_cast<NMTTCUSTOMDRAW*>(lParam);
   if (draw->nmcd.hdr.code != NM_CUSTOMDRAW || draw->nmcd.hdr.hwndFrom != ToolTips()) return false;
@@ -199,6 +210,17 @@ const wchar_t* ContainerClass() {
   return name;
 }
 
+std::vector<std::filesystem::path> DroppedFiles(HDROP drop) {
+  std::vector<std::filesystem::path> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+    DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+    paths.emplace_back(path);
+  }
+  return paths;
+}
+
 bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT& result) {
   switch (message) {
@@ -228,7 +250,7 @@ bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lPar
       return true;
     }
     case WM_NOTIFY:
-      return HintDrawn(lParam, result);
+      return FilesDroppedOnEditor(lParam, result) || HintDrawn(lParam, result);
     case WM_ERASEBKGND: {
       const WindowHolder* self = HolderOf(container);
       if (self == nullptr || self->background == nullptr) return false;

@@ -6,6 +6,7 @@
 // The headers of the controls need <windows.h> before them.
 #include <commctrl.h>
 #include <richedit.h>
+#include <shellapi.h>
 // The layer's own names, not the character-set macros of <windows.h>.
 #undef CreateWindow
 #undef FindResource
@@ -125,6 +126,11 @@ void DestroyLater(HWND control);
 // The class of the form's window and of panels: it hands its children's notifications on.
 const wchar_t* ContainerClass();
 // Answers the messages that a container receives for its children; false when it is not one.
+// Sent to the form with the HDROP of files dropped on an editor, which frees it itself.
+constexpr UINT kFilesDroppedOnEditor = WM_APP + 5;
+// The paths that a drop of files carries, in its order.
+std::vector<std::filesystem::path> DroppedFiles(HDROP drop);
+
 bool HandleChildMessage(HWND container, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT& result);
 // The one tooltip window, which shows the hints of every control.

@@ -37,6 +37,7 @@ class Win32Window : public Win32Control<Window> {
                                      GetModuleHandleW(nullptr), nullptr),
                      events) {
     win32::SetDpi(Handle(), static_cast<int>(GetDpiForWindow(Handle())));
+    DragAcceptFiles(Handle(), TRUE);
     ++OpenForms();
   }
   ~Win32Window() override {
@@ -126,6 +127,13 @@ class Win32Window : public Win32Control<Window> {
       case WM_EXITMENULOOP:
         menuBar_.EnableAll();
         return false;
+      case WM_DROPFILES:
+        events_.FilesDropped(win32::DroppedFiles(reinterpret_cast<HDROP>(wParam)));
+        DragFinish(reinterpret_cast<HDROP>(wParam));
+        return true;
+      case win32::kFilesDroppedOnEditor:
+        events_.FilesDropped(win32::DroppedFiles(reinterpret_cast<HDROP>(wParam)));
+        return true;
       case WM_DPICHANGED:
         FollowDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return true;

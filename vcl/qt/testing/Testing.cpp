@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -122,6 +124,25 @@ void PasteInBold(TRichEdit& editor, const String& text, int points) {
   data->setHtml(
       QString("<b style='font-size:%1pt'>%2</b>").arg(points).arg(ToQString(text).toHtmlEscaped()));
   Paste(editor, data);
+}
+
+void DropFiles(TRichEdit& editor, const std::vector<std::filesystem::path>& paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  QStringList addresses;
+  for (const std::filesystem::path& path : paths) {
+    urls.push_back(QUrl::fromLocalFile(QString::fromStdU16String(path.u16string())));
+    addresses.push_back(urls.back().toString());
+  }
+  data.setUrls(urls);
+  data.setText(addresses.join('\n'));  // as file managers give it, beside the list
+  QWidget* viewport = EditOf(editor).viewport();
+  const QPointF middle = QRectF(viewport->rect()).center();
+  QDragEnterEvent enter(middle.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &enter);
+  ASSERT_TRUE(enter.isAccepted()) << "the editor refuses the drag";
+  QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &drop);
 }
 
 String ClipboardText() { return FromQString(QGuiApplication::clipboard()->text()); }

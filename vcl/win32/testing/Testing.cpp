@@ -14,6 +14,9 @@
 #include "vcl/win32/Win32Control.h"
 #include "vcl/win32/testing/Pixels.h"
 
+// After windows.h, which it needs.
+#include <shlobj.h>
+
 namespace vcl::testing {
 namespace {
 
@@ -185,6 +188,22 @@ void PressKeys(TWinControl& control, const std::string& keys) {
     return;
   }
   SendKey(HandleOf(control), key, modifiers);
+}
+
+// An HDROP as the shell makes one: DROPFILES, then each path and its NUL, then one more NUL.
+void DropFiles(TRichEdit& editor, const std::vector<std::filesystem::path>& paths) {
+  std::wstring names;
+  for (const std::filesystem::path& path : paths) names += path.wstring() + L'\0';
+  names += L'\0';
+  const std::size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(drop + 1));
+  GlobalUnlock(memory);
+  SendMessageW(GetAncestor(HandleOf(editor), GA_ROOT), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(memory), 0);
 }
 
 void PasteText(TRichEdit& editor, const String& text) {
