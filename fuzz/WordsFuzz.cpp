@@ -41,7 +41,8 @@ bool IsSuspect(std::u16string_view text, const lookalike::MixedWord& word) {
         other || c == lookalike::CharClass::ForeignLetter || c == lookalike::CharClass::Invisible;
   }
   const bool typedInLatin = latin && !cyrillic && !greek && word.alphabet == Alphabet::Cyrillic;
-  return (cyrillic && (latin || greek)) || other || typedInLatin;
+  const int alphabets = int{cyrillic} + int{latin} + int{greek};
+  return alphabets > 1 || other || typedInLatin;
 }
 
 void CheckProperties(const std::u16string& text) {

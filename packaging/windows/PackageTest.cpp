@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cwctype>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -346,31 +347,92 @@ HWND WaitForWindow(DWORD process) {
   return nullptr;
 }
 
-// Starts what the shortcut names, in the folder it names, and closes the window as a user would.
-void CheckStarts(const LinkTarget& link) {
+// Starts program with arguments in folder, lets `look` see its first visible window (null when
+// none shows), and closes that as a user would. The exit code; none when it did not end.
+std::optional<DWORD> RunWithWindow(const fs::path& program, const std::wstring& arguments,
+                                   const fs::path& folder, const std::function<void(HWND)>& look) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  std::wstring commandLine = L"\"" + link.program.wstring() + L"\"";
-  const bool started = CreateProcessW(link.program.c_str(), commandLine.data(), nullptr, nullptr,
-                                      FALSE, 0, nullptr, link.folder.c_str(), &startup, &process);
-  Check(started, "the program the shortcut names starts");
-  if (!started) return;
+  std::wstring commandLine = L"\"" + program.wstring() + L"\" " + arguments;
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.c_str(), &startup, &process)) {
+    look(nullptr);
+    return std::nullopt;
+  }
   CloseHandle(process.hThread);
-
   HWND window = WaitForWindow(process.dwProcessId);
-  RECT bounds{};
-  Check(window && GetWindowRect(window, &bounds) && bounds.right - bounds.left > 200 &&
-            bounds.bottom - bounds.top > 200,
-        "it shows its window");
+  look(window);
   if (window) PostMessageW(window, WM_CLOSE, 0, 0);
   const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
   DWORD code = 1;
   GetExitCodeProcess(process.hProcess, &code);
-  Check(ended && code == 0, "closing the window ends it cleanly");
   if (!ended) TerminateProcess(process.hProcess, 1);
   WaitForSingleObject(process.hProcess, 30000);
   CloseHandle(process.hProcess);
+  return ended ? std::optional<DWORD>(code) : std::nullopt;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return text;
+}
+
+// The texts of a window's controls, one after another.
+std::wstring ControlTexts(HWND window) {
+  std::wstring texts;
+  EnumChildWindows(
+      window,
+      [](HWND control, LPARAM data) -> BOOL {
+        *reinterpret_cast<std::wstring*>(data) += TextOf(control) + L"\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+// Starts what the shortcut names, in the folder it names, and closes the window as a user would.
+void CheckStarts(const LinkTarget& link) {
+  bool shown = false;
+  const std::optional<DWORD> code = RunWithWindow(link.program, L"", link.folder, [&](HWND window) {
+    RECT bounds{};
+    shown = window && GetWindowRect(window, &bounds) && bounds.right - bounds.left > 200 &&
+            bounds.bottom - bounds.top > 200;
+  });
+  Check(shown, "the installed program shows its window");
+  Check(code == 0u, "closing the window ends it cleanly");
+}
+
+// What "Open with" and a drop on the icon run: the window, with the file.
+void CheckOpensFile(const fs::path& program) {
+  const fs::path folder = fs::temp_directory_path() / L"lookalike-open-with";
+  fs::create_directories(folder);
+  std::FILE* file = _wfopen((folder / L"очерк.txt").c_str(), L"wb");
+  if (file != nullptr) {
+    std::fputs("Мой кoт\r\n", file);
+    std::fclose(file);
+  }
+  std::wstring title;
+  const std::optional<DWORD> code =
+      RunWithWindow(program, L"очерк.txt", folder, [&](HWND window) { title = TextOf(window); });
+  std::printf("  title: %s\n", Utf8(title).c_str());
+  Check(title == L"очерк.txt — frmMain", "the window program given a file opens it");
+  Check(code == 0u, "and ends cleanly when closed");
+  fs::remove_all(folder);
+}
+
+// The window program has no console to write to: given a command, it says where to run it.
+void CheckCommandNeedsConsole(const fs::path& program) {
+  std::wstring texts;
+  const std::optional<DWORD> code =
+      RunWithWindow(program, L"check README.txt", program.parent_path(),
+                    [&](HWND window) { texts = TextOf(window) + L"\n" + ControlTexts(window); });
+  std::printf("  said: %s\n", Utf8(texts).c_str());
+  Check(texts.find(L"lookalike.com") != std::wstring::npos &&
+            texts.find(L"в консоли") != std::wstring::npos,
+        "the window program given a command says to use lookalike in a console");
+  Check(code == 2u, "and ends with exit code 2 once that is read");
 }
 
 bool NameIsOurs(const fs::path& path) {
@@ -455,6 +517,8 @@ void CheckInstalled(const std::vector<std::wstring>& files) {
         "the Start-menu shortcut opens the installed program");
   Check(!link.icon.empty() && fs::is_regular_file(link.icon), "the shortcut has the icon");
   CheckStarts(link);
+  CheckOpensFile(link.program);
+  CheckCommandNeedsConsole(link.program);
 }
 
 void CheckNothingLeft() {

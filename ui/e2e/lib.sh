@@ -25,8 +25,9 @@ wait_for() {
 }
 
 # Starts the program, with the arguments given, on an X server of its own and sets X, Y, WIDTH
-# and HEIGHT to its window's client area. The window is found by its title: window_title, or
-# «frmMain».
+# and HEIGHT to its form's client area, below the menu bar, whose height is MENU_BAR: the X
+# window holds both, and the form opens with a client area 492 high. The window is found by its
+# title: window_title, or «frmMain».
 start_window() {
   local program="$1" title="${window_title:-^frmMain\$}" display displayfd window
   shift
@@ -42,6 +43,9 @@ start_window() {
   wait_for xdotool search --name "$title" || fail "no window; program said: $(cat "$work/program.log")"
   window="$(xdotool search --name "$title" | head -n1)"
   eval "$(xdotool getwindowgeometry --shell "$window")"
+  MENU_BAR=$((HEIGHT - 492))
+  Y=$((Y + MENU_BAR))
+  HEIGHT=492
 }
 
 # The clipboard holds what the file holds, served by xclip until it is pasted once.

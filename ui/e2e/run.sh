@@ -34,11 +34,8 @@ expect_one_line_failure "unreachable display" "cannot open a window" \
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7777 "$program"
 
 start_window "$program"
-# The menu bar stands above the form's client area, in the same X window.
-menu_bar=$((HEIGHT - 492))
-[ "$WIDTH" -eq 581 ] && [ "$menu_bar" -ge 15 ] && [ "$menu_bar" -le 40 ] ||
-  fail "window is ${WIDTH}x${HEIGHT}, not a 581x492 client area below a menu bar"
-Y=$((Y + menu_bar))
+[ "$WIDTH" -eq 581 ] && [ "$MENU_BAR" -ge 15 ] && [ "$MENU_BAR" -le 40 ] ||
+  fail "window is ${WIDTH}x$((HEIGHT + MENU_BAR)), not a 581x492 client area below a menu bar"
 
 red_pixels() {
   import -window root -crop "581x416+$X+$Y" +repage "$work/editor.png"
