@@ -489,6 +489,15 @@ TEST_F(MainWindow, TheMixedWordHighlightAndFixAreOneUndoStepEach) {
   EXPECT_EQ(Caption(), Count(3));
 }
 
+// Undo right after a fix of plain pasted text gives back that text exactly, no line break added.
+TEST_F(MainWindow, UndoOfAFixAfterAPlainPasteGivesTheTextBackAsItWas) {
+  user::PasteText(*form->reMain, u"Мой кoт");
+  user::PressKeys(*form->reMain, "Ctrl+Shift+F");
+  ASSERT_EQ(form->reMain->Text(), u"Мой кот");
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  EXPECT_EQ(form->reMain->Text(), u"Мой кoт");
+}
+
 // Far from the caret, the fix leaves the view where the user has it.
 TEST_F(MainWindow, TheMenuFixesWithoutMovingTheCaretOrTheView) {
   String text = u"кoт\r\n";
