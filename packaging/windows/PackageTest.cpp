@@ -420,6 +420,11 @@ void CheckOpensFile(const fs::path& program) {
   Check(title == L"очерк.txt — frmMain", "the window program given a file opens it");
   Check(code == 0u, "and ends cleanly when closed");
   fs::remove_all(folder);
+  // The window keeps the files its user opened in a list of the user's own, which an uninstall
+  // leaves, as it leaves the user's documents: this test's use of the program made it.
+  const fs::path recent = KnownFolder(FOLDERID_RoamingAppData) / L"Lookalike";
+  Check(fs::is_regular_file(recent / L"recent-files"), "and remembers it among the recent files");
+  fs::remove_all(recent);
 }
 
 // The window program has no console to write to: given a command, it says where to run it.
