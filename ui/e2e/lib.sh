@@ -37,6 +37,7 @@ start_window() {
   read -r -t 10 -u "$displayfd" display || fail "Xvfb did not start"
   export DISPLAY=":$display"
   export XDG_RUNTIME_DIR="$work"
+  export XDG_CONFIG_HOME="$work"  # the list of recent files goes there, not into the user's
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   "$program" "$@" >"$work/program.log" 2>&1 &
   pids+=($!)
