@@ -93,23 +93,6 @@ void TApplication::HandleException(TObject*) {
 
 void SetErrorBoxAnswerer(ErrorBoxAnswerer answerer) { errorBoxAnswerer = std::move(answerer); }
 
-void Beep() { native::Beep(); }
-
-void KeepAnswering() { native::KeepAnswering(); }
-
-void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
-  if (!handler) return;
-  try {
-    handler(sender);
-  } catch (...) {
-    try {
-      Application->HandleException(sender);
-    } catch (...) {
-      std::fputs("an error occurred while an error was being shown\n", stderr);
-    }
-  }
-}
-
 void CannotStart(const std::string& programName, const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", programName.c_str(), reason.c_str());
   std::_Exit(EXIT_FAILURE);
