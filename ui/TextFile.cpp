@@ -60,7 +60,8 @@ vcl::String ReadTextFile(std::string_view bytes, TTextForm& form) {
   std::size_t markLength = 0;
   form.encoding = cli::Encoding::Utf8().AsAnnounced(bytes, markLength);
   if (form.encoding.IsUtf8() && !IsUtf8(bytes.substr(markLength))) {
-    form.encoding = *cli::Encoding::Named("cp1251");
+    const auto codePage = cli::Encoding::RussianCodePageOf(bytes);
+    form.encoding = *cli::Encoding::Named(codePage.value_or("cp1251"));
     markLength = 0;
   }
   form.byteOrderMark = std::string(bytes.substr(0, markLength));

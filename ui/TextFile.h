@@ -16,8 +16,9 @@ struct TTextForm {
 };
 
 // The file's text, its line breaks as CR LF, and its form: UTF-8 or UTF-16 by their byte order
-// marks, else UTF-8 where the bytes are UTF-8, else Windows-1251, the Russian text of older
-// Windows programs. Throws cli::DecodeError.
+// marks (or UTF-16 by its zero bytes), else UTF-8 where the bytes are UTF-8, else the Russian
+// code page they read as (Windows-1251, KOI8-R or CP866), Windows-1251 when none stands out.
+// Throws cli::DecodeError.
 vcl::String ReadTextFile(std::string_view bytes, TTextForm& form);
 // Text with its line breaks as the editor has them, CR LF, and back as LF.
 vcl::String WithCrLf(std::u16string_view text);
