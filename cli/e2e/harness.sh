@@ -5,6 +5,9 @@
 program=$(realpath "$1")
 if [ $# -ge 2 ]; then
   export WINEPREFIX=$(realpath -m "$2") WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+  # Under POSIX, a container's default, Wine cannot pass a Cyrillic argument or file name on;
+  # C.UTF-8 exists in every Debian, as scripts/run-wine knows.
+  export LC_ALL=C.UTF-8
   wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
   wineserver=$(dirname "$wine")/wineserver
   [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
