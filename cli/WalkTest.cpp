@@ -126,8 +126,8 @@ TEST_F(Tree, FollowsNoLinkToAFolderButTakesALinkToAFile) {
   fs::create_symlink(root_ / "b.md", root_ / "file-link.md");
   EXPECT_EQ(Walk(), (std::vector<std::string>{"b.md", "file-link.md", "outside/d.md"}));
 }
+#endif
 
-// Windows has no libgit2: there the walk honours no ignore files.
 TEST_F(Tree, HonoursGitignoreFilesNestedAndInfoExcludeAndIgnoreFiles) {
   MakeRepository();
   Write(".gitignore", "*.log\nbuild/\n");
@@ -145,7 +145,6 @@ TEST_F(Tree, HonoursGitignoreFilesNestedAndInfoExcludeAndIgnoreFiles) {
   everything.noIgnore = true;
   EXPECT_EQ(Walk(everything).size(), 10u);
 }
-#endif
 
 }  // namespace
 }  // namespace cli
