@@ -1,7 +1,8 @@
 // Installs the release as a user would, silently, over an older one, and checks what Windows then
-// shows: the files, the Start-menu shortcut, the uninstall entry, the folder on the user's PATH
-// and the program's window; a rebuild of the same version in its place, and the older one
-// refused; then uninstalls it and checks that nothing is left behind.
+// shows: the files, the Start-menu shortcut, the uninstall entry, the folder on the user's PATH,
+// "Open with" and the program's window; a rebuild of the same version in its place, and the
+// older one refused; then uninstalls it and checks that nothing is left behind; then installs and
+// uninstalls it once more through the installer's dialogs.
 // Usage: package_test NEW.msi OLD.msi REBUILT.msi FILE... (REBUILT: NEW built again; the files
 // the release installs, the program that the shortcut opens first). Exit code 0 when every
 // check held.
@@ -404,18 +405,78 @@ void CheckStarts(const LinkTarget& link) {
   Check(code == 0u, "closing the window ends it cleanly");
 }
 
-// What "Open with" and a drop on the icon run: the window, with the file.
-void CheckOpensFile(const fs::path& program) {
+// The types "Open with" offers the program for, as the installer lists them.
+std::vector<std::wstring> OpenWithTypes() {
+  std::vector<std::wstring> types;
+  const std::wstring list = LOOKALIKE_OPEN_WITH_TYPES;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::min(list.find(L' ', at), list.size());
+    types.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return types;
+}
+
+std::wstring ApplicationKey(const fs::path& program) {
+  return L"Software\\Classes\\Applications\\" + program.filename().wstring();
+}
+
+std::wstring OpenWithListKey(const std::wstring& type, const fs::path& program) {
+  return L"Software\\Classes\\" + type + L"\\OpenWithList\\" + program.filename().wstring();
+}
+
+std::wstring DefaultValueOf(HKEY root, const std::wstring& path, const wchar_t* name = nullptr) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  const std::wstring value = RegistryString(key, name);
+  RegCloseKey(key);
+  return value;
+}
+
+// "Open with" lists the program for each type it reads, under its Russian name, and takes over
+// no type's default program. Returns the arguments it gives the program for a file.
+std::wstring CheckOpenWith(const fs::path& program) {
+  bool listed = true;
+  bool noDefaultTaken = true;
+  for (const std::wstring& type : OpenWithTypes()) {
+    listed = listed && RegistryKeyExists(HKEY_CURRENT_USER, OpenWithListKey(type, program).c_str());
+    noDefaultTaken =
+        noDefaultTaken && DefaultValueOf(HKEY_CURRENT_USER, L"Software\\Classes\\" + type).empty();
+  }
+  Check(listed, "\"Open with\" lists the program for each type it reads");
+  Check(noDefaultTaken, "and takes over no type's default program");
+  Check(DefaultValueOf(HKEY_CURRENT_USER, ApplicationKey(program), L"FriendlyAppName") ==
+            kProductName,
+        "\"Open with\" names the program as the Start menu does");
+  const std::wstring command =
+      DefaultValueOf(HKEY_CURRENT_USER, ApplicationKey(program) + L"\\shell\\open\\command");
+  std::printf("  open with: %s\n", Utf8(command).c_str());
+  const std::size_t programEnd = command.find(L"\" ");
+  const bool runsProgram = command.starts_with(L"\"") && programEnd != std::wstring::npos &&
+                           SamePath(command.substr(1, programEnd - 1), program);
+  const std::wstring arguments =
+      programEnd == std::wstring::npos ? L"" : command.substr(programEnd + 2);
+  Check(runsProgram && arguments == L"\"%1\"",
+        "\"Open with\" runs the installed program with the file");
+  return arguments;
+}
+
+// What "Open with" and a drop on the icon run: the window, with the file in place of the %1
+// of the arguments.
+void CheckOpensFile(const fs::path& program, std::wstring arguments) {
   const fs::path folder = fs::temp_directory_path() / L"lookalike-open-with";
   fs::create_directories(folder);
-  std::FILE* file = _wfopen((folder / L"очерк.txt").c_str(), L"wb");
+  const fs::path path = folder / L"очерк.txt";
+  std::FILE* file = _wfopen(path.c_str(), L"wb");
   if (file != nullptr) {
     std::fputs("Мой кoт\r\n", file);
     std::fclose(file);
   }
+  const std::size_t fileAt = arguments.find(L"%1");
+  if (fileAt != std::wstring::npos) arguments.replace(fileAt, 2, path.wstring());
   std::wstring title;
   const std::optional<DWORD> code =
-      RunWithWindow(program, L"очерк.txt", folder, [&](HWND window) { title = TextOf(window); });
+      RunWithWindow(program, arguments, folder, [&](HWND window) { title = TextOf(window); });
   std::printf("  title: %s\n", Utf8(title).c_str());
   Check(title == L"очерк.txt — frmMain", "the window program given a file opens it");
   Check(code == 0u, "and ends cleanly when closed");
@@ -522,12 +583,18 @@ void CheckInstalled(const std::vector<std::wstring>& files) {
         "the Start-menu shortcut opens the installed program");
   Check(!link.icon.empty() && fs::is_regular_file(link.icon), "the shortcut has the icon");
   CheckStarts(link);
-  CheckOpensFile(link.program);
+  CheckOpensFile(link.program, CheckOpenWith(link.program));
   CheckCommandNeedsConsole(link.program);
 }
 
-void CheckNothingLeft() {
+void CheckNothingLeft(const fs::path& program) {
   Check(InstalledVersions().empty(), "no release is registered as installed");
+  bool openWithLeft = RegistryKeyExists(HKEY_CURRENT_USER, ApplicationKey(program).c_str());
+  for (const std::wstring& type : OpenWithTypes()) {
+    openWithLeft = openWithLeft ||
+                   RegistryKeyExists(HKEY_CURRENT_USER, OpenWithListKey(type, program).c_str());
+  }
+  Check(!openWithLeft, "\"Open with\" no longer lists the program");
   Check(UninstallEntries().empty(), "no uninstall entry is left");
   Check(!fs::exists(InstallFolder()), "the install folder is gone");
   Check(!fs::exists(Shortcut()), "the shortcut is gone");
@@ -536,6 +603,83 @@ void CheckNothingLeft() {
   const std::vector<fs::path> traces = Traces();
   for (const auto& trace : traces) std::printf("  left: %s\n", Utf8(trace.wstring()).c_str());
   Check(traces.empty(), "no file or folder named after the program is left");
+}
+
+// A visible window of the process whose controls say text, once one does.
+HWND WaitForWindowSaying(DWORD process, const std::wstring& text) {
+  for (int i = 0; i < 300; ++i) {
+    HWND window = VisibleWindowOf(process);
+    if (window && ControlTexts(window).find(text) != std::wstring::npos) return window;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// Presses the button of the dialog that reads caption, as a click would.
+bool Press(HWND dialog, const std::wstring& caption) {
+  struct Search {
+    const std::wstring& caption;
+    HWND found;
+  } search{caption, nullptr};
+  EnumChildWindows(
+      dialog,
+      [](HWND control, LPARAM data) -> BOOL {
+        auto& wanted = *reinterpret_cast<Search*>(data);
+        if (TextOf(control) != wanted.caption) return TRUE;
+        wanted.found = control;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found && PostMessageW(search.found, BM_CLICK, 0, 0);
+}
+
+// Runs msiexec with its own dialogs, as a double click on the package does, and answers each
+// dialog that says what is expected with the button named; the exit code, or none when a
+// dialog did not come.
+struct Answer {
+  std::wstring says;
+  std::wstring button;
+};
+
+std::optional<DWORD> MsiexecWithDialogs(const wchar_t* action, const std::wstring& package,
+                                        const std::vector<Answer>& answers) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"msiexec.exe " + std::wstring(action) + L" \"" + package + L"\"";
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return std::nullopt;
+  }
+  CloseHandle(process.hThread);
+  bool answered = true;
+  for (const Answer& answer : answers) {
+    HWND dialog = WaitForWindowSaying(process.dwProcessId, answer.says);
+    std::printf("  a dialog saying \"%s\": %s\n", Utf8(answer.says).c_str(),
+                dialog ? "shown" : "none");
+    answered = answered && dialog && Press(dialog, answer.button);
+    if (!answered) break;
+  }
+  if (!answered) TerminateProcess(process.hProcess, 1);
+  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  return answered && ended ? std::optional<DWORD>(code) : std::nullopt;
+}
+
+// Installed and uninstalled by hand: the installer says, in Russian, what it will put where,
+// then that it is done, and after an uninstall that the program is gone.
+void CheckInstallsWithDialogs(const std::wstring& package) {
+  Check(MsiexecWithDialogs(L"/i", package,
+                           {{L"будет установлена", L"Установить"},
+                            {L"Готово: «" + kProductName + L"» установлена", L"Закрыть"}}) == 0u,
+        "an install by hand says what it installs where, and then that it is done");
+  Check(InstalledVersions() == std::vector<std::wstring>{kVersion}, "and installs the release");
+  Check(MsiexecWithDialogs(L"/x", package,
+                           {{L"Готово: «" + kProductName + L"» удалена", L"Закрыть"}}) == 0u,
+        "an uninstall by hand says that the program is gone");
+  Check(InstalledVersions().empty(), "and uninstalls it");
 }
 
 }  // namespace
@@ -579,8 +723,10 @@ int wmain(int argc, wchar_t** argv) {
         "the refusal says why, in Russian");
 
   Check(Msiexec(L"/x", rebuiltPackage) == 0, "the release uninstalls silently");
-  CheckNothingLeft();
+  CheckNothingLeft(files.front());
   Check(TimesOnPath(InstallFolder()) == 0, "the install folder is no longer on the user's PATH");
+  CheckInstallsWithDialogs(newPackage);
+  CheckNothingLeft(files.front());
   CoUninitialize();
   return failures == 0 ? 0 : 1;
 }
