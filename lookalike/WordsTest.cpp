@@ -129,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                 u"а \u0301кот и рёс"},  // o and p Latin
         FixCase{"armenian_o_in_latin_and_russian_words", u"gօogle и кօт", u"google и кот"},
         FixCase{"cherokee_a_in_russian_word", u"Ꭺнна", u"Анна"},
-        FixCase{"mathematical_letter_stays", u"𝐌осква", u"𝐌осква"},
+        FixCase{"mathematical_letter_is_written_as_its_letter", u"𝐌осква и 𝛂збука, 𝐇ello",
+                u"Москва и азбука, Hello"},
+        FixCase{"mathematical_letters_alone_stay", u"𝐌𝐨𝐬𝐜𝐨𝐰 𝑥 = 𝟐", u"𝐌𝐨𝐬𝐜𝐨𝐰 𝑥 = 𝟐"},
         FixCase{"zero_width_characters_stay", u"при\u200Bвет и сло\u2060во",
                 u"при\u200Bвет и сло\u2060во"},
         FixCase{"line_breaks_stay", u"кoт\r\nкoт\rкoт\n", u"кот\r\nкот\rкот\n"},
@@ -163,7 +165,11 @@ TEST(MixedWords, ReportsHiddenCharactersAndLettersOfOtherScripts) {
       {u"при\u200Bвет", std::nullopt, {{3, u""}}},
       {u"Hel\u2060lo\u200B", std::nullopt, {{3, u""}}},  // the trailing one hides nothing
       {u"кօт", Alphabet::Cyrillic, {{1, u"о"}}},
-      {u"𝐌осква", std::nullopt, {{0, u""}}},
+      {u"𝐌осква", Alphabet::Cyrillic, {{0, u"М", 2}}},
+      {u"к𝐨т", Alphabet::Cyrillic, {{1, u"о", 2}}},
+      {u"Q𝐌и", std::nullopt, {{0, u""}, {1, u"", 2}}},
+      {u"и\xD835", std::nullopt, {{1, u""}}},   // a pair cut short
+      {u"∂𝛛аль", std::nullopt, {{1, u"", 2}}},  // a mathematical symbol has no letter
   };
   for (const Case& c : cases) {
     const std::vector<MixedWord> found = FindMixedWords(c.text);

@@ -128,9 +128,10 @@ void TMixedWords::Highlight() {
   int at = from;
   for (const Letter& letter : LettersActedOn()) {
     const auto position = static_cast<int>(letter.change->position);
+    const int end = position + static_cast<int>(letter.change->length);
     if (at < position) runs.push_back({at, position, clWindowText});
-    runs.push_back({position, position + 1, clRed});
-    at = position + 1;
+    runs.push_back({position, end, clRed});
+    at = end;
   }
   if (at < to) runs.push_back({at, to, clWindowText});
   editor_.ColourText(std::move(runs));
@@ -143,12 +144,13 @@ void TMixedWords::Fix() {
   int growth = 0;
   for (const Letter& letter : LettersActedOn()) {
     const auto position = static_cast<int>(letter.change->position);
+    const auto length = static_cast<int>(letter.change->length);
     const String& replacement = letter.change->replacement;
     if (!letter.word->Decided()) {
-      undecided.push_back({position + growth, position + growth + 1, clRed});
+      undecided.push_back({position + growth, position + growth + length, clRed});
     } else if (!replacement.empty()) {
-      replacements.push_back({position, replacement});
-      growth += static_cast<int>(replacement.size()) - 1;
+      replacements.push_back({position, replacement, length});
+      growth += static_cast<int>(replacement.size()) - length;
     }
   }
   if (replacements.empty() && undecided.empty()) return;
