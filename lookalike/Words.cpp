@@ -492,8 +492,8 @@ class Line {
   }
 
   static bool IsFunctionWordInLatin(std::u16string_view letters) {
-    constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"co", u"Co",
-                                              u"HE", u"HO", u"HA", u"TO", u"CO"};
+    constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"Te", u"co", u"Co",
+                                              u"HE", u"HO", u"HA", u"TO", u"TE", u"CO"};
     return std::find(std::begin(kWords), std::end(kWords), letters) != std::end(kWords);
   }
 
