@@ -18,8 +18,6 @@ namespace {
 
 const TShortCut kF3{kKeyF1 + 2};
 
-std::size_t End(const MixedWord& word) { return word.start + word.length; }
-
 String AlphabetName(char16_t letter) {
   const std::optional<Alphabet> alphabet = lookalike::AlphabetOf(letter);
   if (!alphabet) {
@@ -68,8 +66,11 @@ TMixedWords::TMixedWords(TRichEdit& editor, TLabel& countLabel)
 }
 
 std::vector<TEditorCommand> TMixedWords::Commands() {
-  const auto anyWord = [this] { return !Words().empty(); };
-  const auto anyLetter = [this] { return !LettersActedOn().empty(); };
+  const auto anyWord = [this] { return Words().Count() > 0; };
+  const auto anyLetter = [this] {
+    const auto [from, to] = RangeActedOn();
+    return Words().AnyLetterBetween(from, to);
+  };
   return {
       {u"Следующее смешанное слово", kF3, anyWord, [this](TObject*) { SelectNext(); }},
       {u"Предыдущее смешанное слово",
@@ -94,27 +95,26 @@ std::vector<TMenuItem> TMixedWords::MenuItems() {
 }
 
 // A command's change of a long text is a long search.
-const std::vector<MixedWord>& TMixedWords::Words() {
+const lookalike::MixedWordTracker& TMixedWords::Words() {
   const EditorText::Change change = editor_.TakeTextChange();
-  return words_.Follow(editor_.Text(), {change.start, change.keptAtEnd}, &KeepAnswering);
+  words_.Follow(editor_.Text(), {change.start, change.keptAtEnd}, &KeepAnswering);
+  return words_;
 }
 
 void TMixedWords::SelectNext() {
-  const std::vector<MixedWord>& words = Words();
-  if (words.empty()) return Beep();
+  const lookalike::MixedWordTracker& words = Words();
+  if (words.Count() == 0) return Beep();
   const auto after = static_cast<std::size_t>(editor_.SelStart() + editor_.SelLength());
-  const auto next = std::partition_point(words.begin(), words.end(),
-                                         [&](const MixedWord& word) { return word.start < after; });
-  Select(next == words.end() ? words.front() : *next);
+  const std::size_t next = words.FirstStartingFrom(after);
+  Select(words[next == words.Count() ? 0 : next]);
 }
 
 void TMixedWords::SelectPrevious() {
-  const std::vector<MixedWord>& words = Words();
-  if (words.empty()) return Beep();
+  const lookalike::MixedWordTracker& words = Words();
+  if (words.Count() == 0) return Beep();
   const auto before = static_cast<std::size_t>(editor_.SelStart());
-  const auto next = std::partition_point(
-      words.begin(), words.end(), [&](const MixedWord& word) { return End(word) <= before; });
-  Select(next == words.begin() ? words.back() : *std::prev(next));
+  const std::size_t next = words.FirstEndingAfter(before);
+  Select(words[next == 0 ? words.Count() - 1 : next - 1]);
 }
 
 void TMixedWords::Select(const MixedWord& word) {
@@ -125,15 +125,15 @@ void TMixedWords::Select(const MixedWord& word) {
 void TMixedWords::Highlight() {
   const auto [from, to] = RangeActedOn();
   std::vector<TColourRun> runs;
-  int at = from;
-  for (const Letter& letter : LettersActedOn()) {
-    const auto position = static_cast<int>(letter.change->position);
-    const int end = position + static_cast<int>(letter.change->length);
+  auto at = static_cast<int>(from);
+  for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
+    const auto position = static_cast<int>(letter.position);
+    const int end = position + static_cast<int>(letter.length);
     if (at < position) runs.push_back({at, position, clWindowText});
     runs.push_back({position, end, clRed});
     at = end;
   }
-  if (at < to) runs.push_back({at, to, clWindowText});
+  if (at < static_cast<int>(to)) runs.push_back({at, static_cast<int>(to), clWindowText});
   editor_.ColourText(std::move(runs));
 }
 
@@ -142,11 +142,11 @@ void TMixedWords::Fix() {
   std::vector<TCharReplacement> replacements;
   std::vector<TColourRun> undecided;
   int growth = 0;
-  for (const Letter& letter : LettersActedOn()) {
-    const auto position = static_cast<int>(letter.change->position);
-    const auto length = static_cast<int>(letter.change->length);
-    const String& replacement = letter.change->replacement;
-    if (!letter.word->Decided()) {
+  for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
+    const auto position = static_cast<int>(letter.position);
+    const auto length = static_cast<int>(letter.length);
+    const String replacement(letter.replacement);
+    if (!letter.decided) {
       undecided.push_back({position + growth, position + growth + length, clRed});
     } else if (!replacement.empty()) {
       replacements.push_back({position, replacement, length});
@@ -158,51 +158,38 @@ void TMixedWords::Fix() {
 }
 
 void TMixedWords::ShowCount() {
-  countLabel_.SetCaption(u"Смешанных слов: " + IntToStr(static_cast<long long>(Words().size())));
+  countLabel_.SetCaption(u"Смешанных слов: " + IntToStr(static_cast<long long>(Words().Count())));
 }
 
-std::pair<int, int> TMixedWords::RangeActedOn() const {
-  const int start = editor_.SelStart();
-  const int length = editor_.SelLength();
+std::pair<std::size_t, std::size_t> TMixedWords::RangeActedOn() const {
+  const auto start = static_cast<std::size_t>(editor_.SelStart());
+  const auto length = static_cast<std::size_t>(editor_.SelLength());
   if (length > 0) return {start, start + length};
-  return {0, static_cast<int>(editor_.Text().size())};
+  return {0, editor_.Text().size()};
 }
 
-std::vector<TMixedWords::Letter> TMixedWords::LettersActedOn() {
-  const std::vector<MixedWord>& words = Words();
+std::vector<lookalike::TrackedLetter> TMixedWords::LettersActedOn() {
   const auto [from, to] = RangeActedOn();
-  std::vector<Letter> letters;
-  // Clang 14 (the fuzz build's) cannot capture a structured binding.
-  const auto start = static_cast<std::size_t>(from);
-  auto word = std::partition_point(words.begin(), words.end(),
-                                   [start](const MixedWord& w) { return End(w) <= start; });
-  for (; word != words.end() && word->start < static_cast<std::size_t>(to); ++word) {
-    for (const LetterChange& change : word->letters) {
-      const auto position = static_cast<int>(change.position);
-      if (position >= from && position < to) letters.push_back({&*word, &change});
-    }
-  }
-  return letters;
+  return Words().LettersBetween(from, to);
 }
 
 // «латинская o (U+006F) в слове „кoмпании“ → „компании“»
 String TMixedWords::HintAt(int position) {
-  const std::vector<MixedWord>& words = Words();
   const auto at = static_cast<std::size_t>(position);
-  const auto word = std::partition_point(words.begin(), words.end(),
-                                         [&](const MixedWord& w) { return End(w) <= at; });
-  if (word == words.end() || word->start > at) return {};
+  const std::vector<MixedWord> words = Words().WordsBetween(at, at + 1);
+  if (words.empty()) return {};
+  const MixedWord& word = words.front();
   const auto letter =
-      std::find_if(word->letters.begin(), word->letters.end(),
+      std::find_if(word.letters.begin(), word.letters.end(),
                    [&](const LetterChange& change) { return change.position == at; });
-  if (letter == word->letters.end()) return {};
+  if (letter == word.letters.end()) return {};
   const std::u16string_view text = editor_.Text();
   const std::u16string_view c = CharacterAt(text.substr(at));
   String hint = AlphabetName(c[0]);
   hint += u' ';
   hint += c;
   hint += u" (" + CodePoint(c) + u") в слове ";
-  hint += Quoted(text.substr(word->start, word->length));
-  if (!word->Decided()) return hint + u": алфавит слова не определить";
-  return hint + u" → " + Quoted(lookalike::FixedWord(text, *word));
+  hint += Quoted(text.substr(word.start, word.length));
+  if (!word.Decided()) return hint + u": алфавит слова не определить";
+  return hint + u" → " + Quoted(lookalike::FixedWord(text, word));
 }
