@@ -65,6 +65,14 @@ printf '\xFE\xFF\x04\x3A\x00o\x04\x42\x00\n' >utf16be.txt
 run 1 check utf16be.txt
 grep -q '^utf16be.txt:1:1: ' out || fail "UTF-16 check: $(cat out)"
 
+# A mathematical letter takes four bytes of UTF-8 and two units of UTF-16: «𝐌ир» becomes «Мир».
+printf '\xF0\x9D\x90\x8C\xD0\xB8\xD1\x80 \xD0\xBAo\xD1\x82\n' >mathematical.txt
+run 0 fix mathematical.txt
+expect_file out 'Мир кот\n'
+printf '\xFF\xFE\x35\xD8\x0C\xDC\x38\x04\x40\x04\n\x00' >mathematical16.txt
+run 0 fix mathematical16.txt
+expect_file out '\xFF\xFE\x1C\x04\x38\x04\x40\x04\n\x00'
+
 run 0 to-latin clean.txt
 expect_file out 'Moй кoт и example.com\n'
 run 0 to-cyrillic clean.txt
