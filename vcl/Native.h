@@ -118,10 +118,12 @@ struct MenuCommand {
   TShortCut shortcut;
 };
 
-// One character of the content, and the text that takes its place and its format.
+// One character of the content, and the text that takes its place and its format. A character
+// outside the Basic Multilingual Plane takes the two positions of its surrogate pair.
 struct CharacterReplacement {
   int position;
   String text;
+  int length = 1;
 };
 
 enum class EditingCommand { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };
@@ -198,6 +200,8 @@ std::optional<std::filesystem::path> AskFileToSave(const String& title,
 enum class SaveAnswer { Save, DontSave, Cancel };
 // «Сохранить», «Не сохранять», «Отмена»; closing the box is «Отмена».
 SaveAnswer AskToSave(const String& title, const String& question);
+// «Остановить», «Продолжить»: true for «Остановить»; closing the box is «Продолжить».
+bool AskToStop(const String& title, const String& question);
 // The system's sound for "nothing to do".
 void Beep();
 // The busy cursor over the program's windows, until as many ends as shows; the cursor is then
