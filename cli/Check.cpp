@@ -57,10 +57,14 @@ class FindingsOut {
     printer.Print(finding, out);
   }
   void Append(std::string_view printed, std::size_t findings, std::string& out) {
-    if (findings == 0) return;
-    if (printed_ > 0) out += printer_.Separator();
+    out += Before(findings);
     out += printed;
+  }
+  // What goes before findings printed apart, which are counted.
+  std::string_view Before(std::size_t findings) {
+    const std::size_t before = printed_;
     printed_ += findings;
+    return findings == 0 || before == 0 ? std::string_view() : printer_.Separator();
   }
   // The last findings printed went with the output of a file that failed after them.
   void Drop(std::size_t findings) { printed_ -= findings; }
@@ -111,6 +115,14 @@ struct FileReport {
   bool binary = false;
   std::optional<FileStart> start;
   std::exception_ptr error;
+};
+
+// A chunk of a long file checked and printed: the findings' part of the output, whose words are
+// the chunk's.
+struct PrintedChunk {
+  std::unique_ptr<CheckedChunk> chunk;
+  std::string printed;
+  std::size_t findings = 0;
 };
 
 struct JobReport {
@@ -414,41 +426,76 @@ class Checking {
     out.Finish();
   }
 
-  // The chunks are checked on the workers and reported in order. An eighth of a megabyte in
-  // which every word mixes alphabets makes about half a megabyte of report, held until its turn
-  // comes.
+  // The chunks are checked and printed on the workers, and written out in order. Each chunk's
+  // job, its words found, waits for where the chunk before it ends, counts where its own ends for
+  // the next, and then prints its findings. An eighth of a megabyte in which every word mixes
+  // alphabets makes about half a megabyte of report, held until its turn comes.
   template <class Unit>
   void CheckChunks(TextReader& reader, std::unique_ptr<CheckedChunk> chunk, const std::string& name,
                    LineCounter<Unit>& counter, HeldOutput& out) {
-    using Checked = std::unique_ptr<CheckedChunk>;
-    std::deque<std::future<Checked>> checking;
-    std::vector<Checked> spare;
+    using Place = typename LineCounter<Unit>::Place;
+    std::deque<std::future<PrintedChunk>> checking;
+    std::vector<std::unique_ptr<CheckedChunk>> spare;
+    std::promise<Place> first;
+    first.set_value(counter.Next());
+    std::shared_future<Place> next = first.get_future().share();
     const auto reportFirst = [&] {
-      Checked checked = checking.front().get();
+      PrintedChunk checked = checking.front().get();
       checking.pop_front();
-      printed_.clear();
-      ReportChunk(name, *checked, counter);
-      out.Write(printed_);
-      checked->Empty();
-      spare.push_back(std::move(checked));
+      out.Write(findings_.Before(checked.findings));
+      out.Write(checked.printed);
+      fileFindings_ += checked.findings;
+      if (summarize_) {
+        for (const Finding& finding : checked.chunk->Findings()) fileWords_.emplace(finding.word);
+      }
+      checked.chunk->Empty();
+      spare.push_back(std::move(checked.chunk));
     };
-    const auto check = [&](Checked full) {
-      checking.push_back(
-          session_.Pool().Run([full = std::move(full), encoding = reader.TextEncoding(),
-                               &allowed = settings_.allowed]() mutable {
-            full->Check(encoding, allowed);
-            return std::move(full);
-          }));
+    const auto check = [&](std::unique_ptr<CheckedChunk> full) {
+      std::promise<Place> end;
+      std::shared_future<Place> start = std::exchange(next, end.get_future().share());
+      checking.push_back(session_.Pool().Run([this, &name, full = std::move(full),
+                                              encoding = reader.TextEncoding(), start,
+                                              end = std::move(end)]() mutable {
+        full->Check(encoding, settings_.allowed);
+        const std::basic_string_view<Unit> units = full->Units<Unit>();
+        const Place from = start.get();
+        LineCounter<Unit> whole(from);
+        whole.AdvanceTo(units, units.size());
+        end.set_value(whole.Next());
+        return PrintedApart(name, std::move(full), LineCounter<Unit>(from));
+      }));
       if (checking.size() > session_.WorkerCount()) reportFirst();
       return spare.empty() ? std::make_unique<CheckedChunk>() : PoppedBack(spare);
     };
     chunk = check(std::move(chunk));
     while (reader.Next()) {
-      chunk->Take(reader.Bytes());
+      // A chunk of the reader's as long as a worker's takes the reader's buffer rather than a
+      // copy of its bytes.
+      if (chunk->Size() == 0 && reader.Bytes().size() >= kBytesEach) {
+        const std::string_view bytes = reader.Bytes();
+        chunk->Adopt(reader.GiveBuffer(chunk->GiveBuffer()), bytes);
+      } else {
+        chunk->Take(reader.Bytes());
+      }
       if (chunk->Size() >= kBytesEach) chunk = check(std::move(chunk));
     }
     if (chunk->Size() > 0) check(std::move(chunk));
     while (!checking.empty()) reportFirst();
+  }
+
+  // A chunk's findings printed, on a worker, with a printer of its own.
+  template <class Unit>
+  PrintedChunk PrintedApart(const std::string& name, std::unique_ptr<CheckedChunk> chunk,
+                            LineCounter<Unit> counter) const {
+    const std::unique_ptr<Printer> printer = PrinterFor(request_.format, currentFolder_);
+    FindingsOut findings(*printer);
+    PrintedChunk printed;
+    printed.chunk = std::move(chunk);
+    PrintChunk(name, *printed.chunk, counter, *printer, findings, printed.printed,
+               [](std::string_view) {});
+    printed.findings = printed.chunk->Findings().size();
+    return printed;
   }
 
   // Prints the chunk's findings into printed_.

@@ -46,6 +46,18 @@ void TextReader::Fill() {
   }
 }
 
+std::unique_ptr<char[]> TextReader::GiveBuffer(std::unique_ptr<char[]> spare) {
+  if (!spare) spare.reset(new char[kCapacity]);
+  const std::string_view rest = Pending().substr(chunkLength_);
+  std::memcpy(spare.get(), rest.data(), rest.size());
+  std::swap(bytes_, spare);
+  offset_ += chunkLength_;
+  start_ = 0;
+  end_ = rest.size();
+  chunkLength_ = 0;
+  return spare;
+}
+
 void TextReader::CheckRest() {
   start_ += chunkLength_;
   offset_ += chunkLength_;

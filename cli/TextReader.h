@@ -36,6 +36,10 @@ class TextReader {
   // been checked whole by another reader.
   void SkipChecks() { checked_ = true; }
   std::string_view Bytes() const { return {bytes_.get() + start_, chunkLength_}; }
+  // The buffer that holds the chunk handed out last, so that the chunk's bytes stay where they
+  // are while the reader reads on into another: `spare`, if any, else a new one. The next call
+  // is Next.
+  std::unique_ptr<char[]> GiveBuffer(std::unique_ptr<char[]> spare);
 
  private:
   std::string_view Pending() const { return {bytes_.get() + start_, end_ - start_}; }
