@@ -24,6 +24,7 @@
 #include "cli/FileInput.h"
 #include "cli/HeldOutput.h"
 #include "cli/LineCounter.h"
+#include "cli/MappedFile.h"
 #include "cli/Messages.h"
 #include "cli/Printer.h"
 #include "cli/TextReader.h"
@@ -97,6 +98,8 @@ void PrintChunk(std::string_view path, const CheckedChunk& checked, LineCounter<
 // else still to be checked, with the reader that goes on.
 struct FileStart {
   FileHandle file;
+  // A regular file is read where it lies, in memory, rather than copied.
+  std::unique_ptr<MappedFile> mapped;
   std::unique_ptr<TextReader> reader;  // none once the file is read whole
   std::unique_ptr<CheckedChunk> chunk;
   // Whether lines and columns are counted in its bytes, as in UTF-8 and in a document's text,
@@ -134,7 +137,7 @@ struct JobReport {
 // one named is refused. A document's text is checked as UTF-8, in one chunk.
 FileStart StartFile(FileHandle file, const std::string& name, bool walked,
                     const CheckSettings& settings) {
-  FileStart start{std::move(file), nullptr, std::make_unique<CheckedChunk>()};
+  FileStart start{std::move(file), nullptr, nullptr, std::make_unique<CheckedChunk>()};
   FileContent content = ContentOf(name, start.file.get(), settings.encodingGiven);
   if (content.document) {
     start.chunk->Take(TextOf(*content.document));
@@ -150,7 +153,9 @@ FileStart StartFile(FileHandle file, const std::string& name, bool walked,
   const Encoding encoding = settings.guessEncoding && !content.first.empty()
                                 ? GuessedEncoding(content.first)
                                 : settings.encoding;
-  start.reader = std::make_unique<TextReader>(start.file.get(), name, encoding);
+  if (!content.first.empty()) start.mapped = MappedFile::Of(start.file.get());
+  start.reader = start.mapped ? std::make_unique<TextReader>(*start.mapped, name, encoding)
+                              : std::make_unique<TextReader>(start.file.get(), name, encoding);
   RefuseBinaryStream(content, *start.reader, name);
   start.utf8 = start.reader->TextEncoding().IsUtf8();
   while (start.chunk->Size() < kBytesEach) {
@@ -164,6 +169,7 @@ FileStart StartFile(FileHandle file, const std::string& name, bool walked,
   // What is done with is let go here, not on the thread that reports.
   if (start.whole || start.binary) {
     start.reader.reset();
+    start.mapped.reset();
     start.file.reset();
   }
   return start;
@@ -420,9 +426,13 @@ class Checking {
       WriteText(stdout, printed_);
       return;
     }
-    WholeFileCheck wholeCheck(name, start.file.get(), start.reader->TextEncoding(), *start.reader);
+    WholeFileCheck wholeCheck(name, start.file.get(), start.reader->TextEncoding(), *start.reader,
+                              start.mapped.get());
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
     CheckChunks(*start.reader, std::move(start.chunk), name, counter, out);
+    if (start.mapped && start.mapped->Cut()) {
+      throw FileError(Filled(Tr("{}: cut short by another program while it was read"), {name}));
+    }
     out.Finish();
   }
 
@@ -435,6 +445,16 @@ class Checking {
                    LineCounter<Unit>& counter, HeldOutput& out) {
     using Place = typename LineCounter<Unit>::Place;
     std::deque<std::future<PrintedChunk>> checking;
+    // Should the file fail, the chunks still being checked are waited for: they may view its
+    // mapping.
+    struct AwaitAll {
+      std::deque<std::future<PrintedChunk>>& jobs;
+      ~AwaitAll() {
+        for (std::future<PrintedChunk>& job : jobs) {
+          if (job.valid()) job.wait();
+        }
+      }
+    } awaitAll{checking};
     std::vector<std::unique_ptr<CheckedChunk>> spare;
     std::promise<Place> first;
     first.set_value(counter.Next());
@@ -470,9 +490,11 @@ class Checking {
     };
     chunk = check(std::move(chunk));
     while (reader.Next()) {
-      // A chunk of the reader's as long as a worker's takes the reader's buffer rather than a
-      // copy of its bytes.
-      if (chunk->Size() == 0 && reader.Bytes().size() >= kBytesEach) {
+      // A chunk of the reader's as long as a worker's is viewed where it lies, or takes the
+      // reader's buffer, rather than a copy of its bytes.
+      if (chunk->Size() == 0 && reader.BytesStay()) {
+        chunk->Use(reader.Bytes());
+      } else if (chunk->Size() == 0 && reader.Bytes().size() >= kBytesEach) {
         const std::string_view bytes = reader.Bytes();
         chunk->Adopt(reader.GiveBuffer(chunk->GiveBuffer()), bytes);
       } else {

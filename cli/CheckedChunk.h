@@ -26,6 +26,7 @@ class CheckedChunk {
  public:
   // Chunks of a file taken one after the other are checked as one.
   void Take(std::string_view bytes) {
+    if (bytes_.data() != owned_.data()) owned_.assign(bytes_);
     owned_.append(bytes);
     bytes_ = owned_;
   }
