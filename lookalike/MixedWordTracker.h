@@ -36,7 +36,8 @@ class MixedWordTracker {
  public:
   // The words of FindMixedWords(text), found again only in the lines that differ from the text
   // of the call before: no word's decision looks past its line, and an edit mostly touches one
-  // line. On a long change, meanwhile is called now and then, so that a window can answer.
+  // line; but for one that opens or closes a block of code, after which every line is found
+  // again. On a long change, meanwhile is called now and then, so that a window can answer.
   void Follow(std::u16string_view text, const std::function<void()>& meanwhile = {});
   // The same, told where the text may differ from that of the call before: on every keystroke
   // a novel is then compared with itself only where the key went.
@@ -79,7 +80,7 @@ class MixedWordTracker {
     std::vector<Letter> letters;
   };
 
-  Found FoundInLines(std::u16string_view text, std::size_t from, std::size_t to,
+  Found FoundInLines(std::u16string_view text, std::size_t from, std::size_t to, CodeFence fence,
                      const std::function<void()>& meanwhile);
   void Keep(const MixedWord& word, Found& into);
   std::uint32_t ReplacementIndex(const std::u16string& replacement);
@@ -88,6 +89,8 @@ class MixedWordTracker {
   void ForEachLetterBetween(std::size_t from, std::size_t to, Take take) const;
 
   std::u16string text_;
+  // The starts of its lines that may open or close a block of code, in order: mostly none.
+  std::vector<std::size_t> fenceLines_;
   std::vector<Word> words_;
   std::vector<Letter> letters_;
   // The few distinct replacements of all letters, each once.
