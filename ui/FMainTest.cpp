@@ -467,6 +467,24 @@ TEST_F(MainWindow, TheKeysFindHighlightAndFixMixedWords) {
   EXPECT_EQ(form->reMain->SelStart(), 0);
 }
 
+// A mathematical letter is two positions of the text, both red, and the fix writes one letter in
+// their place, in the same face; undo gives the pair back.
+TEST_F(MainWindow, TheFixWritesAMathematicalLetterAsItsLetter) {
+  user::PasteInBold(*form->reMain, u"𝐌осква", 20);
+  Paste(u" кoт");
+  const user::CharFormat bold = user::FormatAt(*form->reMain, 0);
+  user::PressKeys(*form->reMain, "Ctrl+End");
+  user::PressKeys(*form->reMain, "Ctrl+Shift+H");
+  EXPECT_EQ(ColourMap(*form->reMain), "rr.......r.");
+  user::PressKeys(*form->reMain, "Ctrl+Shift+F");
+  EXPECT_EQ(form->reMain->Text(), u"Москва кот");
+  EXPECT_EQ(ColourMap(*form->reMain), "r.......r.");
+  EXPECT_EQ(user::FormatAt(*form->reMain, 0), bold);
+  EXPECT_EQ(form->reMain->SelStart(), 10);
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  EXPECT_EQ(form->reMain->Text(), u"𝐌осква кoт");
+}
+
 // The highlight and the fix each are one step back, formats and all.
 TEST_F(MainWindow, TheMixedWordHighlightAndFixAreOneUndoStepEach) {
   user::PasteInBold(*form->reMain, u"кoмпании", 20);

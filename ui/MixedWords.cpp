@@ -128,9 +128,10 @@ void TMixedWords::Highlight() {
   auto at = static_cast<int>(from);
   for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
     const auto position = static_cast<int>(letter.position);
+    const int end = position + static_cast<int>(letter.length);
     if (at < position) runs.push_back({at, position, clWindowText});
-    runs.push_back({position, position + 1, clRed});
-    at = position + 1;
+    runs.push_back({position, end, clRed});
+    at = end;
   }
   if (at < static_cast<int>(to)) runs.push_back({at, static_cast<int>(to), clWindowText});
   editor_.ColourText(std::move(runs));
@@ -143,12 +144,13 @@ void TMixedWords::Fix() {
   int growth = 0;
   for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
     const auto position = static_cast<int>(letter.position);
+    const auto length = static_cast<int>(letter.length);
     const String replacement(letter.replacement);
     if (!letter.decided) {
-      undecided.push_back({position + growth, position + growth + 1, clRed});
+      undecided.push_back({position + growth, position + growth + length, clRed});
     } else if (!replacement.empty()) {
-      replacements.push_back({position, replacement});
-      growth += static_cast<int>(replacement.size()) - 1;
+      replacements.push_back({position, replacement, length});
+      growth += static_cast<int>(replacement.size()) - length;
     }
   }
   if (replacements.empty() && undecided.empty()) return;

@@ -84,7 +84,7 @@ class ContentAfterReplacements {
     for (const TCharReplacement& replacement : replacements) {
       const int size = static_cast<int>(replacement.text.size());
       const int endAfter = replacement.position + growth + size;
-      growth += size - 1;
+      growth += size - replacement.length;
       growthFrom_.push_back({endAfter, growth});
     }
   }
@@ -306,7 +306,8 @@ void TRichEdit::ReplaceChars(const std::vector<TCharReplacement>& replacements,
   for (const TCharReplacement& replacement : replacements) {
     if (HasLineBreak(replacement.text))
       throw std::invalid_argument("a replacement holds a line break");
-    inContent.push_back({map.ToContent(replacement.position), replacement.text});
+    inContent.push_back(
+        {map.ToContent(replacement.position), replacement.text, replacement.length});
   }
   const ContentAfterReplacements after(map, replacements);
   for (ColourRun& run : colours)
