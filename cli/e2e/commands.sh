@@ -242,19 +242,37 @@ cd docs
 run 1 check sub
 grep -q '^sub.b\.md:1:5:' out || fail "a folder below the configuration: $(cat out)"
 cd ..
-if [ "$windows" -eq 0 ]; then
-  git init -q . && printf 'sub/\nout\nerr\n' >docs/.gitignore
-  run 1 check .
-  [ "$(cut -d: -f1 out | sort -u)" = "./docs/глоссарий v1.md" ] || fail "walk in git: $(cat out)"
-  # git's global excludes, where git itself looks for them when core.excludesFile is not set.
-  mkdir -p ../home/.config/git && printf 'глоссарий*\n' >../home/.config/git/ignore
-  saved_home=$HOME
-  export HOME=$(realpath ../home)
-  unset XDG_CONFIG_HOME
-  run 0 check .
-  export HOME=$saved_home
-  [ ! -s out ] || fail "git's global excludes: $(cat out)"
+git init -q . && printf 'sub/\nout\nerr\n' >docs/.gitignore
+run 1 check .
+[ "$(cut -d: -f1 out | tr '\\' / | sort -u)" = "./docs/глоссарий v1.md" ] ||
+  fail "walk in git: $(cat out)"
+if [ "$windows" -eq 1 ]; then
+  # The same walk by a drive letter and by backslashes: Wine's Z: is the Linux root.
+  tree_path="Z:$(pwd | tr / '\\')"
+  run 1 check "$tree_path" '.\docs'
+  [ "$(grep -c -F "$tree_path\\docs\\глоссарий v1.md:" out)" -eq 3 ] &&
+    [ "$(grep -c -F '.\docs\глоссарий v1.md:' out)" -eq 3 ] && [ "$(wc -l <out)" -eq 6 ] ||
+    fail "walk in git by Windows paths: $(cat out)"
 fi
+# A file named is checked whatever git ignores.
+run 1 check docs/sub/b.md
+grep -q '^docs/sub/b\.md:1:5:' out || fail "a file named that git ignores: $(cat out)"
+# git's global excludes, where git itself looks for them when core.excludesFile is not set: in
+# the home folder's .config/git. On Windows that is the user's profile folder (Wine drops HOME),
+# in the prefix, where the file is left for this check only.
+if [ "$windows" -eq 1 ]; then
+  home=$WINEPREFIX/drive_c/users/$(id -un)
+else
+  mkdir -p ../home && home=$(realpath ../home)
+fi
+mkdir -p "$home/.config/git" && printf 'глоссарий*\n' >"$home/.config/git/ignore"
+saved_home=$HOME
+export HOME=$home
+unset XDG_CONFIG_HOME
+run 0 check .
+export HOME=$saved_home
+rm "$home/.config/git/ignore"
+[ ! -s out ] || fail "git's global excludes: $(cat out)"
 printf 'alow = 1\n' >.lookalike.toml
 run 2 check .
 grep -q '.lookalike.toml: ' err || fail "a bad configuration: $(cat err)"
