@@ -43,6 +43,12 @@ std::u16string_view CharacterAt(std::u16string_view letter) {
   return letter.substr(0, paired ? 2 : 1);
 }
 
+// The letter at a position, both halves of a surrogate pair.
+TTextRange LetterAt(std::u16string_view text, int position) {
+  const auto size = CharacterAt(text.substr(static_cast<std::size_t>(position))).size();
+  return {position, position + static_cast<int>(size)};
+}
+
 String CodePoint(std::u16string_view character) {
   char32_t c = character[0];
   if (character.size() == 2) c = 0x10000 + ((c - 0xD800) << 10) + (character[1] - 0xDC00);
@@ -124,35 +130,34 @@ void TMixedWords::Select(const MixedWord& word) {
 
 void TMixedWords::Highlight() {
   const auto [from, to] = RangeActedOn();
-  std::vector<TColourRun> runs;
-  int at = from;
+  std::vector<TTextRange> marks;
   for (const Letter& letter : LettersActedOn()) {
-    const auto position = static_cast<int>(letter.change->position);
-    if (at < position) runs.push_back({at, position, clWindowText});
-    runs.push_back({position, position + 1, clRed});
-    at = position + 1;
+    marks.push_back(LetterAt(editor_.Text(), static_cast<int>(letter.change->position)));
   }
-  if (at < to) runs.push_back({at, to, clWindowText});
-  editor_.ColourText(std::move(runs));
+  editor_.SetMarks({from, to}, marks);
 }
 
-// The red stretches are counted in the text as it is after the letters before them changed.
+// The undecided letters are found in the text as it is after the letters before them changed.
 void TMixedWords::Fix() {
+  const auto [from, to] = RangeActedOn();
   std::vector<TCharReplacement> replacements;
-  std::vector<TColourRun> undecided;
+  std::vector<int> undecided;
   int growth = 0;
   for (const Letter& letter : LettersActedOn()) {
     const auto position = static_cast<int>(letter.change->position);
     const String& replacement = letter.change->replacement;
     if (!letter.word->Decided()) {
-      undecided.push_back({position + growth, position + growth + 1, clRed});
+      undecided.push_back(position + growth);
     } else if (!replacement.empty()) {
       replacements.push_back({position, replacement});
       growth += static_cast<int>(replacement.size()) - 1;
     }
   }
   if (replacements.empty() && undecided.empty()) return;
-  editor_.ReplaceChars(replacements, std::move(undecided));
+  if (!replacements.empty()) editor_.ReplaceChars(replacements);
+  std::vector<TTextRange> marks;
+  for (const int position : undecided) marks.push_back(LetterAt(editor_.Text(), position));
+  editor_.SetMarks({from, to + growth}, marks);
 }
 
 void TMixedWords::ShowCount() {

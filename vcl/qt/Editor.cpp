@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -35,6 +36,16 @@ void SetColour(QTextCharFormat& format, TColor color) {
   } else {
     format.setForeground(ToQColor(color));
   }
+}
+
+// A mark as a spell checker draws one, under the letter and behind it; the letter keeps its
+// colour.
+QTextCharFormat MarkFormat() {
+  QTextCharFormat format;
+  format.setBackground(QColor(255, 214, 214));
+  format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+  format.setUnderlineColor(Qt::red);
+  return format;
 }
 
 // A command on a novel makes a million changes and walks tens of thousands of paragraphs: the
@@ -242,8 +253,7 @@ class QtEditor : public QtControl<Editor> {
 
   // The toolkit moves a caret that stands where text goes in to after it; the layer's caret
   // stays before a replaced letter, so it is put back by hand, and the scroll with it.
-  void ReplaceCharacters(const std::vector<CharacterReplacement>& replacements,
-                         std::vector<ColourRun> colours) override {
+  void ReplaceCharacters(const std::vector<CharacterReplacement>& replacements) override {
     Edit()->FinishPaste();
     QTextDocument& document = Document();
     const QTextCursor caret = Edit()->textCursor();
@@ -259,8 +269,6 @@ class QtEditor : public QtControl<Editor> {
       cursor.setPosition(r->position + 1, QTextCursor::KeepAnchor);
       cursor.insertText(ToQString(r->text), cursor.charFormat());
     }
-    NewFormats formats;
-    Recolour(cursor, ChangesFor(document, std::move(colours), formats), formats);
     cursor.endEditBlock();
     Edit()->CommandStepsDone(before);
     KeepAnswering();
@@ -269,6 +277,21 @@ class QtEditor : public QtControl<Editor> {
     moved.setPosition(position, QTextCursor::KeepAnchor);
     Edit()->setTextCursor(moved);
     Edit()->verticalScrollBar()->setValue(scroll);
+  }
+
+  // Extra selections are the widget's drawing, not the document's: the toolkit moves them with
+  // the text until the layer sets them again.
+  void SetMarks(const std::vector<Range>& marks) override {
+    QList<QTextEdit::ExtraSelection> selections;
+    selections.reserve(static_cast<qsizetype>(marks.size()));
+    const QTextCharFormat format = MarkFormat();
+    for (const Range& mark : marks) {
+      QTextCursor cursor(&Document());
+      cursor.setPosition(mark.start);
+      cursor.setPosition(mark.end, QTextCursor::KeepAnchor);
+      selections.push_back({cursor, format});
+    }
+    Edit()->setExtraSelections(selections);
   }
 
   void SetCommands(const std::vector<MenuCommand>& commands) override {
