@@ -599,7 +599,9 @@ std::unique_ptr<Document> ReadHtml(std::string bytes) {
     encoding = html::EncodingNamed(charset.empty() ? "utf-8" : charset);
   }
   const html::Utf8Page page(bytes, *encoding);
-  if (!asIs || encoding->encoding.kind != NamedEncoding::Kind::Utf8) asIs.emplace(page.Text());
+  if (!asIs || encoding->encoding.kind != NamedEncoding::Kind::Utf8 || !page.AsItIs()) {
+    asIs.emplace(page.Text());
+  }
   Piece text = TextOf(page, *asIs);
   return std::make_unique<HtmlDocument>(std::move(bytes), std::move(*encoding), std::move(text));
 }

@@ -99,6 +99,7 @@ Utf8Page::Utf8Page(std::string_view page, const PageEncoding& encoding) {
       page_ = page;
       identity_ = true;
       shift_ = encoding.markLength;
+      ReadReferencesPastUnicodeAsReplacement();
       return;
     case NamedEncoding::Kind::SingleByte:
       for (std::size_t i = 0; i < page.size(); ++i) {
@@ -136,6 +137,31 @@ Utf8Page::Utf8Page(std::string_view page, const PageEncoding& encoding) {
   }
   origins_.push_back(static_cast<std::uint32_t>(page.size()));
   for (std::uint32_t& origin : origins_) origin += static_cast<std::uint32_t>(encoding.markLength);
+  ReadReferencesPastUnicodeAsReplacement();
+}
+
+void Utf8Page::ReadReferencesPastUnicodeAsReplacement() {
+  constexpr char32_t kPastUnicode = 0x110000;
+  const std::string_view text = Text();
+  for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at)) {
+    at += 2;
+    const bool hex = at < text.size() && (text[at] == 'x' || text[at] == 'X');
+    if (hex) ++at;
+    const std::size_t digits = at;
+    char32_t value = 0;
+    for (; at < text.size(); ++at) {
+      const auto c = static_cast<unsigned char>(text[at]);
+      if (hex ? std::isxdigit(c) == 0 : c < '0' || c > '9') break;
+      const char32_t digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+      value = std::min<char32_t>(value * (hex ? 16 : 10) + digit, kPastUnicode);
+    }
+    if (value < kPastUnicode) continue;
+    if (utf8_.empty()) utf8_ = page_;
+    const std::string replacement = hex ? "110000" : std::to_string(kPastUnicode);
+    const std::size_t zeros = at - digits - replacement.size();
+    utf8_.replace(digits, zeros, zeros, '0');
+    utf8_.replace(digits + zeros, replacement.size(), replacement);
+  }
 }
 
 bool CanHold(char32_t c, const PageEncoding& encoding) {

@@ -32,18 +32,24 @@ PageEncoding EncodingNamed(std::string_view label);
 std::string CharsetOfContentType(std::string_view content);
 
 // The page in UTF-8; for each of its bytes and for its end, the offset in the page of the
-// character it belongs to.
+// character it belongs to. A numeric character reference past Unicode is written as another of
+// the same length that reads, as the standard says, as U+FFFD: gumbo keeps the number in an int,
+// so that one past 32 bits reads as some other character, or swallows the text after it.
 class Utf8Page {
  public:
   // Throws DocumentError for bytes that are no text in the encoding.
   Utf8Page(std::string_view page, const PageEncoding& encoding);
 
-  std::string_view Text() const { return identity_ ? page_ : std::string_view(utf8_); }
+  std::string_view Text() const { return AsItIs() ? page_ : std::string_view(utf8_); }
   std::size_t OriginOf(std::size_t utf8Offset) const {
     return identity_ ? utf8Offset + shift_ : origins_[utf8Offset];
   }
+  // Whether Text() is the page's own bytes.
+  bool AsItIs() const { return identity_ && utf8_.empty(); }
 
  private:
+  void ReadReferencesPastUnicodeAsReplacement();
+
   std::string_view page_;
   std::string utf8_;
   std::vector<std::uint32_t> origins_;

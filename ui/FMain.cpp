@@ -136,9 +136,10 @@ std::vector<TMenuItem> TfrmMain::FileItems() {
       {}};
   int number = 0;
   for (const std::filesystem::path& path : recentFiles->Files()) {
-    items.push_back({IntToStr(++number) + u" " + PathText(path), none, {}, [this, path](TObject*) {
-                       OpenRecent(path);
-                     }});
+    items.push_back({IntToStr(++number) + u" " + CaptionShowing(PathText(path)),
+                     none,
+                     {},
+                     [this, path](TObject*) { OpenRecent(path); }});
   }
   if (number > 0) items.emplace_back();
   items.push_back({u"Выход", none, {}, [this](TObject*) { Close(); }});

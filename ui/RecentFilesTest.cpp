@@ -106,6 +106,17 @@ TEST_F(RecentFilesInTheWindow, ADroppedFileOpensAndIsRememberedForTheNextWindow)
   EXPECT_EQ(FileMenu().back().caption, u"Выход");
 }
 
+// In a menu's caption an & would mark a key and vanish from the path.
+TEST_F(RecentFilesInTheWindow, AnAmpersandInAPathShowsAsItStands) {
+  const fs::path file = Written("Tom & Jerry.txt", "текст");
+  Drop({file});
+  const std::vector<String> captions = RecentCaptions();
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_NE(captions[0].find(u"Tom && Jerry.txt"), String::npos) << vcl::ToUtf8(captions[0]);
+  Choose(captions[0]);
+  EXPECT_EQ(form->reMain->Text(), u"текст");
+}
+
 TEST_F(RecentFilesInTheWindow, ADropOfNoFilesChangesNothing) {
   Editor().Type(u"текст");
   Drop({});

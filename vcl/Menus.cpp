@@ -21,4 +21,13 @@ String ShortCutToText(const TShortCut& shortcut) {
   return text;
 }
 
+String CaptionShowing(const String& text) {
+  String caption;
+  for (const char16_t c : text) {
+    if (c == u'&') caption += u'&';
+    caption += c;
+  }
+  return caption;
+}
+
 }  // namespace vcl

@@ -26,6 +26,10 @@ struct TShortCut {
 // As menus show it: "Ctrl+Shift+H", "Shift+F3"; empty for no key.
 String ShortCutToText(const TShortCut& shortcut);
 
+// A caption that shows text as it stands: in a caption, & marks the item's key letter and &&
+// is an &.
+String CaptionShowing(const String& text);
+
 // An item of a menu; one with an empty caption is a separator.
 struct TMenuItem {
   String Caption;
