@@ -119,6 +119,11 @@ struct Range {
   bool operator==(const Range&) const = default;
 };
 
+// How a mark looks on every backend, as a spell checker's: a light tint behind its characters,
+// which keep their own colour, and a red line under them: crisp, where a wavy one blurs.
+constexpr TColor kMarkTint{0x00D6D6FF};
+constexpr TColor kMarkLine = clRed;
+
 // A command that the editor offers in its context menu, after its own, and on its keys.
 struct MenuCommand {
   String caption;
@@ -164,7 +169,7 @@ class Editor : public Control {
   // Marks drawn over these sorted, disjoint stretches, in place of the ones drawn until now: the
   // editor's own drawing, as a spell checker's, never a format of the content, so that no
   // clipboard, file or undo step holds them. The layer sets them again after each change of the
-  // content that moves them.
+  // content while there are any.
   virtual void SetMarks(const std::vector<Range>& marks) = 0;
   // The commands the editor offers beside its own, reported by their index in this list.
   virtual void SetCommands(const std::vector<MenuCommand>& commands) = 0;

@@ -293,7 +293,9 @@ void TRichEdit::ClearMarks() {
 
 // Before anyone hears of the change, so that the marks are in their new places when asked.
 void TRichEdit::FollowMarks() {
-  if (!marks_.Empty() && marks_.Follow(Text())) ShowMarks();
+  if (marks_.Empty()) return;
+  marks_.Follow(Text());
+  ShowMarks();
 }
 
 void TRichEdit::ShowMarks() {

@@ -45,29 +45,26 @@ void TextMarks::Clear() {
   text_ = String();
 }
 
-bool TextMarks::Follow(std::u16string_view text) {
-  if (ranges_.empty()) return false;
+void TextMarks::Follow(std::u16string_view text) {
+  if (ranges_.empty()) return;
   const std::size_t prefix = CommonPrefix(text_, text);
-  if (prefix == text.size() && prefix == text_.size()) return false;
+  if (prefix == text.size() && prefix == text_.size()) return;
   const std::size_t suffix = CommonSuffix(text_, text, prefix);
   const auto changedFrom = static_cast<int>(prefix);
   const auto oldTo = static_cast<int>(text_.size() - suffix);
   const auto newTo = static_cast<int>(text.size() - suffix);
   const int growth = newTo - oldTo;
 
-  bool moved = false;
   std::size_t kept = 0;
   for (const TTextRange& mark : ranges_) {
     if (mark.end <= changedFrom) {
       ranges_[kept++] = mark;
     } else if (mark.start >= oldTo) {
       ranges_[kept++] = {mark.start + growth, mark.end + growth};
-      moved = moved || growth != 0;
     } else if (growth == 0 && Under(text, mark) == Under(text_, mark)) {
       ranges_[kept++] = mark;
     }
   }
-  const bool went = kept < ranges_.size();
   ranges_.resize(kept);
   if (ranges_.empty()) {
     Clear();
@@ -75,7 +72,6 @@ bool TextMarks::Follow(std::u16string_view text) {
     text_.replace(prefix, static_cast<std::size_t>(oldTo) - prefix, text.substr(prefix),
                   0, static_cast<std::size_t>(newTo) - prefix);
   }
-  return moved || went;
 }
 
 }  // namespace vcl

@@ -28,9 +28,8 @@ class TextMarks {
 
   // Follows the text to what it is now, found by comparing it with the text of the call before:
   // a mark inside a stretch that changed goes, unless the stretch kept its length and the
-  // characters under the mark are the same as before; a mark after it moves with it. False when
-  // no mark moved or went.
-  bool Follow(std::u16string_view text);
+  // characters under the mark are the same as before; a mark after it moves with it.
+  void Follow(std::u16string_view text);
 
   const std::vector<TTextRange>& Ranges() const { return ranges_; }
   bool Empty() const { return ranges_.empty(); }

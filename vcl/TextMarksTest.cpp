@@ -85,16 +85,6 @@ TEST_P(TextMarksFollow, MarksFollowTheText) {
 INSTANTIATE_TEST_SUITE_P(Cases, TextMarksFollow, ::testing::ValuesIn(kFollowCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(TextMarks, FollowSaysWhetherAnyMarkMovedOrWent) {
-  TextMarks marks = MarksOf(Parse(u"ab[c]d"));
-  EXPECT_FALSE(marks.Follow(u"abcd")) << "the same text";
-  EXPECT_FALSE(marks.Follow(u"abcdef")) << "a change after the mark";
-  EXPECT_TRUE(marks.Follow(u"xabcdef")) << "a change before it";
-  EXPECT_TRUE(marks.Follow(u"xabdef")) << "the letter went";
-  EXPECT_TRUE(marks.Empty());
-  EXPECT_FALSE(marks.Follow(u"anything")) << "no marks to follow";
-}
-
 // Changes one after another, each compared with the text of the one before.
 TEST(TextMarks, FollowsChangesInTurn) {
   TextMarks marks = MarksOf(Parse(u"c[O]t and m[A]ma"));

@@ -38,13 +38,11 @@ void SetColour(QTextCharFormat& format, TColor color) {
   }
 }
 
-// A mark as a spell checker draws one, under the letter and behind it; the letter keeps its
-// colour.
 QTextCharFormat MarkFormat() {
   QTextCharFormat format;
-  format.setBackground(QColor(255, 214, 214));
-  format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-  format.setUnderlineColor(Qt::red);
+  format.setBackground(qt::ToQColor(kMarkTint));
+  format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+  format.setUnderlineColor(qt::ToQColor(kMarkLine));
   return format;
 }
 
