@@ -216,6 +216,10 @@ enum class SaveAnswer { Save, DontSave, Cancel };
 SaveAnswer AskToSave(const String& title, const String& question);
 // The system's sound for "nothing to do".
 void Beep();
+// The busy cursor over the program's windows, until as many ends as shows; the cursor is then
+// the one before the first.
+void ShowBusyCursor();
+void EndBusyCursor();
 // Long work of the window's own calls this now and then: while a command runs, the window
 // answers if it has not for a while (repaints, serves what it is sent), and input waits. A
 // backend whose window cannot answer from inside a command does nothing.

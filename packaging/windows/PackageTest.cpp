@@ -404,18 +404,78 @@ void CheckStarts(const LinkTarget& link) {
   Check(code == 0u, "closing the window ends it cleanly");
 }
 
-// What "Open with" and a drop on the icon run: the window, with the file.
-void CheckOpensFile(const fs::path& program) {
+// The types "Open with" offers the program for, as the installer lists them.
+std::vector<std::wstring> OpenWithTypes() {
+  std::vector<std::wstring> types;
+  const std::wstring list = LOOKALIKE_OPEN_WITH_TYPES;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::min(list.find(L' ', at), list.size());
+    types.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return types;
+}
+
+std::wstring ApplicationKey(const fs::path& program) {
+  return L"Software\\Classes\\Applications\\" + program.filename().wstring();
+}
+
+std::wstring OpenWithListKey(const std::wstring& type, const fs::path& program) {
+  return L"Software\\Classes\\" + type + L"\\OpenWithList\\" + program.filename().wstring();
+}
+
+std::wstring DefaultValueOf(HKEY root, const std::wstring& path, const wchar_t* name = nullptr) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  const std::wstring value = RegistryString(key, name);
+  RegCloseKey(key);
+  return value;
+}
+
+// "Open with" lists the program for each type it reads, under its Russian name, and takes over
+// no type's default program. Returns the arguments it gives the program for a file.
+std::wstring CheckOpenWith(const fs::path& program) {
+  bool listed = true;
+  bool noDefaultTaken = true;
+  for (const std::wstring& type : OpenWithTypes()) {
+    listed = listed && RegistryKeyExists(HKEY_CURRENT_USER, OpenWithListKey(type, program).c_str());
+    noDefaultTaken =
+        noDefaultTaken && DefaultValueOf(HKEY_CURRENT_USER, L"Software\\Classes\\" + type).empty();
+  }
+  Check(listed, "\"Open with\" lists the program for each type it reads");
+  Check(noDefaultTaken, "and takes over no type's default program");
+  Check(DefaultValueOf(HKEY_CURRENT_USER, ApplicationKey(program), L"FriendlyAppName") ==
+            kProductName,
+        "\"Open with\" names the program as the Start menu does");
+  const std::wstring command =
+      DefaultValueOf(HKEY_CURRENT_USER, ApplicationKey(program) + L"\\shell\\open\\command");
+  std::printf("  open with: %s\n", Utf8(command).c_str());
+  const std::size_t programEnd = command.find(L"\" ");
+  const bool runsProgram = command.starts_with(L"\"") && programEnd != std::wstring::npos &&
+                           SamePath(command.substr(1, programEnd - 1), program);
+  const std::wstring arguments =
+      programEnd == std::wstring::npos ? L"" : command.substr(programEnd + 2);
+  Check(runsProgram && arguments == L"\"%1\"",
+        "\"Open with\" runs the installed program with the file");
+  return arguments;
+}
+
+// What "Open with" and a drop on the icon run: the window, with the file in place of the %1
+// of the arguments.
+void CheckOpensFile(const fs::path& program, std::wstring arguments) {
   const fs::path folder = fs::temp_directory_path() / L"lookalike-open-with";
   fs::create_directories(folder);
-  std::FILE* file = _wfopen((folder / L"очерк.txt").c_str(), L"wb");
+  const fs::path path = folder / L"очерк.txt";
+  std::FILE* file = _wfopen(path.c_str(), L"wb");
   if (file != nullptr) {
     std::fputs("Мой кoт\r\n", file);
     std::fclose(file);
   }
+  const std::size_t fileAt = arguments.find(L"%1");
+  if (fileAt != std::wstring::npos) arguments.replace(fileAt, 2, path.wstring());
   std::wstring title;
   const std::optional<DWORD> code =
-      RunWithWindow(program, L"очерк.txt", folder, [&](HWND window) { title = TextOf(window); });
+      RunWithWindow(program, arguments, folder, [&](HWND window) { title = TextOf(window); });
   std::printf("  title: %s\n", Utf8(title).c_str());
   Check(title == L"очерк.txt — frmMain", "the window program given a file opens it");
   Check(code == 0u, "and ends cleanly when closed");
@@ -522,12 +582,18 @@ void CheckInstalled(const std::vector<std::wstring>& files) {
         "the Start-menu shortcut opens the installed program");
   Check(!link.icon.empty() && fs::is_regular_file(link.icon), "the shortcut has the icon");
   CheckStarts(link);
-  CheckOpensFile(link.program);
+  CheckOpensFile(link.program, CheckOpenWith(link.program));
   CheckCommandNeedsConsole(link.program);
 }
 
-void CheckNothingLeft() {
+void CheckNothingLeft(const fs::path& program) {
   Check(InstalledVersions().empty(), "no release is registered as installed");
+  bool openWithLeft = RegistryKeyExists(HKEY_CURRENT_USER, ApplicationKey(program).c_str());
+  for (const std::wstring& type : OpenWithTypes()) {
+    openWithLeft = openWithLeft ||
+                   RegistryKeyExists(HKEY_CURRENT_USER, OpenWithListKey(type, program).c_str());
+  }
+  Check(!openWithLeft, "\"Open with\" no longer lists the program");
   Check(UninstallEntries().empty(), "no uninstall entry is left");
   Check(!fs::exists(InstallFolder()), "the install folder is gone");
   Check(!fs::exists(Shortcut()), "the shortcut is gone");
@@ -579,7 +645,7 @@ int wmain(int argc, wchar_t** argv) {
         "the refusal says why, in Russian");
 
   Check(Msiexec(L"/x", rebuiltPackage) == 0, "the release uninstalls silently");
-  CheckNothingLeft();
+  CheckNothingLeft(files.front());
   Check(TimesOnPath(InstallFolder()) == 0, "the install folder is no longer on the user's PATH");
   CoUninitialize();
   return failures == 0 ? 0 : 1;

@@ -188,6 +188,10 @@ std::string ProgramPath() { return "/opt/fake/VCL.Fake.exe"; }
 
 void Beep() { ++fake::beeps; }
 
+// There is no cursor.
+void ShowBusyCursor() {}
+void EndBusyCursor() {}
+
 // There is no window to answer for.
 void KeepAnswering() {}
 

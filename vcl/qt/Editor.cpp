@@ -1,6 +1,5 @@
 // The editor on Qt: the content of a QTextDocument, where a paragraph break is U+2029.
 
-#include <QApplication>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "vcl/BusyCursor.h"
 #include "vcl/ContentPositions.h"
 #include "vcl/qt/QtControl.h"
 #include "vcl/qt/RichTextEdit.h"
@@ -141,21 +141,6 @@ std::size_t StretchEnd(std::u16string_view content, std::size_t from) {
 // Work of this size takes a third of a second or more here: the user sees a busy cursor.
 constexpr std::size_t kBusyChanges = 100'000;
 constexpr std::size_t kBusyContent = 2'000'000;
-
-class BusyCursor {
- public:
-  explicit BusyCursor(bool busy) : busy_(busy) {
-    if (busy_) QApplication::setOverrideCursor(Qt::BusyCursor);
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-  ~BusyCursor() {
-    if (busy_) QApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool busy_;
-};
 
 std::u16string_view View(const QString& content) {
   return {reinterpret_cast<const char16_t*>(content.utf16()),

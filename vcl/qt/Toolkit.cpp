@@ -147,6 +147,10 @@ SaveAnswer AskToSave(const String& title, const String& question) {
 
 void Beep() { QApplication::beep(); }
 
+void ShowBusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+
+void EndBusyCursor() { QApplication::restoreOverrideCursor(); }
+
 void KeepAnswering() { qt::LongCommand::KeepAnswering(); }
 
 bool FindResource(const std::string& name, std::string& bytes) {

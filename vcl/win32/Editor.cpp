@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "vcl/BusyCursor.h"
 #include "vcl/ContentPositions.h"
 #include "vcl/ScopedValue.h"
 #include "vcl/win32/EditorPage.h"
@@ -18,22 +19,6 @@ using native::ColourRun;
 // Writing this many characters takes a third of a second or more under Wine: the user sees a
 // busy cursor meanwhile.
 constexpr std::size_t kBusyCharacters = 100'000;
-
-class BusyCursor {
- public:
-  explicit BusyCursor(std::size_t characters)
-      : busy_(characters >= kBusyCharacters),
-        previous_(busy_ ? SetCursor(LoadCursorW(nullptr, IDC_WAIT)) : nullptr) {}
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-  ~BusyCursor() {
-    if (busy_) SetCursor(previous_);
-  }
-
- private:
-  bool busy_;
-  HCURSOR previous_;
-};
 
 HWND MakeRichEdit() {
   HWND control = MakeRichEditControl(ParkingWindow());
@@ -192,7 +177,7 @@ String Win32Editor::ReadContent() const {
 // content, and the control takes the editor's place; the one shown until now becomes a page of
 // the history, or, when the change joins the step before, is dropped.
 void Win32Editor::Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes) {
-  const BusyCursor busy(textBytes / sizeof(char16_t));
+  const BusyCursor busy(textBytes / sizeof(char16_t) >= kBusyCharacters);
   HWND page = MakeRichEditControl(GetParent(Handle()));
   RECT bounds = BoundsInParent();
   SetWindowPos(page, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
@@ -271,7 +256,7 @@ void Win32Editor::Zoom() const {
 void Win32Editor::WritePending() {
   if (!pending_) return;
   const String content = *std::exchange(pending_, std::nullopt);
-  const BusyCursor busy(content.size());
+  const BusyCursor busy(content.size() >= kBusyCharacters);
   const ScopedValue own(ownEdit_, true);
   const UndoSuspended noSteps(Handle());
   Fill(Handle(), content, {{0, Length(content), clWindowText}});

@@ -52,6 +52,24 @@ std::string ProgramPath() {
 
 void Beep() { MessageBeep(MB_OK); }
 
+namespace {
+
+struct Busy {
+  int depth = 0;
+  HCURSOR before = nullptr;
+} busy;
+
+}  // namespace
+
+void ShowBusyCursor() {
+  HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  if (busy.depth++ == 0) busy.before = previous;
+}
+
+void EndBusyCursor() {
+  if (--busy.depth == 0) SetCursor(busy.before);
+}
+
 void KeepAnswering() { win32::LongCommand::KeepAnswering(); }
 
 void ShowErrorBox(const String& title, const String& message) {

@@ -1,8 +1,7 @@
-// The form's window and the simple controls on Win32.
+// The form's window on Win32.
 
 #include <set>
 #include <unordered_map>
-#include <utility>
 
 #include "vcl/ScopedValue.h"
 #include "vcl/win32/LongCommand.h"
@@ -18,11 +17,6 @@ using win32::Win32Control;
 
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
-
-HWND MakeChild(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0) {
-  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                         win32::ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
-}
 
 int& OpenForms() {
   static int count = 0;
@@ -207,194 +201,7 @@ class Win32Window : public Win32Control<Window> {
   win32::MenuBar menuBar_;
 };
 
-// The room a button's frame leaves for its caption.
-int CaptionRoom(HWND button) {
-  RECT margins{};
-  SendMessageW(button, BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margins));
-  RECT area;
-  GetClientRect(button, &area);
-  const int edge = GetSystemMetricsForDpi(SM_CXEDGE, static_cast<UINT>(win32::DpiOf(button)));
-  return area.right - 2 * edge - margins.left - margins.right;
-}
-
-int TextWidth(HWND window, HFONT font, const std::wstring& text) {
-  HDC dc = GetDC(window);
-  const HGDIOBJ previous = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, previous);
-  ReleaseDC(window, dc);
-  return size.cx;
-}
-
-std::wstring FaceOf(HWND window, HFONT font) {
-  HDC dc = GetDC(window);
-  const HGDIOBJ previous = SelectObject(dc, font);
-  wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, previous);
-  ReleaseDC(window, dc);
-  return face;
-}
-
-// A caption that does not fit its button in the form's face is shown in a narrow face that is
-// installed, or else a pixel or two smaller: never cut off.
-class CaptionFit {
- public:
-  CaptionFit() = default;
-  CaptionFit(const CaptionFit&) = delete;
-  CaptionFit& operator=(const CaptionFit&) = delete;
-  ~CaptionFit() { Release(); }
-
-  HFONT For(HWND button, HFONT font) {
-    Release();
-    const std::wstring caption = WindowText(button);
-    const int room = CaptionRoom(button);
-    if (font == nullptr || TextWidth(button, font, caption) <= room) return font;
-    LOGFONTW description{};
-    GetObjectW(font, sizeof description, &description);
-    for (const LOGFONTW& candidate : Candidates(button, description)) {
-      fitted_ = CreateFontIndirectW(&candidate);
-      if (FaceOf(button, fitted_) == candidate.lfFaceName &&
-          TextWidth(button, fitted_, caption) <= room)
-        return fitted_;
-      Release();
-    }
-    return font;
-  }
-
- private:
-  static constexpr const wchar_t* kNarrowFaces[] = {L"Arial Narrow", L"Liberation Sans Narrow"};
-  static constexpr int kLargestShrink = 2;
-
-  static std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-  }
-
-  static std::vector<LOGFONTW> Candidates(HWND button, const LOGFONTW& font) {
-    std::vector<LOGFONTW> candidates;
-    for (const wchar_t* face : kNarrowFaces) {
-      LOGFONTW narrow = font;
-      std::wstring(face).copy(narrow.lfFaceName, LF_FACESIZE - 1);
-      narrow.lfFaceName[std::wstring(face).size()] = L'\0';
-      candidates.push_back(narrow);
-    }
-    for (int shrink = 1; shrink <= kLargestShrink; ++shrink) {
-      LOGFONTW smaller = font;
-      smaller.lfHeight += font.lfHeight < 0 ? Scaled(button, shrink) : -Scaled(button, shrink);
-      candidates.push_back(smaller);
-    }
-    return candidates;
-  }
-
-  void Release() {
-    if (fitted_ != nullptr) DeleteObject(fitted_);
-    fitted_ = nullptr;
-  }
-
-  HFONT fitted_ = nullptr;
-};
-
-// A click with the mouse runs the command and leaves the keyboard where it was, as the form's
-// buttons should not take the focus from the editor; Space and Enter still press a focused one.
-class Win32Button : public Win32Control<Control> {
- public:
-  explicit Win32Button(Events& events)
-      : Win32Control(MakeChild(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP), events) {
-    SetWindowSubclass(Handle(), &ButtonProc, 0, reinterpret_cast<DWORD_PTR>(this));
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontShown(Handle())), TRUE);
-  }
-  ~Win32Button() override {
-    if (Handle() != nullptr) RemoveWindowSubclass(Handle(), &ButtonProc, 0);
-  }
-
-  void Notified(WORD code) override {
-    if (code != BN_CLICKED) return;
-    HWND focusBefore = std::exchange(focusBeforeClick_, nullptr);
-    {
-      const win32::LongCommand command;
-      events_.Clicked();
-    }
-    if (focusBefore != nullptr && IsWindow(focusBefore))
-      SetFocus(win32::CurrentWindow(focusBefore));
-  }
-
- private:
-  static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR data) {
-    auto& self = *reinterpret_cast<Win32Button*>(data);
-    switch (message) {
-      case WM_LBUTTONDOWN: {
-        HWND focus = GetFocus();
-        self.focusBeforeClick_ = focus != window ? focus : nullptr;
-        break;
-      }
-      case WM_SETFONT:
-        self.font_ = reinterpret_cast<HFONT>(wParam);
-        return DefSubclassProc(window, message,
-                               reinterpret_cast<WPARAM>(self.fit_.For(window, self.font_)), lParam);
-      case WM_SETTEXT:
-      case WM_SIZE: {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(self.font_), TRUE);
-        return result;
-      }
-      default:
-        break;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
-  }
-
-  HWND focusBeforeClick_ = nullptr;
-  HFONT font_ = nullptr;
-  CaptionFit fit_;
-};
-
-class Win32Panel : public Win32Control<Control> {
- public:
-  explicit Win32Panel(Events& events)
-      : Win32Control(MakeChild(win32::ContainerClass(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT),
-                     events) {}
-};
-
-// A sunken line along the top edge, on the dialog colour.
-class Win32Bevel : public Win32Control<Control> {
- public:
-  explicit Win32Bevel(Events& events)
-      : Win32Control(MakeChild(win32::ContainerClass(), 0), events) {}
-
-  bool Received(UINT message, WPARAM, LPARAM, LRESULT&) override {
-    if (message != WM_PAINT) return false;
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    RECT area;
-    GetClientRect(Handle(), &area);
-    DrawEdge(dc, &area, EDGE_ETCHED, BF_TOP);
-    EndPaint(Handle(), &paint);
-    return true;
-  }
-};
-
 }  // namespace
-
-std::unique_ptr<Control> CreateControl(Kind kind, Events& events) {
-  switch (kind) {
-    case Kind::Panel:
-      return std::make_unique<Win32Panel>(events);
-    case Kind::Button:
-      return std::make_unique<Win32Button>(events);
-    case Kind::Bevel:
-      return std::make_unique<Win32Bevel>(events);
-    case Kind::Label:
-      break;
-  }
-  // A label is one line, as wide as its caption: it never wraps.
-  return std::make_unique<Win32Control<Control>>(
-      MakeChild(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX), events);
-}
 
 std::unique_ptr<Window> CreateWindow(Events& events) {
   return std::make_unique<Win32Window>(events);
