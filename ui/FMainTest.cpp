@@ -495,24 +495,25 @@ TEST_F(MainWindow, TheMixedWordFixIsOneUndoStepAndTheHighlightNone) {
 // A document's own colours stay through the highlight and the fix: a blue heading stays blue,
 // and no red is left anywhere; the marks are drawn, and typing before them moves them.
 TEST_F(MainWindow, MarksChangeNoColourAndFollowTheTyping) {
-  user::PasteHtml(*form->reMain,
-                  "<span style='color:#0000ff'>Сайт кoмпании</span> и Qиwi, <b>кoт</b>");
+  Paste(u"Да, Qиwi и ");
+  user::PasteInColour(*form->reMain, u"кoмпании", vcl::TColor{0x00FF0000});
   const std::string colours = ColourMap(*form->reMain);
-  ASSERT_EQ(colours, "ooooooooooooo............");
+  ASSERT_EQ(colours, "...........oooooooo");
   user::PressKeys(*form->reMain, "Ctrl+Shift+H");
   EXPECT_EQ(ColourMap(*form->reMain), colours);
-  EXPECT_EQ(user::MarkMap(*form->reMain), "......m.........m.mm...m.");
+  EXPECT_EQ(user::MarkMap(*form->reMain), "....m.mm....m......");
   EXPECT_GT(user::MarkPixels(*form->reMain), 0);
   EXPECT_GT(user::RedPixels(*form->reMain), 0) << "the red line under each mark";
 
   user::PressKeys(*form->reMain, "Ctrl+Home");
-  user::Type(*form->reMain, u"Да. ");
-  EXPECT_EQ(user::MarkMap(*form->reMain), "..........m.........m.mm...m.");
+  user::Type(*form->reMain, u"Ну. ");
+  EXPECT_EQ(user::MarkMap(*form->reMain), "........m.mm....m......");
   user::PressKeys(*form->reMain, "Ctrl+A");
   user::PressKeys(*form->reMain, "Ctrl+Shift+F");
-  EXPECT_EQ(form->reMain->Text(), u"Да. Сайт компании и Qиwi, кот");
+  EXPECT_EQ(form->reMain->Text(), u"Ну. Да, Qиwi и компании");
   EXPECT_EQ(ColourMap(*form->reMain).substr(4), colours);
-  EXPECT_EQ(user::MarkMap(*form->reMain), "....................m.mm.....");
+  user::PressKeys(*form->reMain, "Ctrl+End");  // the selection would hide them
+  EXPECT_EQ(user::MarkMap(*form->reMain), "........m.mm...........");
 }
 
 // The window's commands write the text anew, and undo brings the text before back whole: the
@@ -531,7 +532,8 @@ TEST_F(MainWindow, MarksStayOnTheLettersThatTheReplaceAndItsUndoLeaveAlone) {
 
 // Copying out gives the text with its own formats: no mark goes with it.
 TEST_F(MainWindow, MarksStayOutOfTheClipboard) {
-  user::PasteHtml(*form->reMain, "<span style='color:#0000ff'>кoмпании</span> и Qиwi");
+  Paste(u"Qиwi и ");
+  user::PasteInColour(*form->reMain, u"кoмпании", vcl::TColor{0x00FF0000});
   user::PressKeys(*form->reMain, "Ctrl+A");
   user::PressKeys(*form->reMain, "Ctrl+C");
   const std::string unmarked = user::ClipboardRichText();
@@ -540,7 +542,7 @@ TEST_F(MainWindow, MarksStayOutOfTheClipboard) {
   user::PressKeys(*form->reMain, "Ctrl+A");
   user::PressKeys(*form->reMain, "Ctrl+C");
   EXPECT_EQ(user::ClipboardRichText(), unmarked);
-  EXPECT_EQ(user::ClipboardText(), u"кoмпании и Qиwi");
+  EXPECT_EQ(user::ClipboardText(), u"Qиwi и кoмпании");
 }
 
 // Undo right after a fix of plain pasted text gives back that text exactly, no line break added.

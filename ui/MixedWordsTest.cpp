@@ -35,8 +35,9 @@ class MixedWordCommands : public FakeMainWindow {
 
   bool MarkedAt(std::size_t position) {
     const auto at = static_cast<int>(position);
-    return std::any_of(Editor().marks.begin(), Editor().marks.end(),
-                       [at](const vcl::native::Range& mark) { return mark.start <= at && at < mark.end; });
+    return std::any_of(
+        Editor().marks.begin(), Editor().marks.end(),
+        [at](const vcl::native::Range& mark) { return mark.start <= at && at < mark.end; });
   }
 
   // The text with each marked character in brackets.

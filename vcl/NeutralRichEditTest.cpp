@@ -133,10 +133,8 @@ TEST_F(NeutralRichEdit, MarksReachTheBackendInItsPositionsAndFollowEdits) {
     editor->ReplaceChars({{10, u"E"}});
     EXPECT_EQ(editor->Text(), u"\r\nab\r\ncD\r\nEf");
     EXPECT_EQ(Native().marks, (std::vector<Range>{{2, 3}}));
-    EXPECT_EQ(marksAsTold,
-              (std::vector<std::vector<TTextRange>>{{{3, 4}, {7, 8}, {10, 11}},
-                                                    {{3, 4}, {10, 11}},
-                                                    {{3, 4}}}));
+    EXPECT_EQ(marksAsTold, (std::vector<std::vector<TTextRange>>{
+                               {{3, 4}, {7, 8}, {10, 11}}, {{3, 4}, {10, 11}}, {{3, 4}}}));
     editor->ClearMarks();
     EXPECT_TRUE(Native().marks.empty());
     editor->OnChange = nullptr;

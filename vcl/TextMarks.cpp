@@ -16,8 +16,7 @@ std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
 std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t prefix) {
   const std::size_t limit = std::min(a.size(), b.size()) - prefix;
   return static_cast<std::size_t>(
-      std::mismatch(a.rbegin(), a.rbegin() + static_cast<std::ptrdiff_t>(limit), b.rbegin())
-          .first -
+      std::mismatch(a.rbegin(), a.rbegin() + static_cast<std::ptrdiff_t>(limit), b.rbegin()).first -
       a.rbegin());
 }
 
@@ -30,11 +29,10 @@ std::u16string_view Under(std::u16string_view text, const TTextRange& mark) {
 
 void TextMarks::Set(std::u16string_view text, TTextRange within,
                     const std::vector<TTextRange>& marks) {
-  const auto first = std::partition_point(ranges_.begin(), ranges_.end(), [&](const TTextRange& r) {
-    return r.end <= within.start;
-  });
-  const auto last = std::partition_point(
-      first, ranges_.end(), [&](const TTextRange& r) { return r.start < within.end; });
+  const auto first = std::partition_point(
+      ranges_.begin(), ranges_.end(), [&](const TTextRange& r) { return r.end <= within.start; });
+  const auto last = std::partition_point(first, ranges_.end(),
+                                         [&](const TTextRange& r) { return r.start < within.end; });
   ranges_.insert(ranges_.erase(first, last), marks.begin(), marks.end());
   if (ranges_.empty()) return Clear();
   text_ = text;
@@ -69,8 +67,8 @@ void TextMarks::Follow(std::u16string_view text) {
   if (ranges_.empty()) {
     Clear();
   } else {
-    text_.replace(prefix, static_cast<std::size_t>(oldTo) - prefix, text.substr(prefix),
-                  0, static_cast<std::size_t>(newTo) - prefix);
+    text_.replace(prefix, static_cast<std::size_t>(oldTo) - prefix, text.substr(prefix), 0,
+                  static_cast<std::size_t>(newTo) - prefix);
   }
 }
 

@@ -36,7 +36,8 @@ String Written(const String& text, const std::vector<TTextRange>& marks) {
     for (const TTextRange& mark : marks) {
       if (mark.start == position) written += u'[';
     }
-    if (position < static_cast<int>(text.size())) written += text[static_cast<std::size_t>(position)];
+    if (position < static_cast<int>(text.size()))
+      written += text[static_cast<std::size_t>(position)];
   }
   return written;
 }

@@ -110,8 +110,8 @@ class FakeEditor : public Fake<native::Editor> {
     std::vector<native::ColourRun> runs;
     bool joined;
   };
-  std::vector<Step> colourSteps;  // every ApplyColours, in order
-  int replaceSteps = 0;           // how many ReplaceCharacters
+  std::vector<Step> colourSteps;     // every ApplyColours, in order
+  int replaceSteps = 0;              // how many ReplaceCharacters
   std::vector<native::Range> marks;  // as the layer set them last
   std::vector<native::MenuCommand> commands;
   std::vector<native::EditingCommand> ran;  // every editing command, in order

@@ -31,6 +31,8 @@ void PasteText(TRichEdit& editor, const String& text);
 void PasteHtml(TRichEdit& editor, const std::string& html);
 // Pastes the text in bold at that size, as copied from a word processor.
 void PasteInBold(TRichEdit& editor, const String& text, int points);
+// Pastes the text in that colour, as copied from a word processor.
+void PasteInColour(TRichEdit& editor, const String& text, TColor colour);
 // Pastes as PasteText does, but returns as soon as the editor has taken the paste: a large one
 // is then still going in.
 void StartPasteText(TRichEdit& editor, const String& text);

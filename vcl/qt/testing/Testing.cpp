@@ -138,6 +138,14 @@ void PasteInBold(TRichEdit& editor, const String& text, int points) {
   Paste(editor, data);
 }
 
+void PasteInColour(TRichEdit& editor, const String& text, TColor colour) {
+  auto* data = new QMimeData;
+  data->setHtml(QString("<span style='color:%1'>%2</span>")
+                    .arg(ToQColor(colour).name())
+                    .arg(ToQString(text).toHtmlEscaped()));
+  Paste(editor, data);
+}
+
 void DropFiles(TRichEdit& editor, const std::vector<std::filesystem::path>& paths) {
   QMimeData data;
   QList<QUrl> urls;
