@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 
 #include "lookalike/Alphabets.h"
 
@@ -52,26 +51,67 @@ std::size_t LineEnd(std::u16string_view text, std::size_t at) {
   return at;
 }
 
-void Move(MixedWord& word, std::ptrdiff_t by) {
-  word.start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(word.start) + by);
-  for (LetterChange& letter : word.letters) {
-    letter.position = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(letter.position) + by);
+}  // namespace
+
+void MixedWordTracker::Follow(std::u16string_view text, const std::function<void()>& meanwhile) {
+  Follow(text, TextChange{}, meanwhile);
+}
+
+void MixedWordTracker::Follow(std::u16string_view text, TextChange change,
+                              const std::function<void()>& meanwhile) {
+  const std::size_t prefix = CommonPrefix(text_, text, change.start);
+  if (prefix == text.size() && prefix == text_.size()) return;
+  const std::size_t suffix = CommonSuffix(text_, text, prefix, change.keptAtEnd);
+  const std::size_t from = LineStart(text, prefix);
+  const std::size_t oldTo = LineEnd(text_, text_.size() - suffix);
+  const std::size_t newTo = LineEnd(text, text.size() - suffix);
+
+  const auto first = std::partition_point(words_.begin(), words_.end(),
+                                          [&](const Word& word) { return word.start < from; });
+  const auto last = std::partition_point(first, words_.end(),
+                                         [&](const Word& word) { return word.start < oldTo; });
+  const auto firstLetter =
+      static_cast<std::ptrdiff_t>(first == words_.end() ? letters_.size() : first->firstLetter);
+  const auto lastLetter =
+      static_cast<std::ptrdiff_t>(last == words_.end() ? letters_.size() : last->firstLetter);
+  // The words that give way go before the search, so that a change of a whole novel never
+  // holds its old words and its new ones at once.
+  const auto at = words_.erase(first, last) - words_.begin();
+  letters_.erase(letters_.begin() + firstLetter, letters_.begin() + lastLetter);
+  Found found = FoundInLines(text, from, newTo, meanwhile);
+
+  const auto growth =
+      static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(text_.size());
+  const auto letterGrowth =
+      static_cast<std::int64_t>(found.letters.size()) - (lastLetter - firstLetter);
+  for (auto word = words_.begin() + at; word != words_.end(); ++word) {
+    word->start = static_cast<std::uint32_t>(word->start + growth);
+    word->firstLetter = static_cast<std::uint32_t>(word->firstLetter + letterGrowth);
   }
+  for (Word& word : found.words) word.firstLetter += static_cast<std::uint32_t>(firstLetter);
+  words_.insert(words_.begin() + at, found.words.begin(), found.words.end());
+  letters_.insert(letters_.begin() + firstLetter, found.letters.begin(), found.letters.end());
+
+  text_.replace(prefix, text_.size() - suffix - prefix, text, prefix,
+                text.size() - suffix - prefix);
 }
 
 // The words of the lines from `from` to `to`, found a stretch of whole lines at a time, with
-// meanwhile called after each.
-std::vector<MixedWord> FoundInLines(std::u16string_view text, std::size_t from, std::size_t to,
-                                    const std::function<void()>& meanwhile) {
+// meanwhile called after each; each stretch's words are made compact before the next is
+// searched.
+MixedWordTracker::Found MixedWordTracker::FoundInLines(std::u16string_view text, std::size_t from,
+                                                       std::size_t to,
+                                                       const std::function<void()>& meanwhile) {
   constexpr std::size_t kStretch = 1 << 15;
-  std::vector<MixedWord> found;
+  Found found;
   std::vector<MixedWord> inStretch;
   while (from < to) {
     const std::size_t end = std::min(to, LineEnd(text, std::min(to, from + kStretch)));
     FindMixedWords(text.substr(from, end - from), {}, inStretch);
     for (MixedWord& word : inStretch) {
-      Move(word, static_cast<std::ptrdiff_t>(from));
-      found.push_back(std::move(word));
+      word.start += from;
+      for (LetterChange& letter : word.letters) letter.position += from;
+      Keep(word, found);
     }
     if (meanwhile) meanwhile();
     from = end;
@@ -79,42 +119,94 @@ std::vector<MixedWord> FoundInLines(std::u16string_view text, std::size_t from, 
   return found;
 }
 
-}  // namespace
-
-const std::vector<MixedWord>& MixedWordTracker::Follow(std::u16string_view text,
-                                                       const std::function<void()>& meanwhile) {
-  return Follow(text, TextChange{}, meanwhile);
+void MixedWordTracker::Keep(const MixedWord& word, Found& into) {
+  into.words.push_back({static_cast<std::uint32_t>(word.start),
+                        static_cast<std::uint32_t>(word.length),
+                        static_cast<std::uint32_t>(into.letters.size()),
+                        static_cast<std::uint32_t>(word.letters.size()),
+                        word.alphabet ? static_cast<std::int8_t>(*word.alphabet) : kUndecided});
+  for (const LetterChange& letter : word.letters) {
+    into.letters.push_back({static_cast<std::uint32_t>(letter.position - word.start),
+                            ReplacementIndex(letter.replacement)});
+  }
 }
 
-const std::vector<MixedWord>& MixedWordTracker::Follow(std::u16string_view text, TextChange change,
-                                                       const std::function<void()>& meanwhile) {
-  const std::size_t prefix = CommonPrefix(text_, text, change.start);
-  if (prefix == text.size() && prefix == text_.size()) return words_;
-  const std::size_t suffix = CommonSuffix(text_, text, prefix, change.keptAtEnd);
-  const std::size_t from = LineStart(text, prefix);
-  const std::size_t oldTo = LineEnd(text_, text_.size() - suffix);
-  const std::size_t newTo = LineEnd(text, text.size() - suffix);
-  const auto growth = static_cast<std::ptrdiff_t>(text.size() - text_.size());
+std::uint32_t MixedWordTracker::ReplacementIndex(const std::u16string& replacement) {
+  const auto [kept, added] =
+      replacementIndex_.try_emplace(replacement, static_cast<std::uint32_t>(replacements_.size()));
+  if (added) replacements_.push_back(replacement);
+  return kept->second;
+}
 
-  const auto first = std::partition_point(words_.begin(), words_.end(),
-                                          [&](const MixedWord& word) { return word.start < from; });
-  const auto last = std::partition_point(first, words_.end(),
-                                         [&](const MixedWord& word) { return word.start < oldTo; });
-  for (auto word = last; word != words_.end(); ++word) Move(*word, growth);
-  // The words that give way go before the search, so that a change of a whole novel never
-  // holds its old words and its new ones at once.
-  const auto at = words_.erase(first, last) - words_.begin();
-  std::vector<MixedWord> found = FoundInLines(text, from, newTo, meanwhile);
-  if (words_.empty()) {
-    words_ = std::move(found);
-  } else {
-    words_.insert(words_.begin() + at, std::make_move_iterator(found.begin()),
-                  std::make_move_iterator(found.end()));
+MixedWord MixedWordTracker::operator[](std::size_t index) const {
+  const Word& kept = words_[index];
+  MixedWord word;
+  word.start = kept.start;
+  word.length = kept.length;
+  if (kept.alphabet != kUndecided) word.alphabet = static_cast<Alphabet>(kept.alphabet);
+  for (std::size_t i = kept.firstLetter; i < LetterEnd(index); ++i) {
+    word.letters.push_back(
+        {kept.start + letters_[i].offset, replacements_[letters_[i].replacement]});
   }
+  return word;
+}
 
-  text_.replace(prefix, text_.size() - suffix - prefix, text, prefix,
-                text.size() - suffix - prefix);
-  return words_;
+std::size_t MixedWordTracker::LetterEnd(std::size_t index) const {
+  return words_[index].firstLetter + words_[index].letterCount;
+}
+
+std::size_t MixedWordTracker::FirstEndingAfter(std::size_t position) const {
+  const auto word = std::partition_point(words_.begin(), words_.end(), [&](const Word& w) {
+    return std::size_t{w.start} + w.length <= position;
+  });
+  return static_cast<std::size_t>(word - words_.begin());
+}
+
+std::size_t MixedWordTracker::FirstStartingFrom(std::size_t position) const {
+  const auto word = std::partition_point(words_.begin(), words_.end(),
+                                         [&](const Word& w) { return w.start < position; });
+  return static_cast<std::size_t>(word - words_.begin());
+}
+
+std::vector<MixedWord> MixedWordTracker::WordsBetween(std::size_t from, std::size_t to) const {
+  std::vector<MixedWord> words;
+  for (std::size_t i = FirstEndingAfter(from); i < words_.size() && words_[i].start < to; ++i) {
+    words.push_back((*this)[i]);
+  }
+  return words;
+}
+
+template <class Take>
+void MixedWordTracker::ForEachLetterBetween(std::size_t from, std::size_t to, Take take) const {
+  for (std::size_t i = FirstEndingAfter(from); i < words_.size() && words_[i].start < to; ++i) {
+    const Word& word = words_[i];
+    for (std::size_t letter = word.firstLetter; letter < LetterEnd(i); ++letter) {
+      const std::size_t position = std::size_t{word.start} + letters_[letter].offset;
+      if (position < from || position >= to) continue;
+      const TrackedLetter tracked{position, replacements_[letters_[letter].replacement],
+                                  word.alphabet != kUndecided};
+      if (!take(tracked)) return;
+    }
+  }
+}
+
+std::vector<TrackedLetter> MixedWordTracker::LettersBetween(std::size_t from,
+                                                            std::size_t to) const {
+  std::vector<TrackedLetter> letters;
+  ForEachLetterBetween(from, to, [&](const TrackedLetter& letter) {
+    letters.push_back(letter);
+    return true;
+  });
+  return letters;
+}
+
+bool MixedWordTracker::AnyLetterBetween(std::size_t from, std::size_t to) const {
+  bool any = false;
+  ForEachLetterBetween(from, to, [&](const TrackedLetter&) {
+    any = true;
+    return false;
+  });
+  return any;
 }
 
 }  // namespace lookalike

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -16,6 +17,25 @@ void ExpectSameWords(const std::vector<MixedWord>& followed, const std::vector<M
     EXPECT_EQ(followed[i].alphabet, found[i].alphabet) << i;
     EXPECT_EQ(followed[i].letters, found[i].letters) << i;
   }
+}
+
+// Every word the tracker holds, as it hands them out one by one and by stretches.
+std::vector<MixedWord> Followed(const MixedWordTracker& tracker) {
+  std::vector<MixedWord> words;
+  for (std::size_t i = 0; i < tracker.Count(); ++i) words.push_back(tracker[i]);
+  const std::vector<MixedWord> between = tracker.WordsBetween(0, SIZE_MAX);
+  EXPECT_EQ(between.size(), words.size());
+  return words;
+}
+
+std::vector<MixedWord> Follow(MixedWordTracker& tracker, std::u16string_view text,
+                              TextChange change) {
+  tracker.Follow(text, change);
+  return Followed(tracker);
+}
+
+std::vector<MixedWord> Follow(MixedWordTracker& tracker, std::u16string_view text) {
+  return Follow(tracker, text, TextChange{});
 }
 
 // Edits anywhere, line breaks of every kind among them, and whole new texts: the words followed
@@ -33,7 +53,7 @@ TEST(MixedWordTracker, FollowsEditsAsIfItFoundTheWordsAgain) {
     if (pick(50) == 0) text.clear();
     const std::size_t at = pick(text.size() + 1);
     text.replace(at, std::min(pick(4), text.size() - at), pieces[pick(std::size(pieces))]);
-    ASSERT_NO_FATAL_FAILURE(ExpectSameWords(tracker.Follow(text), FindMixedWords(text)))
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWords(Follow(tracker, text), FindMixedWords(text)))
         << "after edit " << edit;
   }
 }
@@ -59,7 +79,7 @@ TEST(MixedWordTracker, FollowsEditsItIsToldOfAsIfItFoundTheWordsAgain) {
       change.start = std::min(change.start, at);
       change.keptAtEnd = std::min(change.keptAtEnd, text.size() - at - inserted.size());
     }
-    ASSERT_NO_FATAL_FAILURE(ExpectSameWords(tracker.Follow(text, change), FindMixedWords(text)))
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWords(Follow(tracker, text, change), FindMixedWords(text)))
         << "after round " << round;
   }
 }
@@ -76,9 +96,50 @@ TEST(MixedWordTracker, FindsALongChangeInStretchesOfLinesCallingMeanwhile) {
   MixedWordTracker tracker;
   tracker.Follow(u"");
   int calls = 0;
-  const std::vector<MixedWord>& followed = tracker.Follow(text, [&calls] { ++calls; });
-  ASSERT_NO_FATAL_FAILURE(ExpectSameWords(followed, FindMixedWords(text)));
+  tracker.Follow(text, [&calls] { ++calls; });
+  ASSERT_NO_FATAL_FAILURE(ExpectSameWords(Followed(tracker), FindMixedWords(text)));
   EXPECT_GT(calls, 1);
+}
+
+// A stretch hands out the words that reach into it, and only their letters inside it: what a
+// command on a selection acts on.
+TEST(MixedWordTracker, HandsOutTheWordsAndLettersOfAStretch) {
+  const std::u16string text = u"кoт и Qиwi\r\nрaмa";
+  MixedWordTracker tracker;
+  tracker.Follow(text);
+  const std::vector<MixedWord> found = FindMixedWords(text);
+  ASSERT_EQ(tracker.Count(), 3u);
+  struct Case {
+    const char* name;
+    std::size_t from, to;
+    std::size_t firstWord, words;
+    std::vector<std::size_t> letters;
+  };
+  const Case cases[] = {
+      {"the whole text", 0, text.size(), 0, 3, {1, 6, 8, 9, 13, 15}},
+      {"the middle of a word", 7, 9, 1, 1, {8}},
+      {"between the words", 3, 6, 0, 0, {}},
+      {"the end of one word and the start of the next", 8, 14, 1, 2, {8, 9, 13}},
+      {"nothing", 5, 5, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<MixedWord> words = tracker.WordsBetween(c.from, c.to);
+    ASSERT_EQ(words.size(), c.words);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      EXPECT_EQ(words[i].start, found[c.firstWord + i].start);
+      EXPECT_EQ(words[i].letters, found[c.firstWord + i].letters);
+    }
+    std::vector<std::size_t> positions;
+    for (const TrackedLetter& letter : tracker.LettersBetween(c.from, c.to)) {
+      positions.push_back(letter.position);
+      EXPECT_EQ(letter.decided, letter.position < 6 || letter.position > 9);
+    }
+    EXPECT_EQ(positions, c.letters);
+    EXPECT_EQ(tracker.AnyLetterBetween(c.from, c.to), !c.letters.empty());
+  }
+  EXPECT_EQ(tracker.FirstStartingFrom(1), 1u);
+  EXPECT_EQ(tracker.FirstEndingAfter(text.size()), 3u);
 }
 
 }  // namespace

@@ -18,8 +18,6 @@ namespace {
 
 const TShortCut kF3{kKeyF1 + 2};
 
-std::size_t End(const MixedWord& word) { return word.start + word.length; }
-
 String AlphabetName(char16_t letter) {
   const std::optional<Alphabet> alphabet = lookalike::AlphabetOf(letter);
   if (!alphabet) {
@@ -74,8 +72,11 @@ TMixedWords::TMixedWords(TRichEdit& editor, TLabel& countLabel)
 }
 
 std::vector<TEditorCommand> TMixedWords::Commands() {
-  const auto anyWord = [this] { return !Words().empty(); };
-  const auto anyLetter = [this] { return !LettersActedOn().empty(); };
+  const auto anyWord = [this] { return Words().Count() > 0; };
+  const auto anyLetter = [this] {
+    const auto [from, to] = RangeActedOn();
+    return Words().AnyLetterBetween(from, to);
+  };
   return {
       {u"Следующее смешанное слово", kF3, anyWord, [this](TObject*) { SelectNext(); }},
       {u"Предыдущее смешанное слово",
@@ -100,27 +101,26 @@ std::vector<TMenuItem> TMixedWords::MenuItems() {
 }
 
 // A command's change of a long text is a long search.
-const std::vector<MixedWord>& TMixedWords::Words() {
+const lookalike::MixedWordTracker& TMixedWords::Words() {
   const EditorText::Change change = editor_.TakeTextChange();
-  return words_.Follow(editor_.Text(), {change.start, change.keptAtEnd}, &KeepAnswering);
+  words_.Follow(editor_.Text(), {change.start, change.keptAtEnd}, &KeepAnswering);
+  return words_;
 }
 
 void TMixedWords::SelectNext() {
-  const std::vector<MixedWord>& words = Words();
-  if (words.empty()) return Beep();
+  const lookalike::MixedWordTracker& words = Words();
+  if (words.Count() == 0) return Beep();
   const auto after = static_cast<std::size_t>(editor_.SelStart() + editor_.SelLength());
-  const auto next = std::partition_point(words.begin(), words.end(),
-                                         [&](const MixedWord& word) { return word.start < after; });
-  Select(next == words.end() ? words.front() : *next);
+  const std::size_t next = words.FirstStartingFrom(after);
+  Select(words[next == words.Count() ? 0 : next]);
 }
 
 void TMixedWords::SelectPrevious() {
-  const std::vector<MixedWord>& words = Words();
-  if (words.empty()) return Beep();
+  const lookalike::MixedWordTracker& words = Words();
+  if (words.Count() == 0) return Beep();
   const auto before = static_cast<std::size_t>(editor_.SelStart());
-  const auto next = std::partition_point(
-      words.begin(), words.end(), [&](const MixedWord& word) { return End(word) <= before; });
-  Select(next == words.begin() ? words.back() : *std::prev(next));
+  const std::size_t next = words.FirstEndingAfter(before);
+  Select(words[next == 0 ? words.Count() - 1 : next - 1]);
 }
 
 void TMixedWords::Select(const MixedWord& word) {
@@ -131,10 +131,10 @@ void TMixedWords::Select(const MixedWord& word) {
 void TMixedWords::Highlight() {
   const auto [from, to] = RangeActedOn();
   std::vector<TTextRange> marks;
-  for (const Letter& letter : LettersActedOn()) {
-    marks.push_back(LetterAt(editor_.Text(), static_cast<int>(letter.change->position)));
+  for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
+    marks.push_back(LetterAt(editor_.Text(), static_cast<int>(letter.position)));
   }
-  editor_.SetMarks({from, to}, marks);
+  editor_.SetMarks({static_cast<int>(from), static_cast<int>(to)}, marks);
 }
 
 // The undecided letters are found in the text as it is after the letters before them changed.
@@ -143,10 +143,10 @@ void TMixedWords::Fix() {
   std::vector<TCharReplacement> replacements;
   std::vector<int> undecided;
   int growth = 0;
-  for (const Letter& letter : LettersActedOn()) {
-    const auto position = static_cast<int>(letter.change->position);
-    const String& replacement = letter.change->replacement;
-    if (!letter.word->Decided()) {
+  for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
+    const auto position = static_cast<int>(letter.position);
+    const String replacement(letter.replacement);
+    if (!letter.decided) {
       undecided.push_back(position + growth);
     } else if (!replacement.empty()) {
       replacements.push_back({position, replacement});
@@ -157,55 +157,42 @@ void TMixedWords::Fix() {
   if (!replacements.empty()) editor_.ReplaceChars(replacements);
   std::vector<TTextRange> marks;
   for (const int position : undecided) marks.push_back(LetterAt(editor_.Text(), position));
-  editor_.SetMarks({from, to + growth}, marks);
+  editor_.SetMarks({static_cast<int>(from), static_cast<int>(to) + growth}, marks);
 }
 
 void TMixedWords::ShowCount() {
-  countLabel_.SetCaption(u"Смешанных слов: " + IntToStr(static_cast<long long>(Words().size())));
+  countLabel_.SetCaption(u"Смешанных слов: " + IntToStr(static_cast<long long>(Words().Count())));
 }
 
-std::pair<int, int> TMixedWords::RangeActedOn() const {
-  const int start = editor_.SelStart();
-  const int length = editor_.SelLength();
+std::pair<std::size_t, std::size_t> TMixedWords::RangeActedOn() const {
+  const auto start = static_cast<std::size_t>(editor_.SelStart());
+  const auto length = static_cast<std::size_t>(editor_.SelLength());
   if (length > 0) return {start, start + length};
-  return {0, static_cast<int>(editor_.Text().size())};
+  return {0, editor_.Text().size()};
 }
 
-std::vector<TMixedWords::Letter> TMixedWords::LettersActedOn() {
-  const std::vector<MixedWord>& words = Words();
+std::vector<lookalike::TrackedLetter> TMixedWords::LettersActedOn() {
   const auto [from, to] = RangeActedOn();
-  std::vector<Letter> letters;
-  // Clang 14 (the fuzz build's) cannot capture a structured binding.
-  const auto start = static_cast<std::size_t>(from);
-  auto word = std::partition_point(words.begin(), words.end(),
-                                   [start](const MixedWord& w) { return End(w) <= start; });
-  for (; word != words.end() && word->start < static_cast<std::size_t>(to); ++word) {
-    for (const LetterChange& change : word->letters) {
-      const auto position = static_cast<int>(change.position);
-      if (position >= from && position < to) letters.push_back({&*word, &change});
-    }
-  }
-  return letters;
+  return Words().LettersBetween(from, to);
 }
 
 // «латинская o (U+006F) в слове „кoмпании“ → „компании“»
 String TMixedWords::HintAt(int position) {
-  const std::vector<MixedWord>& words = Words();
   const auto at = static_cast<std::size_t>(position);
-  const auto word = std::partition_point(words.begin(), words.end(),
-                                         [&](const MixedWord& w) { return End(w) <= at; });
-  if (word == words.end() || word->start > at) return {};
+  const std::vector<MixedWord> words = Words().WordsBetween(at, at + 1);
+  if (words.empty()) return {};
+  const MixedWord& word = words.front();
   const auto letter =
-      std::find_if(word->letters.begin(), word->letters.end(),
+      std::find_if(word.letters.begin(), word.letters.end(),
                    [&](const LetterChange& change) { return change.position == at; });
-  if (letter == word->letters.end()) return {};
+  if (letter == word.letters.end()) return {};
   const std::u16string_view text = editor_.Text();
   const std::u16string_view c = CharacterAt(text.substr(at));
   String hint = AlphabetName(c[0]);
   hint += u' ';
   hint += c;
   hint += u" (" + CodePoint(c) + u") в слове ";
-  hint += Quoted(text.substr(word->start, word->length));
-  if (!word->Decided()) return hint + u": алфавит слова не определить";
-  return hint + u" → " + Quoted(lookalike::FixedWord(text, *word));
+  hint += Quoted(text.substr(word.start, word.length));
+  if (!word.Decided()) return hint + u": алфавит слова не определить";
+  return hint + u" → " + Quoted(lookalike::FixedWord(text, word));
 }

@@ -3,6 +3,7 @@
 // The words that mix alphabets, in the window: found, shown and fixed from the editor's menu
 // and keys, beside the window's three commands.
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -31,18 +32,13 @@ class TMixedWords : public vcl::TObject {
   std::vector<vcl::TMenuItem> MenuItems();
 
  private:
-  struct Letter {
-    const lookalike::MixedWord* word;
-    const lookalike::LetterChange* change;
-  };
-
   std::vector<vcl::TEditorCommand> Commands();
-  const std::vector<lookalike::MixedWord>& Words();
+  const lookalike::MixedWordTracker& Words();
   void Select(const lookalike::MixedWord& word);
   // What the commands act on: the selection, or the whole text.
-  std::pair<int, int> RangeActedOn() const;
+  std::pair<std::size_t, std::size_t> RangeActedOn() const;
   // The letters of the mixed words there that the fix changes or cannot decide, in order.
-  std::vector<Letter> LettersActedOn();
+  std::vector<lookalike::TrackedLetter> LettersActedOn();
   vcl::String HintAt(int position);
 
   vcl::TRichEdit& editor_;

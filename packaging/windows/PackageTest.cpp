@@ -1,7 +1,8 @@
 // Installs the release as a user would, silently, over an older one, and checks what Windows then
-// shows: the files, the Start-menu shortcut, the uninstall entry, the folder on the user's PATH
-// and the program's window; a rebuild of the same version in its place, and the older one
-// refused; then uninstalls it and checks that nothing is left behind.
+// shows: the files, the Start-menu shortcut, the uninstall entry, the folder on the user's PATH,
+// "Open with" and the program's window; a rebuild of the same version in its place, and the
+// older one refused; then uninstalls it and checks that nothing is left behind; then installs and
+// uninstalls it once more through the installer's dialogs.
 // Usage: package_test NEW.msi OLD.msi REBUILT.msi FILE... (REBUILT: NEW built again; the files
 // the release installs, the program that the shortcut opens first). Exit code 0 when every
 // check held.
@@ -604,6 +605,83 @@ void CheckNothingLeft(const fs::path& program) {
   Check(traces.empty(), "no file or folder named after the program is left");
 }
 
+// A visible window of the process whose controls say text, once one does.
+HWND WaitForWindowSaying(DWORD process, const std::wstring& text) {
+  for (int i = 0; i < 300; ++i) {
+    HWND window = VisibleWindowOf(process);
+    if (window && ControlTexts(window).find(text) != std::wstring::npos) return window;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// Presses the button of the dialog that reads caption, as a click would.
+bool Press(HWND dialog, const std::wstring& caption) {
+  struct Search {
+    const std::wstring& caption;
+    HWND found;
+  } search{caption, nullptr};
+  EnumChildWindows(
+      dialog,
+      [](HWND control, LPARAM data) -> BOOL {
+        auto& wanted = *reinterpret_cast<Search*>(data);
+        if (TextOf(control) != wanted.caption) return TRUE;
+        wanted.found = control;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found && PostMessageW(search.found, BM_CLICK, 0, 0);
+}
+
+// Runs msiexec with its own dialogs, as a double click on the package does, and answers each
+// dialog that says what is expected with the button named; the exit code, or none when a
+// dialog did not come.
+struct Answer {
+  std::wstring says;
+  std::wstring button;
+};
+
+std::optional<DWORD> MsiexecWithDialogs(const wchar_t* action, const std::wstring& package,
+                                        const std::vector<Answer>& answers) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"msiexec.exe " + std::wstring(action) + L" \"" + package + L"\"";
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return std::nullopt;
+  }
+  CloseHandle(process.hThread);
+  bool answered = true;
+  for (const Answer& answer : answers) {
+    HWND dialog = WaitForWindowSaying(process.dwProcessId, answer.says);
+    std::printf("  a dialog saying \"%s\": %s\n", Utf8(answer.says).c_str(),
+                dialog ? "shown" : "none");
+    answered = answered && dialog && Press(dialog, answer.button);
+    if (!answered) break;
+  }
+  if (!answered) TerminateProcess(process.hProcess, 1);
+  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  return answered && ended ? std::optional<DWORD>(code) : std::nullopt;
+}
+
+// Installed and uninstalled by hand: the installer says, in Russian, what it will put where,
+// then that it is done, and after an uninstall that the program is gone.
+void CheckInstallsWithDialogs(const std::wstring& package) {
+  Check(MsiexecWithDialogs(L"/i", package,
+                           {{L"будет установлена", L"Установить"},
+                            {L"Готово: «" + kProductName + L"» установлена", L"Закрыть"}}) == 0u,
+        "an install by hand says what it installs where, and then that it is done");
+  Check(InstalledVersions() == std::vector<std::wstring>{kVersion}, "and installs the release");
+  Check(MsiexecWithDialogs(L"/x", package,
+                           {{L"Готово: «" + kProductName + L"» удалена", L"Закрыть"}}) == 0u,
+        "an uninstall by hand says that the program is gone");
+  Check(InstalledVersions().empty(), "and uninstalls it");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -647,6 +725,8 @@ int wmain(int argc, wchar_t** argv) {
   Check(Msiexec(L"/x", rebuiltPackage) == 0, "the release uninstalls silently");
   CheckNothingLeft(files.front());
   Check(TimesOnPath(InstallFolder()) == 0, "the install folder is no longer on the user's PATH");
+  CheckInstallsWithDialogs(newPackage);
+  CheckNothingLeft(files.front());
   CoUninitialize();
   return failures == 0 ? 0 : 1;
 }

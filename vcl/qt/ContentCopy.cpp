@@ -5,17 +5,22 @@
 #include <algorithm>
 #include <utility>
 
+#include "vcl/Native.h"
+
 namespace vcl::qt {
 namespace {
 
 constexpr QChar kParagraphBreak(u'\u2029');
 
-// The content from one position to another, read a paragraph at a time.
-QString ContentBetween(const QTextDocument& document, int from, int to) {
+// The content from one position to another, read a paragraph at a time; a whole novel, read
+// as a page is shown again, with the window answering every so many paragraphs.
+QString ContentBetween(const QTextDocument& document, int from, int to, bool answering = false) {
+  constexpr int kBetweenAnswers = 256;
   QString content;
   content.reserve(std::max(to - from, 0));
   for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
        block = block.next()) {
+    if (answering && block.blockNumber() % kBetweenAnswers == 0) native::KeepAnswering();
     const int start = block.position();
     const int breakAt = start + block.length() - 1;
     const int first = std::max(from, start);
@@ -31,11 +36,13 @@ int ContentEnd(const QTextDocument& document) { return document.characterCount()
 }  // namespace
 
 ContentCopy::ContentCopy(QTextDocument& document)
-    : document_(document), content_(ContentBetween(document, 0, ContentEnd(document))) {
-  QObject::connect(
+    : document_(document), content_(ContentBetween(document, 0, ContentEnd(document), true)) {
+  following_ = QObject::connect(
       &document, &QTextDocument::contentsChange, &document,
       [this](int position, int removed, int added) { Update(position, removed, added); });
 }
+
+ContentCopy::~ContentCopy() { QObject::disconnect(following_); }
 
 // Writes over the whole document report one more position than the content has, the break
 // after the last paragraph: the copy ends before it.

@@ -4,6 +4,7 @@
 // reading the whole content costs a copy and not a walk over every fragment of the document:
 // after a replace the document holds hundreds of thousands of colour stretches.
 
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -13,7 +14,12 @@ namespace vcl::qt {
 
 class ContentCopy {
  public:
+  // Reads the whole document, with the window answering meanwhile: never to be made while the
+  // document is in the middle of an edit.
   explicit ContentCopy(QTextDocument& document);
+  ~ContentCopy();
+  ContentCopy(const ContentCopy&) = delete;
+  ContentCopy& operator=(const ContentCopy&) = delete;
 
   // Each paragraph break as U+2029, as the document counts positions; without the break that
   // the document keeps after its last paragraph.
@@ -41,6 +47,7 @@ class ContentCopy {
   void Update(int position, int removed, int added);
 
   QTextDocument& document_;
+  QMetaObject::Connection following_;
   QString content_;
   std::function<void(int, int, int)> edited_;
   bool formatsOnly_ = false;

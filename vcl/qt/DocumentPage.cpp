@@ -7,9 +7,9 @@
 namespace vcl::qt {
 namespace {
 
-// What the document keeps per paragraph and per stretch of one format, beyond the two copies of
-// the text (the document's and the content copy): on 3 MB of prose, ten replaces kept without
-// a budget grew the resident memory by 106 MB a pair, and this estimate gives 110 MB.
+// What the document keeps per paragraph and per stretch of one format, beyond its text: on 3 MB
+// of prose, ten replaces kept without a budget grew the resident memory by 106 MB a pair, and
+// this estimate gave 110 MB while a page set aside still kept a copy of its content besides.
 constexpr std::size_t kBytesPerBlock = 200;
 constexpr std::size_t kBytesPerFragment = 40;
 
@@ -26,7 +26,7 @@ std::size_t FragmentCount(const QTextDocument& document) {
 
 }  // namespace
 
-DocumentPage::DocumentPage(QTextDocument* document) : document_(document), copy_(*document) {}
+DocumentPage::DocumentPage(QTextDocument* document) : document_(document) {}
 
 DocumentPage::~DocumentPage() = default;
 
@@ -39,11 +39,17 @@ EditorLayout& DocumentPage::Layout(const QWidget* viewport) {
   return *layout_;
 }
 
+ContentCopy& DocumentPage::Copy() const {
+  if (!copy_) copy_ = std::make_unique<ContentCopy>(*document_);
+  return *copy_;
+}
+
 void DocumentPage::SetAside(const QTextCursor& cursor) {
   anchor_ = cursor.anchor();
   position_ = cursor.position();
-  bytes_ = 2 * TextBytes() + kBytesPerBlock * static_cast<std::size_t>(document_->blockCount()) +
+  bytes_ = TextBytes() + kBytesPerBlock * static_cast<std::size_t>(document_->blockCount()) +
            kBytesPerFragment * FragmentCount(*document_);
+  copy_.reset();
 }
 
 QTextCursor DocumentPage::Cursor() const {
@@ -54,7 +60,7 @@ QTextCursor DocumentPage::Cursor() const {
 }
 
 std::size_t DocumentPage::TextBytes() const {
-  return sizeof(QChar) * static_cast<std::size_t>(copy_.Content().size());
+  return sizeof(QChar) * static_cast<std::size_t>(document_->characterCount() - 1);
 }
 
 }  // namespace vcl::qt

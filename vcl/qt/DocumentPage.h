@@ -27,10 +27,11 @@ class DocumentPage : public UndoPage {
   // Made as the page is first shown, with nothing laid out yet: a layout would lay out what a
   // write puts in, and then all of it again as the editor takes the document.
   EditorLayout& Layout(const QWidget* viewport);
-  const ContentCopy& Copy() const { return copy_; }
-  ContentCopy& Copy() { return copy_; }
+  // Made anew when a page set aside is shown again.
+  ContentCopy& Copy() const;
 
-  // Remembers the caret and selection, and takes the page's measure, as it is set aside.
+  // Remembers the caret and selection, and takes the page's measure, as it is set aside. The
+  // copy of the content goes: a page kept for undo needs none until it is shown again.
   void SetAside(const QTextCursor& cursor);
   // The caret and selection as they were set aside.
   QTextCursor Cursor() const;
@@ -55,7 +56,7 @@ class DocumentPage : public UndoPage {
 
  private:
   std::unique_ptr<QTextDocument> document_;
-  ContentCopy copy_;
+  mutable std::unique_ptr<ContentCopy> copy_;
   int anchor_ = 0;
   int position_ = 0;
   std::size_t bytes_ = 0;

@@ -1,5 +1,6 @@
 #include "vcl/win32/EditorPage.h"
 
+#include <limits>
 #include <utility>
 
 namespace vcl::win32 {
@@ -25,6 +26,9 @@ HWND MakeRichEditControl(HWND parent) {
                                  0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO, 0);
   SendMessageW(control, EM_SETUNDOLIMIT, kUndoLimit, 0);
+  // Before any text goes in: the default limit refuses typing past 32,767 characters, and a
+  // control filled past it keeps the length it was filled to as its limit.
+  SendMessageW(control, EM_EXLIMITTEXT, 0, std::numeric_limits<int>::max());
   SendMessageW(control, EM_SETTARGETDEVICE, 0, 0);  // wrap at the editor's width
   SendMessageW(control, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_DROPFILES);
   DragAcceptFiles(control, TRUE);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "vcl/Forms.h"
+#include "vcl/KeepAnswering.h"
 #include "vcl/RichEdit.h"
 #include "vcl/Text.h"
+#include "vcl/Widgets.h"
 #include "vcl/testing/Testing.h"
 #include "vcl/win32/testing/EditorFixture.h"
 #include "vcl/win32/testing/Windows.h"
-#include "vcl/KeepAnswering.h"
-#include "vcl/Widgets.h"
 
 namespace vcl {
 namespace {

@@ -9,9 +9,9 @@
 #include "vcl/RichEdit.h"
 #include "vcl/Text.h"
 #include "vcl/testing/Testing.h"
+#include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/testing/EditorFixture.h"
 #include "vcl/win32/testing/Windows.h"
-#include "vcl/win32/EditorMenu.h"
 
 namespace vcl {
 namespace {

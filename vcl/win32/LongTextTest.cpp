@@ -1,0 +1,70 @@
+// A long text on this backend: typing goes in after any command, whatever the text's length.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "vcl/Forms.h"
+#include "vcl/RichEdit.h"
+#include "vcl/Text.h"
+#include "vcl/testing/Testing.h"
+#include "vcl/win32/testing/EditorFixture.h"
+#include "vcl/win32/testing/Windows.h"
+
+namespace vcl {
+namespace {
+
+// Past the control's default limit of 32,767 characters.
+String TextOfLines(int lines) {
+  String text;
+  for (int line = 0; line < lines; ++line) text += u"Мама мыла раму, a Pама — нет.\r\n";
+  return text;
+}
+
+// The first Latin letter of each line red.
+std::vector<TColourRun> FirstLatinOfEachLine(const String& text) {
+  std::vector<TColourRun> runs;
+  for (std::size_t at = text.find(u'a'); at != String::npos; at = text.find(u'a', at + 1)) {
+    runs.push_back({static_cast<int>(at), static_cast<int>(at) + 1, clRed});
+  }
+  return runs;
+}
+
+// A control that a command fills takes the text whatever its length: typed text still goes in
+// after it, at the end as anywhere.
+TEST_F(Win32Editor, TypingGoesInAfterEachCommandOnALongText) {
+  const String text = TextOfLines(1300);
+  ASSERT_GT(text.size(), 40'000U);
+  struct Command {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Command commands[] = {
+      {"write", [&] { editor->SetText(text); }},
+      {"write and colour",
+       [&] {
+         editor->SetText(text);
+         editor->ColourText(FirstLatinOfEachLine(text));
+       }},
+      {"colour", [&] { editor->ColourText(FirstLatinOfEachLine(text)); }},
+      {"replace",
+       [&] {
+         editor->ReplaceChars({{16, u"а"}}, {});
+       }},
+  };
+  editor->SetText(text);
+  for (const Command& command : commands) {
+    SCOPED_TRACE(command.name);
+    command.run();
+    const std::size_t length = editor->Text().size();
+    editor->SetSelStart(static_cast<int>(length));
+    testing::Type(*editor, u"ок");
+    const String after = editor->Text();
+    ASSERT_EQ(after.size(), length + 2);
+    EXPECT_EQ(after.substr(length), u"ок");
+  }
+}
+
+}  // namespace
+}  // namespace vcl
