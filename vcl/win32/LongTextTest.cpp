@@ -50,7 +50,7 @@ TEST_F(Win32Editor, TypingGoesInAfterEachCommandOnALongText) {
       {"colour", [&] { editor->ColourText(FirstLatinOfEachLine(text)); }},
       {"replace",
        [&] {
-         editor->ReplaceChars({{16, u"а"}}, {});
+         editor->ReplaceChars({{16, u"а"}});
        }},
   };
   editor->SetText(text);
