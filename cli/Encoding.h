@@ -17,9 +17,14 @@ class DecodeError : public std::runtime_error {
   DecodeError(std::size_t offset, const std::string& what)
       : std::runtime_error(what), offset_(offset) {}
   std::size_t Offset() const { return offset_; }
+  // Bytes read from the start of the chunk it was found in, for what a stream that cannot be
+  // read again may be in instead: kept by the reader.
+  std::string_view Bytes() const { return bytes_; }
+  void Keep(std::string_view bytes) { bytes_ = bytes; }
 
  private:
   std::size_t offset_;
+  std::string bytes_;
 };
 
 class Encoding {

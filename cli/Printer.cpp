@@ -183,7 +183,7 @@ void JsonPrinter::Print(const Finding& finding, std::string& out) {
       {"letters", std::move(letters)},
       {"message", message_},
   };
-  out += printed_++ == 0 ? "\n"sv : ",\n"sv;
+  out += '\n';
   AppendJson(object, out);
 }
 
@@ -261,7 +261,7 @@ void SarifPrinter::Print(const Finding& finding, std::string& out) {
              {{{"deletedRegion", region},
                {"insertedContent", {{"text", finding.suggestion}}}}}}}}}}};
   }
-  out += printed_++ == 0 ? "\n"sv : ",\n"sv;
+  out += '\n';
   AppendJson(result, out);
 }
 

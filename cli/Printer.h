@@ -34,10 +34,11 @@ class Printer {
   // What goes before the findings.
   virtual void Begin(std::string& /*out*/) {}
   // Appends the finding's part of the output; findings come in the order of their files and,
-  // in each, of their place.
+  // in each, of their place. A printer keeps nothing from one finding to the next, so that the
+  // findings of different files can be printed apart, each file's on a worker.
   virtual void Print(const Finding& finding, std::string& out) = 0;
-  // The last findings printed were dropped, with the output of the file that failed after them.
-  virtual void Dropped(std::size_t /*findings*/) {}
+  // What goes between two findings' parts.
+  virtual std::string_view Separator() const { return {}; }
   // What goes after the findings.
   virtual void End(const Summary& /*summary*/, std::string& /*out*/) {}
 };
@@ -83,12 +84,11 @@ class JsonPrinter final : public Printer {
  public:
   void Begin(std::string& out) override;
   void Print(const Finding& finding, std::string& out) override;
-  void Dropped(std::size_t findings) override { printed_ -= findings; }
+  std::string_view Separator() const override { return ","; }
   void End(const Summary& summary, std::string& out) override;
 
  private:
   Verdicts verdicts_;
-  std::size_t printed_ = 0;
   std::string message_;
 };
 
@@ -99,13 +99,12 @@ class SarifPrinter final : public Printer {
   explicit SarifPrinter(std::string currentFolder) : currentFolder_(std::move(currentFolder)) {}
   void Begin(std::string& out) override;
   void Print(const Finding& finding, std::string& out) override;
-  void Dropped(std::size_t findings) override { printed_ -= findings; }
+  std::string_view Separator() const override { return ","; }
   void End(const Summary& summary, std::string& out) override;
 
  private:
   std::string currentFolder_;
   Verdicts verdicts_;
-  std::size_t printed_ = 0;
   std::string message_;
 };
 

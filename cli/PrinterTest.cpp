@@ -114,15 +114,22 @@ Finding WithLetters(const PrinterCase& test) {
   return finding;
 }
 
-// The whole output of a printer for some of the cases, after a finding of a file that failed,
-// printed and dropped.
+// The whole output of a printer for some of the cases, each printed apart, as the findings of
+// different files are, and put after the one before with the format's separator; after a
+// finding of a file that failed, printed and dropped.
 std::string PrintedBy(Printer& printer, std::initializer_list<std::size_t> cases) {
   std::string out;
   printer.Begin(out);
   std::string dropped;
   printer.Print(WithLetters(kCases[1]), dropped);
-  printer.Dropped(1);
-  for (const std::size_t i : cases) printer.Print(WithLetters(kCases[i]), out);
+  bool first = true;
+  for (const std::size_t i : cases) {
+    if (!first) out += printer.Separator();
+    first = false;
+    std::string apart;
+    printer.Print(WithLetters(kCases[i]), apart);
+    out += apart;
+  }
   Summary summary;
   summary.filesChecked = 3;
   summary.filesSkippedAsBinary = 1;

@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kReadSize = 256 << 10;
 constexpr std::size_t kLongestLine = 768 << 10;
 constexpr std::size_t kCapacity = kLongestLine + kReadSize;
+// As much as the hint at a file that is not UTF-8 looks at.
+constexpr std::size_t kBytesKeptOnError = 64 << 10;
 
 }  // namespace
 
@@ -80,8 +82,13 @@ bool TextReader::Next() {
   const bool allRead = end == end_ - start_;
   if (checked_ && (atEnd_ || !allRead)) {
     chunkLength_ = end;
-  } else {
+    return true;
+  }
+  try {
     chunkLength_ = encoding_.Validate(Pending().substr(0, end), atEnd_ && allRead, offset_);
+  } catch (DecodeError& error) {
+    error.Keep(Pending().substr(0, kBytesKeptOnError));
+    throw;
   }
   return true;
 }

@@ -153,8 +153,19 @@ class Walker {
   std::vector<Subfolder> subfolders_;
 };
 
-std::unique_ptr<IgnoreRules> RulesFor(const std::string& absolute, const WalkSettings& settings) {
-  return settings.noIgnore ? nullptr : IgnoreRules::ForFolder(absolute);
+// Whether a .git (a folder, or a file that names one) is in the folder or one above it: where
+// none is, no repository can be found, and its library, whose start reads every certificate of
+// the system, need not start at all.
+bool MayBeInRepository(const std::string& absolute) {
+  std::error_code failed;
+  for (fs::path folder = PathOf(absolute);; folder = folder.parent_path()) {
+    if (fs::exists(folder / ".git", failed)) return true;
+    if (folder == folder.parent_path()) return false;
+  }
+}
+
+std::unique_ptr<IgnoreRules> RulesFor(const std::string& absolute, bool readsRules) {
+  return readsRules ? IgnoreRules::ForFolder(absolute) : nullptr;
 }
 
 }  // namespace
@@ -219,16 +230,17 @@ bool GlobMatches(std::string_view glob, std::string_view path) {
 Walked FilesUnder(const std::string& folder, const WalkSettings& settings, Workers& workers) {
   const fs::path shown = PathOf(folder);
   const std::string absolute = Absolute(shown);
+  const bool readsRules = !settings.noIgnore && MayBeInRepository(absolute);
   // Each walker of a subfolder reads the rules with a repository of its own, which libgit2 lets
   // one thread use at a time; the top folder's .ignore holds for it too.
   const Walker::Split split = [&](const fs::path& subfolder, const std::string& path) {
-    return workers.Run([&settings, absolute, subfolder, path] {
-      Walker walker(settings, RulesFor(absolute, settings));
+    return workers.Run([&settings, absolute, readsRules, subfolder, path] {
+      Walker walker(settings, RulesFor(absolute, readsRules));
       walker.Walk(subfolder, path);
       return walker.Result();
     });
   };
-  Walker walker(settings, RulesFor(absolute, settings));
+  Walker walker(settings, RulesFor(absolute, readsRules));
   walker.Walk(shown, absolute, split);
   return walker.Result();
 }

@@ -7,6 +7,7 @@
 
 #include "cli/Content.h"
 #include "cli/Files.h"
+#include "cli/Messages.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Text.h"
 
@@ -60,8 +61,11 @@ void SayCannot(const String& doing, const fs::path& path, const std::exception& 
 
 }  // namespace
 
+// The window speaks Russian, and so must the command line's messages that it passes on.
 TOpenedFile::TOpenedFile(TForm& form, TRichEdit& editor)
-    : form_(form), editor_(editor), formCaption_(form.Caption()) {}
+    : form_(form), editor_(editor), formCaption_(form.Caption()) {
+  cli::UseLanguage(cli::Language::Russian);
+}
 
 TOpenedFile::~TOpenedFile() = default;
 

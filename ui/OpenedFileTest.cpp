@@ -9,6 +9,7 @@
 
 #include "ui/FakeMainWindow.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Text.h"
 
 namespace {
 
@@ -91,6 +92,20 @@ TEST_F(ClosingWithAFile, OpeningAFileAsksTheSameAndCancelKeepsTheText) {
   OpenFromMenu();
   EXPECT_EQ(questions, std::vector<String>{u"Сохранить изменения в «очерк.txt»?"});
   EXPECT_EQ(form->reMain->Text(), u"Мой кот\r\n");
+  EXPECT_EQ(form->Caption(), u"очерк.txt* — frmMain");
+}
+
+// The command line's own words for what went wrong reach the window in its language.
+TEST_F(ClosingWithAFile, ASaveThatFailsSaysWhyInRussian) {
+  std::vector<String> messages;
+  vcl::SetDialogAnswers({nullptr, nullptr, nullptr, [&](const String&, const String& message) {
+                           messages.push_back(message);
+                         }});
+  Fix();
+  fs::remove_all(folder);
+  fake::Of(*form).events.MenuItemChosen(0, 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(u"не удаётся"), String::npos) << vcl::ToUtf8(messages[0]);
   EXPECT_EQ(form->Caption(), u"очерк.txt* — frmMain");
 }
 

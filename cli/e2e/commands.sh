@@ -174,8 +174,20 @@ iconv -f UTF-8 -t KOI8-R <<<'Мой кот и пёс, и все они дома.
 run 2 check koi8.txt
 grep -q 'похоже на koi8-r: --encoding=koi8-r' err || fail "no hint at koi8-r: $(cat err)"
 run 0 check --encoding=auto koi8.txt
+# Standard input, which cannot be read again, by the bytes read where the error was found: cmd's
+# echo into a pipe writes the console's code page.
+iconv -f UTF-8 -t CP866 <<<'Мой кот и пёс, и все они дома.' >cp866-pipe.txt
+input=cp866-pipe.txt run 2 check
+grep -q -- '-: неверная последовательность UTF-8 (байт 0); похоже на cp866: --encoding=cp866' err ||
+  fail "no hint at cp866 on standard input: $(cat err)"
 run 0 fix --encoding=auto cp1251.txt
 expect_file out '\xCC\xEE\xE9 \xEA\xEE\xF2 \xE8 \xEF\xB8\xF1\n'
+# Long enough that its output is let go once the whole file is known to read in its code page.
+cp cp1251.txt long-cp1251.txt
+for _ in $(seq 15); do cat long-cp1251.txt long-cp1251.txt >twice.txt && mv twice.txt long-cp1251.txt; done
+run 0 fix --encoding=auto long-cp1251.txt
+[ "$(wc -c <out)" -eq "$(wc -c <long-cp1251.txt)" ] ||
+  fail "fix --encoding=auto of a long cp1251 file: $(head -c 300 err)"
 run 0 check --help
 grep -q 'check' out && grep -q -- '--format' out || fail "check --help: $(head -n 3 out)"
 run 2 check --encoding
