@@ -47,6 +47,11 @@ TSaveAnswer AskToSave(const String& title, const String& question) {
   return FromNative(native::AskToSave(title, question));
 }
 
+bool AskToStop(const String& title, const String& question) {
+  if (answers.Stop) return answers.Stop(question);
+  return native::AskToStop(title, question);
+}
+
 void ShowMessage(const String& title, const String& message) {
   if (answers.Message) return answers.Message(title, message);
   native::ShowMessageBox(title, message);

@@ -28,6 +28,8 @@ std::optional<std::filesystem::path> AskFileToSave(const String& title,
                                                    const std::filesystem::path& suggested);
 // «Сохранить», «Не сохранять», «Отмена».
 TSaveAnswer AskToSave(const String& title, const String& question);
+// «Остановить», «Продолжить»: true to stop.
+bool AskToStop(const String& title, const String& question);
 void ShowMessage(const String& title, const String& message);
 
 // What answers in the user's place; an empty member leaves that question to the screen.
@@ -38,6 +40,8 @@ struct TDialogAnswers {
       FileToSave;
   std::function<TSaveAnswer(const String& question)> Save;
   std::function<void(const String& title, const String& message)> Message;
+  // Given last, so that answers set without it need not name it.
+  std::function<bool(const String& question)> Stop = nullptr;
 };
 void SetDialogAnswers(TDialogAnswers answers);
 

@@ -214,6 +214,8 @@ std::optional<std::filesystem::path> AskFileToSave(const String& title,
 enum class SaveAnswer { Save, DontSave, Cancel };
 // «Сохранить», «Не сохранять», «Отмена»; closing the box is «Отмена».
 SaveAnswer AskToSave(const String& title, const String& question);
+// «Остановить», «Продолжить»: true for «Остановить»; closing the box is «Продолжить».
+bool AskToStop(const String& title, const String& question);
 // The system's sound for "nothing to do".
 void Beep();
 // The busy cursor over the program's windows, until as many ends as shows; the cursor is then

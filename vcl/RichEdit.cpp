@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "vcl/Forms.h"
+#include "vcl/KeepAnswering.h"
 #include "vcl/PositionMap.h"
 #include "vcl/ScopedValue.h"
 #include "vcl/Text.h"
@@ -81,6 +82,8 @@ template <class Answer, class Question>
 Answer Asked(TObject* sender, const Question& question, Answer otherwise) noexcept {
   try {
     return question();
+  } catch (const CommandStopped&) {
+    return otherwise;
   } catch (...) {
     Application->HandleException(sender);
     return otherwise;
@@ -236,6 +239,10 @@ void TRichEdit::EndUpdate() {
     ApplyPendingColours();
     const PositionMap& map = CurrentText().Map();
     e.SetSelection(map.ToContent(selStart_), map.ToContent(selStart_ + selLength_));
+  } catch (const CommandStopped&) {
+    // The command stops at its next call of KeepAnswering, where that may end it.
+    e.SetRedraw(true);
+    return;
   } catch (...) {
     e.SetRedraw(true);
     Application->HandleException(this);

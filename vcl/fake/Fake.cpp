@@ -214,6 +214,8 @@ std::optional<std::filesystem::path> AskFileToSave(const String&, const std::vec
 
 SaveAnswer AskToSave(const String&, const String&) { return SaveAnswer::Cancel; }
 
+bool AskToStop(const String&, const String&) { return false; }
+
 bool FindResource(const std::string& name, std::string& bytes) {
   const auto found = fake::Resources().find(name);
   if (found == fake::Resources().end()) return false;

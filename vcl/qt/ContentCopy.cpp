@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "vcl/KeepAnswering.h"
 #include "vcl/Native.h"
 
 namespace vcl::qt {
@@ -46,8 +47,10 @@ ContentCopy::~ContentCopy() { QObject::disconnect(following_); }
 
 // Writes over the whole document report one more position than the content has, the break
 // after the last paragraph: the copy ends before it.
+// Called from inside the document's edit, which no exception may leave.
 void ContentCopy::Update(int position, int removed, int added) {
   if (formatsOnly_) return;
+  const StopWaits inTheToolkitsEdit;
   const int end = std::min(position + added, ContentEnd(document_));
   const auto removedHere =
       static_cast<int>(std::min<qsizetype>(removed, content_.size() - position));

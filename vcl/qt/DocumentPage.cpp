@@ -26,7 +26,10 @@ std::size_t FragmentCount(const QTextDocument& document) {
 
 }  // namespace
 
-DocumentPage::DocumentPage(QTextDocument* document) : document_(document) {}
+DocumentPage::DocumentPage(QTextDocument* document) : document_(document) {
+  static std::uint64_t pages = 0;
+  serial_ = ++pages;
+}
 
 DocumentPage::~DocumentPage() = default;
 

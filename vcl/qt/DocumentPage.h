@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -24,6 +25,8 @@ class DocumentPage : public UndoPage {
   ~DocumentPage() override;
 
   QTextDocument& Document() const { return *document_; }
+  // Tells pages apart, for as long as the editor lives: no two share one.
+  std::uint64_t Serial() const { return serial_; }
   // Made as the page is first shown, with nothing laid out yet: a layout would lay out what a
   // write puts in, and then all of it again as the editor takes the document.
   EditorLayout& Layout(const QWidget* viewport);
@@ -56,6 +59,7 @@ class DocumentPage : public UndoPage {
 
  private:
   std::unique_ptr<QTextDocument> document_;
+  std::uint64_t serial_;
   mutable std::unique_ptr<ContentCopy> copy_;
   int anchor_ = 0;
   int position_ = 0;

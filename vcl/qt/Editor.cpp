@@ -120,6 +120,19 @@ std::vector<Change> ChangesFor(const QTextDocument& document, std::vector<Colour
   return changes;
 }
 
+// An edit block that ends on every way out, that of a command the user stopped included: the
+// changes until then are one step of the document's, which the stop takes back.
+class EditBlock {
+ public:
+  explicit EditBlock(QTextCursor& cursor) : cursor_(cursor) { cursor_.beginEditBlock(); }
+  ~EditBlock() { cursor_.endEditBlock(); }
+  EditBlock(const EditBlock&) = delete;
+  EditBlock& operator=(const EditBlock&) = delete;
+
+ private:
+  QTextCursor& cursor_;
+};
+
 void Recolour(QTextCursor& cursor, const std::vector<Change>& changes, const NewFormats& formats) {
   for (const Change& change : changes) {
     if ((&change - changes.data()) % kBetweenAnswers == 0) KeepAnswering();
@@ -219,9 +232,8 @@ class QtEditor : public QtControl<Editor> {
     const int before = document.availableUndoSteps();
     const auto colour = [&] {
       QTextCursor cursor(&document);
-      cursor.beginEditBlock();
+      const EditBlock block(cursor);
       Recolour(cursor, changes, formats);
-      cursor.endEditBlock();
     };
     Edit()->ChangeFormats([&] {
       if (joinPreviousStep) {
@@ -245,14 +257,15 @@ class QtEditor : public QtControl<Editor> {
     const int scroll = Edit()->verticalScrollBar()->value();
     const int before = document.availableUndoSteps();
     QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
-      if ((r - replacements.rbegin()) % kBetweenAnswers == 0) KeepAnswering();
-      cursor.setPosition(r->position);
-      cursor.setPosition(r->position + 1, QTextCursor::KeepAnchor);
-      cursor.insertText(ToQString(r->text), cursor.charFormat());
+    {
+      const EditBlock block(cursor);
+      for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
+        if ((r - replacements.rbegin()) % kBetweenAnswers == 0) KeepAnswering();
+        cursor.setPosition(r->position);
+        cursor.setPosition(r->position + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(ToQString(r->text), cursor.charFormat());
+      }
     }
-    cursor.endEditBlock();
     Edit()->CommandStepsDone(before);
     KeepAnswering();
     QTextCursor moved = Edit()->textCursor();

@@ -4,7 +4,13 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+#include "vcl/KeepAnswering.h"
 
 namespace vcl::qt {
 namespace {
@@ -20,6 +26,9 @@ bool busy = false;
 QElapsedTimer sinceStart;
 QElapsedTimer sinceAnswer;
 QPointer<QWidget> closing;
+// The user chose to stop the command that runs.
+bool stopping = false;
+std::vector<Revertible*> followed;
 QPointer<QProgressBar> progress;
 // Often enough that the window never seems to hang, seldom enough to cost nothing next to the
 // work.
@@ -29,6 +38,7 @@ qint64 answerInterval = 40;
 
 LongCommand::LongCommand() : outer_(std::exchange(running, this)) {
   if (outer_ != nullptr) return;
+  for (Revertible* revertible : followed) revertible->Checkpoint();
   sinceStart.start();
   sinceAnswer.start();
 }
@@ -36,6 +46,7 @@ LongCommand::LongCommand() : outer_(std::exchange(running, this)) {
 LongCommand::~LongCommand() {
   running = outer_;
   if (outer_ != nullptr) return;
+  if (std::exchange(stopping, false)) Stop();
   if (std::exchange(busy, false)) QApplication::restoreOverrideCursor();
   delete progress;
   if (QWidget* window = closing.data()) {
@@ -44,18 +55,44 @@ LongCommand::~LongCommand() {
   }
 }
 
+// Once the user has chosen to stop, the command ends at the first answer that can end it; work
+// that cannot end there goes on without answering, and is taken back after.
 void LongCommand::KeepAnswering() {
-  if (running == nullptr || answering || sinceAnswer.elapsed() < answerInterval) return;
+  if (running == nullptr || answering) return;
+  if (stopping) {
+    if (StopEndsAHandler()) throw CommandStopped();
+    return;
+  }
+  if (sinceAnswer.elapsed() < answerInterval) return;
   Answer();
   sinceAnswer.start();
+  if (stopping && StopEndsAHandler()) throw CommandStopped();
 }
 
 bool LongCommand::Answering() { return answering; }
 
 bool LongCommand::HoldsClose(QWidget& window) {
   if (running == nullptr) return false;
-  closing = &window;
+  if (stopping) return true;
+  const String question =
+      u"Команда ещё выполняется. Остановить её? Текст останется таким, "
+      u"каким был до неё.";
+  if (AskToStop(Application->Title(), question)) {
+    stopping = true;
+    closing = &window;
+  }
   return true;
+}
+
+void LongCommand::Follow(Revertible& revertible) { followed.push_back(&revertible); }
+
+void LongCommand::Unfollow(Revertible& revertible) {
+  followed.erase(std::remove(followed.begin(), followed.end(), &revertible), followed.end());
+}
+
+// What the command changed goes back, without answering: nothing else may happen meanwhile.
+void LongCommand::Stop() {
+  for (Revertible* revertible : followed) revertible->Revert();
 }
 
 qint64 LongCommand::SetAnswerInterval(qint64 milliseconds) {

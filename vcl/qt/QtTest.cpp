@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "vcl/Dialogs.h"
 #include "vcl/KeepAnswering.h"
 #include "vcl/Native.h"
 #include "vcl/Widgets.h"
@@ -267,9 +268,9 @@ TEST_F(LargeTexts, AHugePasteGoesInInSlicesWhileTheWindowAnswers) {
 }
 
 // Between the pieces of a long command the window runs its timers; an edit or another command
-// that reaches the window meanwhile is refused, and a close is held until the command has
-// returned. (The user's own input waits in the window system's queue.)
-TEST_F(LargeTexts, ALongCommandAnswersRefusesEditsAndCommandsAndHoldsAClose) {
+// that reaches the window meanwhile is refused. (The user's own input waits in the window
+// system's queue.)
+TEST_F(LargeTexts, ALongCommandAnswersAndRefusesEditsAndCommands) {
   const qint64 interval = qt::LongCommand::SetAnswerInterval(0);
   QWidget* window = QApplication::activeWindow();
   ASSERT_NE(window, nullptr);
@@ -285,11 +286,9 @@ TEST_F(LargeTexts, ALongCommandAnswersRefusesEditsAndCommandsAndHoldsAClose) {
     QApplication::postEvent(window->findChild<QPlainTextEdit*>(),
                             new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
     QMetaObject::invokeMethod(pushButton, &QPushButton::click, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
     for (int piece = 0; piece < 10; ++piece) KeepAnswering();
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(testing::BusyCursorShown());
-    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(editor->Text(), u"");
   };
   testing::Click(*button);
@@ -298,7 +297,96 @@ TEST_F(LargeTexts, ALongCommandAnswersRefusesEditsAndCommandsAndHoldsAClose) {
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(testing::BusyCursorShown());
   EXPECT_EQ(editor->Text(), u"");
-  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->isVisible());
+}
+
+// Closing the window while a command runs asks whether to stop it. Going on, the command
+// finishes and the window stays. Stopped, the command ends at its next answer; the text and its
+// formats are as before it, the user's own typing still to undo and nothing to redo; and the
+// window closes.
+TEST_F(LargeTexts, ClosingWhileACommandRunsAsksWhetherToStopIt) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "going on");
+    editor->SetText(u"before");
+    testing::PressKeys(*editor, "Ctrl+End");
+    testing::Type(*editor, u"!");
+    int asked = 0;
+    SetDialogAnswers({nullptr, nullptr, nullptr, nullptr, [&](const String&) {
+                        ++asked;
+                        return stop;
+                      }});
+    const qint64 interval = qt::LongCommand::SetAnswerInterval(0);
+    QWidget* window = QApplication::activeWindow();
+    ASSERT_NE(window, nullptr);
+    bool finished = false;
+    button->OnClick = [&](TObject*) {
+      editor->SetText(u"after");
+      editor->SetSelStart(0);
+      editor->SetSelLength(2);
+      editor->SelAttributes().SetColor(clRed);
+      QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+      for (int piece = 0; piece < 10; ++piece) KeepAnswering();
+      finished = true;
+    };
+    testing::Click(*button);
+    qt::LongCommand::SetAnswerInterval(interval);
+    SetDialogAnswers({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(finished, !stop);
+    const String shown = stop ? u"before!" : u"after";
+    EXPECT_EQ(editor->Text(), shown);
+    EXPECT_EQ(testing::DocumentText(*editor), shown);
+    EXPECT_EQ(testing::ColourMap(*editor), stop ? "......." : "rr...");
+    if (stop) {
+      testing::PressKeys(*editor, "Ctrl+Y");
+      EXPECT_EQ(editor->Text(), u"before!");
+      testing::PressKeys(*editor, "Ctrl+Z");
+      EXPECT_EQ(editor->Text(), u"before");
+    }
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    EXPECT_FALSE(testing::BusyCursorShown());
+    EXPECT_EQ(window->isVisible(), !stop);
+  }
+}
+
+// A stop ends a long command in the middle of its work on the text, whether it writes it or
+// colours it, and the text is as before the command.
+TEST_F(LargeTexts, AStoppedCommandOnALongTextLeavesItAsItWas) {
+  const String text = Lines(1'000'000);
+  const String before = u"before";
+  for (const bool whileColouring : {false, true}) {
+    SCOPED_TRACE(whileColouring ? "while colouring" : "while writing");
+    editor->SetText(before);
+    SetDialogAnswers({nullptr, nullptr, nullptr, nullptr, [](const String&) { return true; }});
+    const qint64 interval = qt::LongCommand::SetAnswerInterval(0);
+    QWidget* window = QApplication::activeWindow();
+    ASSERT_NE(window, nullptr);
+    const auto closeSoon = [window] {
+      QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    };
+    bool coloured = false;
+    button->OnClick = [&](TObject*) {
+      if (!whileColouring) closeSoon();
+      editor->SetText(text);
+      if (whileColouring) closeSoon();
+      std::vector<TColourRun> runs;
+      for (int at = 0; at + 1 < static_cast<int>(text.size()); at += 2) {
+        runs.push_back({at, at + 1, clRed});
+      }
+      editor->ColourText(std::move(runs));
+      coloured = true;
+    };
+    testing::Click(*button);
+    qt::LongCommand::SetAnswerInterval(interval);
+    SetDialogAnswers({});
+    EXPECT_FALSE(coloured);
+    EXPECT_EQ(editor->Text(), before);
+    EXPECT_EQ(testing::DocumentText(*editor), before);
+    EXPECT_EQ(testing::ColourMap(*editor), "......");
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    testing::Activate(form);
+  }
 }
 
 TEST(LargePaste, ClosingTheWindowInTheMiddleEndsItCleanly) {

@@ -1,5 +1,6 @@
 #include "vcl/qt/RichTextEdit.h"
 
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocument>
@@ -30,6 +31,7 @@ RichTextEdit::RichTextEdit() : paste_(*this) {
   setLineWidth(1);
   HideSelectionWhileUnfocused();
   ShowTheScrollBarAtOnce();
+  LongCommand::Follow(*this);
 }
 
 // With the defaults of the document shown, if there is one.
@@ -46,6 +48,7 @@ std::unique_ptr<DocumentPage> RichTextEdit::NewPage() const {
 
 // The widget lets go of the document shown before the page that owns it goes.
 RichTextEdit::~RichTextEdit() {
+  LongCommand::Unfollow(*this);
   const QSignalBlocker quiet(this);
   setDocument(nullptr);
 }
@@ -114,8 +117,8 @@ void RichTextEdit::ChangeFormats(const std::function<void()>& edit) {
 void RichTextEdit::AfterWrite(const std::function<void()>& edit) {
   QTextDocument& document = shown_->Document();
   document.setUndoRedoEnabled(false);
+  const auto recording = qScopeGuard([&document] { document.setUndoRedoEnabled(true); });
   edit();
-  document.setUndoRedoEnabled(true);
 }
 
 void RichTextEdit::ClearUndo() {
@@ -177,6 +180,30 @@ void RichTextEdit::TakeStep(bool forward) {
   kept.setPosition(std::min(caret.position(), end), QTextCursor::KeepAnchor);
   setTextCursor(kept);
   verticalScrollBar()->setValue(scroll);
+}
+
+void RichTextEdit::Checkpoint() {
+  checkpointPage_ = shown_->Serial();
+  checkpointSteps_ = document()->availableUndoSteps();
+}
+
+// Back through the history to the page of the checkpoint, unless the budget dropped it, and
+// inside it to its steps then; what was taken back is gone.
+void RichTextEdit::Revert() {
+  FinishPaste();
+  {
+    const ScopedValue step(stepping_, true);
+    while (shown_->Serial() != checkpointPage_ && history_.CanUndo(*this)) history_.Undo(*this);
+    if (shown_->Serial() == checkpointPage_) {
+      while (document()->availableUndoSteps() > checkpointSteps_ && document()->isUndoAvailable()) {
+        undo();
+      }
+    }
+  }
+  document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+  history_.Edited();
+  shown_->ForgetStepsAfter(document()->availableUndoSteps());
+  ensureCursorVisible();
 }
 
 void RichTextEdit::CommandStepsDone(int from) { shown_->MarkCommandSteps(from); }

@@ -10,6 +10,7 @@
 
 #include <QKeySequence>
 #include <QPlainTextEdit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "vcl/Native.h"
 #include "vcl/UndoHistory.h"
 #include "vcl/qt/DocumentPage.h"
+#include "vcl/qt/LongCommand.h"
 #include "vcl/qt/SlicedPaste.h"
 
 class QMenu;
@@ -28,7 +30,7 @@ namespace vcl::qt {
 // every character written stays one character of the text.
 QString Storable(QString text);
 
-class RichTextEdit : public QPlainTextEdit, private PagedEditor {
+class RichTextEdit : public QPlainTextEdit, private PagedEditor, private Revertible {
  public:
   // A command of the layer's, offered after the toolkit's own in the menu and on its keys.
   struct Command {
@@ -99,6 +101,10 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   bool RunCommandOf(const QKeyEvent& event);
   int CharacterAt(const QPoint& point) const;
 
+  // A stopped command leaves the text and its formats as they were, with nothing to redo.
+  void Checkpoint() override;
+  void Revert() override;
+
   bool CanUndoInPage() const override;
   bool CanRedoInPage() const override;
   void UndoInPage() override;
@@ -118,6 +124,9 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor {
   std::function<void(int)> chosen_;
   std::function<bool(int)> enabled_;
   std::function<QString(int)> hint_;
+  // As a command began: the page shown, and how many undo steps its document had.
+  std::uint64_t checkpointPage_ = 0;
+  int checkpointSteps_ = 0;
 };
 
 }  // namespace vcl::qt

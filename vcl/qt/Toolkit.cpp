@@ -145,6 +145,17 @@ SaveAnswer AskToSave(const String& title, const String& question) {
   return SaveAnswer::Cancel;
 }
 
+bool AskToStop(const String& title, const String& question) {
+  QMessageBox box(QMessageBox::Question, qt::ToQString(title), qt::ToQString(question),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  QPushButton* stop = box.addButton(QString::fromUtf8("Остановить"), QMessageBox::AcceptRole);
+  QPushButton* goOn = box.addButton(QString::fromUtf8("Продолжить"), QMessageBox::RejectRole);
+  box.setDefaultButton(goOn);
+  box.setEscapeButton(goOn);
+  box.exec();
+  return box.clickedButton() == stop;
+}
+
 void Beep() { QApplication::beep(); }
 
 void ShowBusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }

@@ -133,10 +133,13 @@ std::optional<std::filesystem::path> AskFileToSave(const String& title,
   return AskFile(title, filters, suggested, true);
 }
 
-SaveAnswer AskToSave(const String& title, const String& question) {
-  enum : int { kDontSave = 100 };
-  const TASKDIALOG_BUTTON buttons[] = {
-      {IDYES, L"Сохранить"}, {kDontSave, L"Не сохранять"}, {IDCANCEL, L"Отмена"}};
+namespace {
+
+// The button the user pressed in a question box of these buttons; the cancelling one when the
+// box is closed or cannot be shown.
+template <std::size_t N>
+int Pressed(const String& title, const String& question, const TASKDIALOG_BUTTON (&buttons)[N],
+            int defaultButton, int cancelling) {
   const std::wstring caption = win32::ToWide(title);
   const std::wstring text = win32::ToWide(question);
   TASKDIALOGCONFIG dialog{};
@@ -145,14 +148,29 @@ SaveAnswer AskToSave(const String& title, const String& question) {
   dialog.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
   dialog.pszWindowTitle = caption.c_str();
   dialog.pszMainInstruction = text.c_str();
-  dialog.cButtons = static_cast<UINT>(std::size(buttons));
+  dialog.cButtons = static_cast<UINT>(N);
   dialog.pButtons = buttons;
-  dialog.nDefaultButton = IDYES;
-  int pressed = IDCANCEL;
-  if (FAILED(TaskDialogIndirect(&dialog, &pressed, nullptr, nullptr))) return SaveAnswer::Cancel;
+  dialog.nDefaultButton = defaultButton;
+  int pressed = cancelling;
+  if (FAILED(TaskDialogIndirect(&dialog, &pressed, nullptr, nullptr))) return cancelling;
+  return pressed;
+}
+
+}  // namespace
+
+SaveAnswer AskToSave(const String& title, const String& question) {
+  enum : int { kDontSave = 100 };
+  const TASKDIALOG_BUTTON buttons[] = {
+      {IDYES, L"Сохранить"}, {kDontSave, L"Не сохранять"}, {IDCANCEL, L"Отмена"}};
+  const int pressed = Pressed(title, question, buttons, IDYES, IDCANCEL);
   if (pressed == IDYES) return SaveAnswer::Save;
   if (pressed == kDontSave) return SaveAnswer::DontSave;
   return SaveAnswer::Cancel;
+}
+
+bool AskToStop(const String& title, const String& question) {
+  const TASKDIALOG_BUTTON buttons[] = {{IDYES, L"Остановить"}, {IDNO, L"Продолжить"}};
+  return Pressed(title, question, buttons, IDNO, IDNO) == IDYES;
 }
 
 bool FindResource(const std::string& name, std::string& bytes) {
