@@ -20,10 +20,11 @@
 namespace cli {
 namespace {
 
-// One unit of text that a command puts in place of another.
+// The text a command puts in place of a character: one unit, or the two of a surrogate pair.
 struct Edit {
   std::size_t position;
   std::u16string_view replacement;
+  std::size_t length = 1;
 };
 
 using Write = std::function<void(std::string_view)>;
@@ -39,7 +40,7 @@ std::vector<Edit> MixedWordFixes(const std::vector<lookalike::MixedWord>& words)
   for (const lookalike::MixedWord& word : words) {
     if (!word.Decided()) continue;
     for (const lookalike::LetterChange& letter : word.letters) {
-      edits.push_back({letter.position, letter.replacement});
+      edits.push_back({letter.position, letter.replacement, letter.length});
     }
   }
   return edits;
@@ -53,7 +54,7 @@ std::size_t WriteEdited(ChunkText& chunk, std::string_view bytes, const Encoding
     const std::size_t byte = chunk.ByteOf(edit.position);
     write(bytes.substr(copiedTo, byte - copiedTo));
     write(encoding.Encode(edit.replacement));
-    copiedTo = chunk.ByteOf(edit.position + 1);
+    copiedTo = chunk.ByteOf(edit.position + edit.length);
   }
   write(bytes.substr(copiedTo));
   return edits.size();
@@ -84,7 +85,7 @@ Editor Exchanger(std::u16string_view find, std::u16string_view replacement) {
 
 void AddChanges(const std::vector<Edit>& edits, std::vector<documents::Change>& changes) {
   for (const Edit& edit : edits) {
-    changes.push_back({edit.position, 1, std::u16string(edit.replacement)});
+    changes.push_back({edit.position, edit.length, std::u16string(edit.replacement)});
   }
 }
 

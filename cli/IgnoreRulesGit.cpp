@@ -1,6 +1,8 @@
 #include <git2.h>
 
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -21,14 +23,11 @@ class GitIgnoreRules final : public IgnoreRules {
   GitIgnoreRules& operator=(const GitIgnoreRules&) = delete;
 
   void Enter(const std::string& folder) override {
-    std::FILE* file = std::fopen((folder + "/.ignore").c_str(), "rb");
-    if (file == nullptr) return;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-      text.append(buffer, read);
-    }
-    std::fclose(file);
+    // By a UTF-8 path, which Windows' fopen would take in the ANSI code page.
+    const std::u8string path = std::u8string(folder.begin(), folder.end()) + u8"/.ignore";
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    if (!file) return;
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const std::string rules = RulesOfFolder(text, Relative(folder));
     git_ignore_add_rule(repository_, rules.c_str());
   }

@@ -67,8 +67,17 @@ class Tree : public testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
+  // Paths in UTF-8, as the walk gives them, whatever the system's code page.
+  static fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+  }
+  static std::string Utf8(const fs::path& path) {
+    const std::u8string utf8 = path.generic_u8string();
+    return std::string(utf8.begin(), utf8.end());
+  }
+
   void Write(const std::string& path, const std::string& text = "текст\n") {
-    const fs::path file = root_ / path;
+    const fs::path file = root_ / PathOf(path);
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
   }
@@ -82,7 +91,7 @@ class Tree : public testing::Test {
     std::vector<std::string> relative;
     Workers workers(2);
     for (const std::string& file : FilesUnder(root_.string(), settings, workers).files) {
-      relative.push_back(fs::path(file).lexically_relative(root_).generic_string());
+      relative.push_back(Utf8(PathOf(file).lexically_relative(root_)));
     }
     return relative;
   }
@@ -126,26 +135,28 @@ TEST_F(Tree, FollowsNoLinkToAFolderButTakesALinkToAFile) {
   fs::create_symlink(root_ / "b.md", root_ / "file-link.md");
   EXPECT_EQ(Walk(), (std::vector<std::string>{"b.md", "file-link.md", "outside/d.md"}));
 }
+#endif
 
-// Windows has no libgit2: there the walk honours no ignore files.
 TEST_F(Tree, HonoursGitignoreFilesNestedAndInfoExcludeAndIgnoreFiles) {
   MakeRepository();
   Write(".gitignore", "*.log\nbuild/\n");
   Write(".git/info/exclude", "secret.md\n");
   Write("docs/.gitignore", "draft*.md\n!draft-keep.md\n");
   Write("docs/.ignore", "generated.md\n");
+  Write("заметки/.gitignore", "черновик*\n");
+  Write("заметки/.ignore", "/лишнее.md\n");
   for (const char* file :
        {"a.md", "x.log", "build/out.md", "secret.md", "docs/draft1.md", "docs/draft-keep.md",
-        "docs/generated.md", "docs/sub/generated.md", "docs/b.md", "other/draft1.md"}) {
+        "docs/generated.md", "docs/sub/generated.md", "docs/b.md", "other/draft1.md",
+        "заметки/черновик 1.md", "заметки/лишнее.md", "заметки/глава/лишнее.md"}) {
     Write(file);
   }
   EXPECT_EQ(Walk(), (std::vector<std::string>{"a.md", "docs/b.md", "docs/draft-keep.md",
-                                              "other/draft1.md"}));
+                                              "other/draft1.md", "заметки/глава/лишнее.md"}));
   WalkSettings everything;
   everything.noIgnore = true;
-  EXPECT_EQ(Walk(everything).size(), 10u);
+  EXPECT_EQ(Walk(everything).size(), 13u);
 }
-#endif
 
 }  // namespace
 }  // namespace cli

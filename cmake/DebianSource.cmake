@@ -49,6 +49,23 @@ function(lookalike_build_cmake_source name source)
   file(TOUCH ${stamp})
 endfunction()
 
+# lookalike_build_make_source(NAME SOURCE_DIR TARGET LIBRARY HEADER...): builds a static library
+# with the project's own Makefile target, this build's C compiler and archiver, in its source
+# folder, and installs the library and headers where find_library and find_path look.
+function(lookalike_build_make_source name source target library)
+  set(stamp ${LOOKALIKE_DEBIAN_PREFIX}/.built-${name})
+  if(EXISTS ${stamp})
+    return()
+  endif()
+  message(STATUS "Building ${name} for ${CMAKE_SYSTEM_NAME}")
+  lookalike_run_build_step(${name} make -C ${source} ${target} CC=${CMAKE_C_COMPILER}
+    AR=${CMAKE_AR})
+  file(INSTALL ${source}/${library} DESTINATION ${LOOKALIKE_DEBIAN_PREFIX}/lib MESSAGE_NEVER)
+  list(TRANSFORM ARGN PREPEND ${source}/)
+  file(INSTALL ${ARGN} DESTINATION ${LOOKALIKE_DEBIAN_PREFIX}/include MESSAGE_NEVER)
+  file(TOUCH ${stamp})
+endfunction()
+
 function(lookalike_run_build_step name)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed OUTPUT_VARIABLE output
     ERROR_VARIABLE output)

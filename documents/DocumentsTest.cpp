@@ -63,7 +63,8 @@ std::vector<Change> FixesOf(std::u16string_view text) {
   std::vector<Change> changes;
   for (const lookalike::MixedWord& word : lookalike::FindMixedWords(text)) {
     for (const lookalike::LetterChange& letter : word.letters) {
-      if (!letter.replacement.empty()) changes.push_back({letter.position, 1, letter.replacement});
+      if (!letter.replacement.empty())
+        changes.push_back({letter.position, letter.length, letter.replacement});
     }
   }
   return changes;

@@ -158,5 +158,13 @@ TEST(Html, ChangesOnlyTheLettersOfWordsThatMixAlphabets) {
   EXPECT_EQ(Fixed(*ReadHtml(fixed)), fixed) << "a second fix changes more";
 }
 
+// A mathematical letter, two units of the text, is one character of the page, written or a
+// reference.
+TEST(Html, AMathematicalLetterIsChangedWhole) {
+  const std::string fixed = Fixed(*ReadHtml("<p>𝐌ир &#x1D40C;ир</p>"));
+  EXPECT_EQ(fixed, "<p>Мир &#x41C;ир</p>");
+  EXPECT_EQ(ReadHtml(fixed)->Text(), u"Мир Мир\n");
+}
+
 }  // namespace
 }  // namespace documents

@@ -64,8 +64,10 @@ void CheckProperties(const std::u16string& text) {
     for (const lookalike::LetterChange& letter : word.letters) {
       CHECK(letter.position >= word.start && letter.position < word.start + word.length);
       CHECK(lookalike::AlphabetOf(text[letter.position]) != word.alphabet);
-      CHECK(letter.replacement == lookalike::LookalikeIn(*word.alphabet, text[letter.position]));
-      grown += letter.replacement.size() - 1;
+      CHECK(letter.replacement == lookalike::LookalikeAt(*word.alphabet, text, letter.position));
+      CHECK(letter.length == lookalike::UnitsOfCharacterAt(text, letter.position));
+      grown += letter.replacement.size();
+      grown -= letter.length;
     }
   }
 
@@ -77,7 +79,7 @@ void CheckProperties(const std::u16string& text) {
       if (letter.replacement.empty()) continue;
       expected.append(text, next, letter.position - next);
       expected += letter.replacement;
-      next = letter.position + 1;
+      next = letter.position + letter.length;
     }
   }
   expected.append(text, next);

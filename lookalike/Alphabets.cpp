@@ -1,5 +1,6 @@
 #include "lookalike/Alphabets.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -157,6 +158,24 @@ constexpr std::array<CharClass, 0x10000> ClassesOfAllUnits() {
   return classes;
 }
 
+// The letters the mathematical alphanumerics style, in the order of each style's run: thirteen
+// Latin runs of A-Z a-z from U+1D400, then five Greek ones of Α-Ω (ϴ in place of the missing
+// U+03A2), ∇, α-ω, ∂ and six variant letters from U+1D6A8 (Unicode 15.0, chapter 22.2).
+constexpr std::u16string_view kMathematicalLatin =
+    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr std::u16string_view kMathematicalGreek =
+    u"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡϴΣΤΥΦΧΨΩ∇αβγδεζηθικλμνξοπρςστυφχψω∂ϵϑϰϕϱϖ";
+constexpr char32_t kMathematicalLatinFrom = 0x1D400;
+constexpr char32_t kMathematicalLatinRuns = 13;
+constexpr char32_t kMathematicalGreekFrom = 0x1D6A8;
+constexpr char32_t kMathematicalGreekRuns = 5;
+// The places left empty in the Latin runs, for letters encoded before among the letterlike
+// symbols (ℎ, ℬ, ℰ, …), which are no mathematical letters here.
+constexpr char32_t kMathematicalHoles[] = {0x1D455, 0x1D49D, 0x1D4A0, 0x1D4A1, 0x1D4A3, 0x1D4A4,
+                                           0x1D4A7, 0x1D4A8, 0x1D4AD, 0x1D4BA, 0x1D4BC, 0x1D4C4,
+                                           0x1D506, 0x1D50B, 0x1D50C, 0x1D515, 0x1D51D, 0x1D53A,
+                                           0x1D53F, 0x1D545, 0x1D547, 0x1D548, 0x1D549, 0x1D551};
+
 }  // namespace
 
 constexpr std::array<CharClass, 0x10000> kCharClasses = ClassesOfAllUnits();
@@ -178,6 +197,31 @@ std::u16string_view LookalikeIn(Alphabet alphabet, char16_t c) {
       return letters.greek;
   }
   return {};
+}
+
+std::u16string_view MathematicalLetterAt(std::u16string_view text, std::size_t at) {
+  if (text[at] != 0xD835 || at + 1 >= text.size() || (text[at + 1] & 0xFC00) != 0xDC00) return {};
+  const char32_t c = 0x1D400 + (text[at + 1] - 0xDC00);
+  const std::size_t latin = c - kMathematicalLatinFrom;
+  if (latin < kMathematicalLatinRuns * kMathematicalLatin.size()) {
+    if (std::find(std::begin(kMathematicalHoles), std::end(kMathematicalHoles), c) !=
+        std::end(kMathematicalHoles)) {
+      return {};
+    }
+    return kMathematicalLatin.substr(latin % kMathematicalLatin.size(), 1);
+  }
+  const std::size_t greek = c - kMathematicalGreekFrom;
+  if (greek >= kMathematicalGreekRuns * kMathematicalGreek.size()) return {};
+  const std::u16string_view letter =
+      kMathematicalGreek.substr(greek % kMathematicalGreek.size(), 1);
+  return AlphabetOf(letter[0]) == Alphabet::Greek ? letter : std::u16string_view();
+}
+
+std::u16string_view LookalikeAt(Alphabet alphabet, std::u16string_view text, std::size_t at) {
+  if (ClassOf(text[at]) != CharClass::ForeignLetter) return LookalikeIn(alphabet, text[at]);
+  const std::u16string_view letter = MathematicalLetterAt(text, at);
+  if (letter.empty()) return LookalikeIn(alphabet, text[at]);
+  return AlphabetOf(letter[0]) == alphabet ? letter : LookalikeIn(alphabet, letter[0]);
 }
 
 char16_t FromWindows1251(unsigned char byte) {

@@ -55,6 +55,22 @@ bool IsRussianLetter(char16_t c);
 // turns Cyrillic only ever gets Russian letters.
 std::u16string_view LookalikeIn(Alphabet alphabet, char16_t c);
 
+// The letter of a mathematical one (𝐌, 𝑜: a surrogate pair led by U+D835), Latin or Greek, as
+// one code unit; none for any other unit at `at`, a mathematical digit or symbol, or a pair cut
+// short.
+std::u16string_view MathematicalLetterAt(std::u16string_view text, std::size_t at);
+
+// LookalikeIn for the unit at `at` of text, which may lead a mathematical letter: that one looks
+// like its own letter in that letter's alphabet.
+std::u16string_view LookalikeAt(Alphabet alphabet, std::u16string_view text, std::size_t at);
+
+// How many code units the character at `at` takes: two for a surrogate pair, else one.
+inline std::size_t UnitsOfCharacterAt(std::u16string_view text, std::size_t at) {
+  const auto isLead = [](char16_t c) { return (c & 0xFC00) == 0xD800; };
+  const auto isTrail = [](char16_t c) { return (c & 0xFC00) == 0xDC00; };
+  return isLead(text[at]) && at + 1 < text.size() && isTrail(text[at + 1]) ? 2 : 1;
+}
+
 // Windows-1251: the character of each byte (U+FFFD for the one byte it leaves unmapped), and
 // the byte of a character, when it has one.
 char16_t FromWindows1251(unsigned char byte);

@@ -45,5 +45,22 @@ TEST(Confusables, EveryLookalikePairSharesItsSkeleton) {
   EXPECT_GT(pairs, 100);
 }
 
+// Each mathematical letter reads as the letter ICU takes it for.
+TEST(Confusables, EveryMathematicalLetterSharesItsLettersSkeleton) {
+  UErrorCode status = U_ZERO_ERROR;
+  const SpoofChecker checker(uspoof_open(&status), &uspoof_close);
+  ASSERT_TRUE(U_SUCCESS(status));
+  int letters = 0;
+  for (char16_t trail = 0xDC00; trail <= 0xDFFF; ++trail) {
+    const std::u16string pair = {0xD835, trail};
+    const std::u16string_view letter = MathematicalLetterAt(pair, 0);
+    if (letter.empty()) continue;
+    ++letters;
+    EXPECT_EQ(Skeleton(checker.get(), pair), Skeleton(checker.get(), std::u16string(letter)))
+        << "U+D835 U+" << std::hex << static_cast<int>(trail);
+  }
+  EXPECT_GT(letters, 900);
+}
+
 }  // namespace
 }  // namespace lookalike

@@ -77,29 +77,38 @@ constexpr std::array<std::u16string_view, 44> kFunctionWords = {
 
 // Endings of verbs and of short adjectives and participles: a word that ends so is no object of
 // a preposition («c имеет», «B наследует», «y задана»). Some nouns end so too; they are given up.
-constexpr std::array<std::u16string_view, 24> kVerbEndings = {
-    u"ть",  u"ться", u"тся", u"ет", u"ёт", u"ит", u"ут", u"ют", u"ат", u"ят", u"ешь", u"ёшь",
-    u"ишь", u"ал",   u"ял",  u"ил", u"ел", u"на", u"но", u"ны", u"ен", u"ан", u"ла",  u"ло"};
+constexpr std::array<std::u16string_view, 21> kVerbEndings = {
+    u"ть",  u"ться", u"тся", u"ет", u"ёт", u"ит", u"ут", u"ют", u"ат", u"ят", u"ешь",
+    u"ёшь", u"ишь",  u"ал",  u"ял", u"ил", u"ел", u"ен", u"ан", u"ла", u"ло"};
+
+// A short adjective or participle in -на, -но, -ны («задана», «должны»); not after и, о, у, ы or
+// ю, which nouns end in («мужчины», «закона», «луна»).
+bool IsShortForm(std::u16string_view word) {
+  if (word.size() < 3 || word[word.size() - 2] != u'н' || !IsIn(word.back(), u"аоы")) return false;
+  return !IsIn(word[word.size() - 3], u"иоуыю");
+}
 
 // The endings of the cases each preposition governs: с the instrumental and genitive, у the
-// genitive, о the prepositional and accusative, к the dative. в governs the accusative, which
-// for things is any form, so it takes every word that is no verb.
-constexpr std::array<std::u16string_view, 26> kAfterS = {
-    u"ом",  u"ем", u"ём", u"ой", u"ей", u"ою", u"ею", u"ами", u"ями", u"ью",  u"ым", u"им", u"ыми",
-    u"ими", u"а",  u"я",  u"ы",  u"и",  u"ов", u"ев", u"ёв",  u"ого", u"его", u"их", u"ых", u"ьи"};
-constexpr std::array<std::u16string_view, 17> kAfterU = {
-    u"а",   u"я",  u"ы",  u"и",  u"ов",  u"ев",  u"ёв",  u"ей", u"ого",
-    u"его", u"их", u"ых", u"ой", u"нас", u"вас", u"неё", u"нее"};
-constexpr std::array<std::u16string_view, 15> kAfterO = {u"е",  u"и",  u"ах", u"ях",  u"ом",
-                                                         u"ем", u"ём", u"ой", u"ей",  u"ых",
-                                                         u"их", u"у",  u"ю",  u"нас", u"вас"};
+// genitive (the plural's -ин of «у женщин» among them), о the prepositional and accusative, к the
+// dative; the pronouns that are the ending alone («с его», «с их»). в governs the accusative,
+// which for things is any form, so it takes every word that is no verb.
+constexpr std::array<std::u16string_view, 27> kAfterS = {
+    u"ом", u"ем", u"ём", u"ой",  u"ей",  u"ою", u"ею", u"ами", u"ями",
+    u"ью", u"ым", u"им", u"ыми", u"ими", u"а",  u"я",  u"ы",   u"и",
+    u"ов", u"ев", u"ёв", u"ого", u"его", u"их", u"ых", u"ех",  u"ьи"};
+constexpr std::array<std::u16string_view, 19> kAfterU = {
+    u"а",  u"я",  u"ы",  u"и",  u"ов", u"ев",  u"ёв",  u"ей",  u"ого", u"его",
+    u"их", u"ых", u"ех", u"ой", u"ин", u"нас", u"вас", u"неё", u"нее"};
+constexpr std::array<std::u16string_view, 16> kAfterO = {u"е",  u"и",  u"ах",  u"ях", u"ом", u"ем",
+                                                         u"ём", u"ой", u"ей",  u"ых", u"их", u"ех",
+                                                         u"у",  u"ю",  u"нас", u"вас"};
 constexpr std::array<std::u16string_view, 12> kAfterK = {
     u"у", u"ю", u"е", u"и", u"ам", u"ям", u"ому", u"ему", u"ой", u"ей", u"ым", u"им"};
 
 bool FitsCase(char16_t preposition, std::u16string_view word) {
   switch (preposition) {
     case u'с':
-      return EndsWithAny(word, kAfterS);
+      return EndsWithAny(word, kAfterS) || IsAny(word, kAfterS);
     case u'у':
       return EndsWithAny(word, kAfterU) || IsAny(word, kAfterU);
     case u'о':
@@ -185,21 +194,34 @@ bool EndsSentence(std::u16string_view gap) {
   return !marks.empty() && AllIn(marks, u".!?…");
 }
 
-// At the line's start, or after the end of a Russian sentence: «Вот. A потом». Not after an
-// initial («А. C.»), nor after a symbol («ESC ( ! A»).
+// At the line's start, or after the end of a sentence, which may end in a name, path or number
+// («Вот. A потом», «в /usr/share/man. B некоторых»). Not after a letter alone, an initial
+// («А. C.») or a label («пункт b. C»), nor after a symbol («ESC ( ! A»).
 bool LineContext::StartsSentence(std::size_t w) const {
   const std::u16string_view gap = Gap(w);
   if (w == 0) return AllIn(gap, kOpening);
-  return IsRussian(w - 1) && Word(w - 1).size() > 1 && EndsSentence(gap);
+  const std::u16string_view before = Word(w - 1);
+  return (before.size() > 1 || !AlphabetOf(before[0])) && EndsSentence(gap);
 }
 
-// Whether another one-letter Latin word stands within two words of word w: letters in a row
-// name things («x и y», «между a и c»).
+// Whether word w is in a list of one-letter Latin words, which name things: next to another
+// with commas between («a, b»), or with a conjunction («x и y», «между a и c»). A letter
+// further off, or of a formula («°C», «O(n)»), is no list.
 bool LineContext::AmongLetters(std::size_t w) const {
-  const std::size_t from = w < 2 ? 0 : w - 2;
-  const std::size_t to = std::min(words_.size(), w + 3);
-  for (std::size_t i = from; i < to; ++i) {
-    if (i != w && Word(i).size() == 1 && IsLatinLetter(Word(i)[0])) return true;
+  const auto isLetter = [this](std::size_t i) {
+    return i < words_.size() && Word(i).size() == 1 && IsLatinLetter(Word(i)[0]);
+  };
+  const auto listed = [this](std::u16string_view gap) { return AllIn(gap, u" \t\u00A0,;"); };
+  for (const std::size_t i : {w - 1, w + 1}) {  // w - 1 wraps round for the first word
+    if (isLetter(i) && listed(Gap(std::max(i, w)))) return true;
+  }
+  for (const std::size_t i : {w - 2, w + 2}) {
+    if (!isLetter(i)) continue;
+    const std::size_t between = std::min(i, w) + 1;
+    if (IsAny(Lowered(Word(between)), kConjunctions) && listed(Gap(between)) &&
+        listed(Gap(between + 1))) {
+      return true;
+    }
   }
   return false;
 }
@@ -215,30 +237,68 @@ bool LineContext::Governs(char16_t preposition, std::size_t w) const {
   }
   if (!IsRussian(w)) return false;
   const std::u16string lowered = Lowered(word);
-  if (IsAny(lowered, kFunctionWords) || EndsWithAny(lowered, kVerbEndings)) return false;
+  if (IsAny(lowered, kFunctionWords) || EndsWithAny(lowered, kVerbEndings) ||
+      IsShortForm(lowered)) {
+    return false;
+  }
   return FitsCase(preposition, lowered);
+}
+
+// Closing quotes and brackets, which may stand between a word and what follows it.
+constexpr std::u16string_view kClosing = u")»\"”’'";
+
+// After a comma, a semicolon or a dash, closing quotes or a sentence's mark before it: «дом, a
+// потом», «exit(3), a также», «делать?", a тот».
+bool LineContext::AfterComma(std::size_t w) const {
+  const std::u16string_view gap = Gap(w);
+  if (w == 0 || gap.empty() || !IsSpace(gap.back())) return false;
+  std::u16string_view before = TrimmedSpaces(gap);
+  while (!before.empty() && (IsIn(before.front(), kClosing) || IsIn(before.front(), u"!?"))) {
+    before.remove_prefix(1);
+  }
+  return !before.empty() && AllIn(before, u",;—–-");
+}
+
+// Where a word in small letters goes on with a sentence begun before it: at a line's start (the
+// sentence began on the line before), after an ellipsis («перо... o камень»), after a name or
+// number («ASCII c шестнадцатеричным», «(dialup) c изменяющимися»).
+bool LineContext::GoesOnWithSentence(std::size_t w) const {
+  const std::u16string_view gap = Gap(w);
+  if (w == 0) return AllIn(gap, kOpening);
+  if (gap.empty() || !IsSpace(gap.back())) return false;
+  const std::u16string_view marks = TrimmedSpaces(gap);
+  if (marks == u"..." || marks == u"…") return true;
+  return Word(w - 1).size() > 1 && AllIn(marks, kClosing);
+}
+
+// After words in capitals, or after a letter quoted among them: «ЗАГЛАВНАЯ БУКВА «G» C СЕДИЛЬЮ».
+bool LineContext::AfterCapitals(std::size_t w) const {
+  if (w == 0) return false;
+  const auto capitals = [this](std::size_t i) { return IsRussian(i) && AllCapitals(Word(i)); };
+  if (OnlySpaces(Gap(w))) return capitals(w - 1);
+  const std::u16string_view closing = TrimmedSpaces(Gap(w));
+  const std::u16string_view opening = TrimmedSpaces(Gap(w - 1));
+  return w >= 2 && IsSpace(Gap(w).back()) && closing.size() == 1 && opening.size() == 1 &&
+         IsIn(closing[0], u"»\"”") && IsIn(opening[0], u"«\"“") && capitals(w - 2);
 }
 
 bool LineContext::IsRussianOneLetterWord(std::size_t w, char16_t reading) const {
   const std::size_t next = w + 1;
-  if (InCode(w) || next >= words_.size() || !OnlySpaces(Gap(next)) || AmongLetters(w)) {
-    return false;
-  }
+  if (InCode(w) || next >= words_.size() || AmongLetters(w)) return false;
   const bool capital = IsCapital(reading);
-  // After a comma, a semicolon or a dash: «дом, a потом», «exit(3), a также».
-  std::u16string_view before = TrimmedSpaces(Gap(w));
-  while (!before.empty() && IsIn(before.front(), u")»\"”’'")) before.remove_prefix(1);
-  const bool afterComma = w > 0 && !Gap(w).empty() && IsSpace(Gap(w).back()) && !before.empty() &&
-                          AllIn(before, u",;—–-");
   const char16_t lowered = Lowered(reading);
+  const std::u16string_view after = Gap(next);
   if (lowered == u'а') {
-    if (!IsRussian(next) || IsAny(Lowered(Word(next)), kConjunctions)) return false;
-    return capital ? StartsSentence(w) : afterComma;
+    // The conjunction may stand before a comma: «a, напротив,».
+    const bool clean = OnlySpaces(after) || (TrimmedSpaces(after) == u"," && IsSpace(after.back()));
+    if (!clean || !IsRussian(next) || IsAny(Lowered(Word(next)), kConjunctions)) return false;
+    return capital ? StartsSentence(w) : AfterComma(w);
   }
-  const bool afterRussian = w > 0 && OnlySpaces(Gap(w)) && IsRussian(w - 1);
+  if (!OnlySpaces(after)) return false;
   // A capital inside a sentence stands for a preposition only among words in capitals.
-  const bool amongCapitals = afterRussian && AllCapitals(Word(w - 1)) && AllCapitals(Word(next));
-  const bool placed = capital ? StartsSentence(w) || amongCapitals : afterComma || afterRussian;
+  const bool placed =
+      capital ? StartsSentence(w) || (AfterCapitals(w) && AllCapitals(Word(next)))
+              : AfterComma(w) || (OnlySpaces(Gap(w)) && IsRussian(w - 1)) || GoesOnWithSentence(w);
   return placed && Governs(lowered, next);
 }
 
@@ -253,12 +313,18 @@ bool LineContext::IsRussianWordTypedInLatin(std::size_t w) const {
   if (!cleanBefore || !cleanAfter) return false;
   const bool hasBefore = w > 0 && !EndsSentence(before);  // a sentence of its own begins
   const bool hasAfter = w + 1 < words_.size();
-  if (!hasBefore && !hasAfter) return false;
-  const auto fits = [this](bool has, std::size_t i) {
-    return !has || IsRussian(i) || words_[i].mayBeRussian;
+  // A sentence that begins after a Russian one at the line's end, to go on on the next line:
+  // «…месяца. Ho».
+  if (!hasBefore && !hasAfter) return w > 0 && IsRussian(w - 1);
+  // A neighbour set apart by a comma, a dash or closing quotes need not be Russian: «Linux - cyx,
+  // поджар», «БУКВА «D» CO ШТРИХОМ».
+  const auto fits = [this](bool has, std::size_t i, std::u16string_view gap) {
+    const std::u16string_view marks = TrimmedSpaces(gap);
+    const bool apart = !marks.empty() && AllIn(marks, u",;—–-»”)\"");
+    return !has || apart || IsRussian(i) || words_[i].mayBeRussian;
   };
   const bool russianBeside = (hasBefore && IsRussian(w - 1)) || (hasAfter && IsRussian(w + 1));
-  return russianBeside && fits(hasBefore, w - 1) && fits(hasAfter, w + 1);
+  return russianBeside && fits(hasBefore, w - 1, before) && fits(hasAfter, w + 1, after);
 }
 
 bool LineContext::AmongCapitals(std::size_t w) const {

@@ -51,6 +51,9 @@ class LineContext {
   std::u16string_view Word(std::size_t w) const;
   bool IsRussian(std::size_t w) const;
   bool StartsSentence(std::size_t w) const;
+  bool AfterComma(std::size_t w) const;
+  bool GoesOnWithSentence(std::size_t w) const;
+  bool AfterCapitals(std::size_t w) const;
   bool AmongLetters(std::size_t w) const;
   bool Governs(char16_t preposition, std::size_t w) const;
 

@@ -145,8 +145,9 @@ MixedWord MixedWordTracker::operator[](std::size_t index) const {
   word.length = kept.length;
   if (kept.alphabet != kUndecided) word.alphabet = static_cast<Alphabet>(kept.alphabet);
   for (std::size_t i = kept.firstLetter; i < LetterEnd(index); ++i) {
+    const std::size_t position = kept.start + letters_[i].offset;
     word.letters.push_back(
-        {kept.start + letters_[i].offset, replacements_[letters_[i].replacement]});
+        {position, replacements_[letters_[i].replacement], UnitsOfCharacterAt(text_, position)});
   }
   return word;
 }
@@ -184,7 +185,7 @@ void MixedWordTracker::ForEachLetterBetween(std::size_t from, std::size_t to, Ta
       const std::size_t position = std::size_t{word.start} + letters_[letter].offset;
       if (position < from || position >= to) continue;
       const TrackedLetter tracked{position, replacements_[letters_[letter].replacement],
-                                  word.alphabet != kUndecided};
+                                  word.alphabet != kUndecided, UnitsOfCharacterAt(text_, position)};
       if (!take(tracked)) return;
     }
   }

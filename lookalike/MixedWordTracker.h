@@ -29,6 +29,7 @@ struct TrackedLetter {
   std::size_t position = 0;
   std::u16string_view replacement;
   bool decided = false;
+  std::size_t length = 1;  // the code units it stands for, as LetterChange's
 };
 
 class MixedWordTracker {

@@ -148,7 +148,7 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const
     const CharClass charClass = ClassOf(text[i]);
     const std::optional<Alphabet> own = AlphabetOf(charClass);
     if (own == alphabet || (!own && charClass != CharClass::ForeignLetter)) continue;
-    const std::u16string_view lookalike = LookalikeIn(alphabet, text[i]);
+    const std::u16string_view lookalike = LookalikeAt(alphabet, text, i);
     if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
   }
   return true;
@@ -492,8 +492,8 @@ class Line {
   }
 
   static bool IsFunctionWordInLatin(std::u16string_view letters) {
-    constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"co", u"Co",
-                                              u"HE", u"HO", u"HA", u"TO", u"CO"};
+    constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"Te", u"co", u"Co",
+                                              u"HE", u"HO", u"HA", u"TO", u"TE", u"CO"};
     return std::find(std::begin(kWords), std::end(kWords), letters) != std::end(kWords);
   }
 
@@ -513,10 +513,11 @@ class Line {
       }
       const std::optional<Alphabet> own = AlphabetOf(charClass);
       if (!own && charClass != CharClass::ForeignLetter) continue;
+      const std::size_t units = UnitsOfCharacterAt(text_, i);
       if (!word.alphabet) {
-        if (own != Alphabet::Cyrillic && found.Mixed()) word.letters.push_back({i, {}});
+        if (own != Alphabet::Cyrillic && found.Mixed()) word.letters.push_back({i, {}, units});
       } else if (own != *word.alphabet) {
-        word.letters.push_back({i, std::u16string(LookalikeIn(*word.alphabet, text_[i]))});
+        word.letters.push_back({i, std::u16string(LookalikeAt(*word.alphabet, text_, i)), units});
       }
     }
   }

@@ -24,10 +24,11 @@ enum class Alphabet { Cyrillic, Latin, Greek };
 
 // One letter that the fix rewrites, or, in a word that cannot be decided, one that does not
 // belong among the Cyrillic ones, or a zero-width character (its replacement then empty). A
-// mathematical letter is named by its lead surrogate, and never rewritten.
+// mathematical letter (𝐌) takes the two units of its surrogate pair.
 struct LetterChange {
   std::size_t position = 0;
   std::u16string replacement;
+  std::size_t length = 1;  // the code units it stands for
   bool operator==(const LetterChange&) const = default;
 };
 
@@ -64,7 +65,7 @@ void ForEachPieceOfFixedWord(std::u16string_view text, const MixedWord& word, Ta
     if (letter.replacement.empty()) continue;
     take(text.substr(from, letter.position - from));
     take(std::u16string_view(letter.replacement));
-    from = letter.position + 1;
+    from = letter.position + letter.length;
   }
   take(text.substr(from, word.start + word.length - from));
 }

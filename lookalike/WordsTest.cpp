@@ -94,6 +94,26 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"lone_latin_before_a_number_stays", u"в 5 c", u"в 5 c"},
         FixCase{"language_names_stay", u"C++ и C# — языки", u"C++ и C# — языки"},
         FixCase{"lone_latin_last_on_a_line_stays", u"дом a\nпотом", u"дом a\nпотом"},
+        FixCase{"lone_latin_preposition_before_a_noun_in_na_or_ny",
+                u"вызывает y мужчины, когда y задана", u"вызывает у мужчины, когда y задана"},
+        FixCase{"lone_latin_preposition_before_a_pronoun", u"совпадает c его копией, y всех",
+                u"совпадает с его копией, у всех"},
+        FixCase{"lone_latin_beside_a_letter_of_a_formula", u"O(n log n) начинается c заглавной",
+                u"O(n log n) начинается с заглавной"},
+        FixCase{"lone_latin_listed_with_a_comma_stays", u"точки a, c лежат", u"точки a, c лежат"},
+        FixCase{"lone_latin_capital_starts_a_sentence_after_a_path",
+                u"в /usr/share/man. B некоторых", u"в /usr/share/man. В некоторых"},
+        FixCase{"lone_latin_capital_after_a_label_stays", u"пункт b. C другой",
+                u"пункт b. C другой"},
+        FixCase{"lone_latin_conjunction_after_a_question_quoted", u"«Что делать?», a тот",
+                u"«Что делать?», а тот"},
+        FixCase{"lone_latin_conjunction_before_a_comma", u"лицо, a, напротив, красит",
+                u"лицо, а, напротив, красит"},
+        FixCase{"lone_latin_preposition_goes_on_with_a_sentence",
+                u"c тем же\nперо... o камнях\nстрока ASCII c кодом\n(dialup) c адресами",
+                u"с тем же\nперо... о камнях\nстрока ASCII с кодом\n(dialup) с адресами"},
+        FixCase{"lone_latin_capital_among_capitals_after_a_quoted_letter",
+                u"ЗАГЛАВНАЯ БУКВА «G» C СЕДИЛЬЮ", u"ЗАГЛАВНАЯ БУКВА «G» С СЕДИЛЬЮ"},
         FixCase{"lone_latin_beside_a_fixed_word", u"кoмпании c другом", u"компании с другом"},
         FixCase{"celsius_after_degree_sign", u"было 0,6°С", u"было 0,6°C"},  // С Cyrillic
         FixCase{"latin_celsius_first_on_a_line_stays", u"°C Холодно", u"°C Холодно"},
@@ -114,8 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                 u"Глупые ВСЁ пропускают"},  // B Latin
         FixCase{"word_of_both_languages_goes_to_a_russian_neighbour", u"в ОC Linux",
                 u"в ОС Linux"},  // C Latin
-        FixCase{"russian_words_typed_in_latin", u"He каждый. Ho пусть Bce знают: caxap, CEKCE",
-                u"Не каждый. Но пусть Все знают: сахар, СЕКСЕ"},
+        FixCase{"russian_words_typed_in_latin",
+                u"He каждый. Ho пусть Bce знают: caxap, CEKCE. Te, кто",
+                u"Не каждый. Но пусть Все знают: сахар, СЕКСЕ. Те, кто"},
+        FixCase{"russian_word_typed_in_latin_starts_a_sentence_at_the_lines_end",
+                u"каждого месяца. Ho\nпусть", u"каждого месяца. Но\nпусть"},
+        FixCase{"russian_word_typed_in_latin_beside_a_neighbour_set_apart",
+                u"как борзая Linux - cyx, поджар", u"как борзая Linux - сух, поджар"},
         FixCase{"lone_latin_before_a_word_typed_in_latin", u"хорош, a caxap сладок",
                 u"хорош, а сахар сладок"},
         FixCase{"two_capitals_typed_in_latin_among_capitals", u"HE ОПРЕДЕЛЕНО, загрузчик OC",
@@ -129,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                 u"а \u0301кот и рёс"},  // o and p Latin
         FixCase{"armenian_o_in_latin_and_russian_words", u"gօogle и кօт", u"google и кот"},
         FixCase{"cherokee_a_in_russian_word", u"Ꭺнна", u"Анна"},
-        FixCase{"mathematical_letter_stays", u"𝐌осква", u"𝐌осква"},
+        FixCase{"mathematical_letter_is_written_as_its_letter", u"𝐌осква и 𝛂збука, 𝐇ello",
+                u"Москва и азбука, Hello"},
+        FixCase{"mathematical_letters_alone_stay", u"𝐌𝐨𝐬𝐜𝐨𝐰 𝑥 = 𝟐", u"𝐌𝐨𝐬𝐜𝐨𝐰 𝑥 = 𝟐"},
         FixCase{"zero_width_characters_stay", u"при\u200Bвет и сло\u2060во",
                 u"при\u200Bвет и сло\u2060во"},
         FixCase{"line_breaks_stay", u"кoт\r\nкoт\rкoт\n", u"кот\r\nкот\rкот\n"},
@@ -163,7 +190,11 @@ TEST(MixedWords, ReportsHiddenCharactersAndLettersOfOtherScripts) {
       {u"при\u200Bвет", std::nullopt, {{3, u""}}},
       {u"Hel\u2060lo\u200B", std::nullopt, {{3, u""}}},  // the trailing one hides nothing
       {u"кօт", Alphabet::Cyrillic, {{1, u"о"}}},
-      {u"𝐌осква", std::nullopt, {{0, u""}}},
+      {u"𝐌осква", Alphabet::Cyrillic, {{0, u"М", 2}}},
+      {u"к𝐨т", Alphabet::Cyrillic, {{1, u"о", 2}}},
+      {u"Q𝐌и", std::nullopt, {{0, u""}, {1, u"", 2}}},
+      {u"и\xD835", std::nullopt, {{1, u""}}},   // a pair cut short
+      {u"∂𝛛аль", std::nullopt, {{1, u"", 2}}},  // a mathematical symbol has no letter
   };
   for (const Case& c : cases) {
     const std::vector<MixedWord> found = FindMixedWords(c.text);

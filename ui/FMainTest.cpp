@@ -468,6 +468,25 @@ TEST_F(MainWindow, TheKeysFindHighlightAndFixMixedWords) {
   EXPECT_EQ(form->reMain->SelStart(), 0);
 }
 
+// A mathematical letter is two positions of the text, both marked, and the fix writes one letter
+// in their place, in the same face; undo gives the pair back.
+TEST_F(MainWindow, TheFixWritesAMathematicalLetterAsItsLetter) {
+  user::PasteInBold(*form->reMain, u"𝐌осква", 20);
+  Paste(u" кoт");
+  const user::CharFormat bold = user::FormatAt(*form->reMain, 0);
+  user::PressKeys(*form->reMain, "Ctrl+End");
+  user::PressKeys(*form->reMain, "Ctrl+Shift+H");
+  EXPECT_EQ(user::MarkMap(*form->reMain), "mm.......m.");
+  user::PressKeys(*form->reMain, "Ctrl+Shift+F");
+  EXPECT_EQ(form->reMain->Text(), u"Москва кот");
+  EXPECT_EQ(user::MarkMap(*form->reMain), "..........");
+  EXPECT_EQ(ColourMap(*form->reMain), "..........");
+  EXPECT_EQ(user::FormatAt(*form->reMain, 0), bold);
+  EXPECT_EQ(form->reMain->SelStart(), 10);
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  EXPECT_EQ(form->reMain->Text(), u"𝐌осква кoт");
+}
+
 // The marks are no edit; the fix is one step back, formats and all. The marks of the letters
 // it fixed do not come back with them: the highlight shows them again.
 TEST_F(MainWindow, TheMixedWordFixIsOneUndoStepAndTheHighlightNone) {

@@ -41,12 +41,6 @@ std::u16string_view CharacterAt(std::u16string_view letter) {
   return letter.substr(0, paired ? 2 : 1);
 }
 
-// The letter at a position, both halves of a surrogate pair.
-TTextRange LetterAt(std::u16string_view text, int position) {
-  const auto size = CharacterAt(text.substr(static_cast<std::size_t>(position))).size();
-  return {position, position + static_cast<int>(size)};
-}
-
 String CodePoint(std::u16string_view character) {
   char32_t c = character[0];
   if (character.size() == 2) c = 0x10000 + ((c - 0xD800) << 10) + (character[1] - 0xDC00);
@@ -132,7 +126,8 @@ void TMixedWords::Highlight() {
   const auto [from, to] = RangeActedOn();
   std::vector<TTextRange> marks;
   for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
-    marks.push_back(LetterAt(editor_.Text(), static_cast<int>(letter.position)));
+    const auto position = static_cast<int>(letter.position);
+    marks.push_back({position, position + static_cast<int>(letter.length)});
   }
   editor_.SetMarks({static_cast<int>(from), static_cast<int>(to)}, marks);
 }
@@ -141,23 +136,22 @@ void TMixedWords::Highlight() {
 void TMixedWords::Fix() {
   const auto [from, to] = RangeActedOn();
   std::vector<TCharReplacement> replacements;
-  std::vector<int> undecided;
+  std::vector<TTextRange> undecided;
   int growth = 0;
   for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
     const auto position = static_cast<int>(letter.position);
+    const auto length = static_cast<int>(letter.length);
     const String replacement(letter.replacement);
     if (!letter.decided) {
-      undecided.push_back(position + growth);
+      undecided.push_back({position + growth, position + growth + length});
     } else if (!replacement.empty()) {
-      replacements.push_back({position, replacement});
-      growth += static_cast<int>(replacement.size()) - 1;
+      replacements.push_back({position, replacement, length});
+      growth += static_cast<int>(replacement.size()) - length;
     }
   }
   if (replacements.empty() && undecided.empty()) return;
   if (!replacements.empty()) editor_.ReplaceChars(replacements);
-  std::vector<TTextRange> marks;
-  for (const int position : undecided) marks.push_back(LetterAt(editor_.Text(), position));
-  editor_.SetMarks({static_cast<int>(from), static_cast<int>(to) + growth}, marks);
+  editor_.SetMarks({static_cast<int>(from), static_cast<int>(to) + growth}, undecided);
 }
 
 void TMixedWords::ShowCount() {

@@ -132,6 +132,20 @@ TEST_F(MixedWordCommands, FixRewritesTheDecidedWordsInPlaceAndMarksTheUndecidedO
   EXPECT_EQ(form->labMixedCount->Caption(), u"Смешанных слов: 1");
 }
 
+// A mathematical letter is two units of the text, both red, and the one letter that replaces
+// it; the text after it, the caret with it, moves back by one.
+TEST_F(MixedWordCommands, AMathematicalLetterIsMarkedAndFixedWhole) {
+  Editor().Type(u"𝐌осква и Q𝐌и, кoт");
+  Choose(kHighlight);
+  EXPECT_EQ(Marked(), u"[\xD835][\xDC0C]осква и [Q][\xD835][\xDC0C]и, к[o]т");
+  Select(19, 0);  // before the т of «кoт»
+  Choose(kFix);
+  EXPECT_EQ(form->reMain->Text(), u"Москва и Q𝐌и, кот");
+  EXPECT_EQ(Marked(), u"[М]осква и [Q][\xD835][\xDC0C]и, к[о]т");
+  EXPECT_EQ(Selection(), std::make_pair(18, 0));
+  EXPECT_EQ(Editor().replaceSteps, 1);
+}
+
 TEST_F(MixedWordCommands, WithASelectionTheyActOnItOnly) {
   Editor().Type(kText);
   Select(0, 7);  // «Мой кoт»
@@ -175,8 +189,7 @@ TEST_F(MixedWordCommands, AHintNamesLettersOfOtherScriptsAndZeroWidthCharacters)
   Editor().Type(u"кօт 𝐌осква при\u200Bвет");
   const auto hint = [this](int position) { return Editor().events.HintAt(position); };
   EXPECT_EQ(hint(1), u"буква другого письма օ (U+0585) в слове „кօт“ → „кот“");
-  EXPECT_EQ(hint(4),
-            u"буква другого письма 𝐌 (U+1D40C) в слове „𝐌осква“: алфавит слова не определить");
+  EXPECT_EQ(hint(4), u"буква другого письма 𝐌 (U+1D40C) в слове „𝐌осква“ → „Москва“");
   EXPECT_EQ(hint(15),
             u"невидимый знак \u200B (U+200B) в слове „при\u200Bвет“: алфавит слова не "
             u"определить");

@@ -9,7 +9,7 @@ int Moved(int position, const std::vector<CharacterReplacement>& replacements) {
   int moved = position;
   for (const CharacterReplacement& replacement : replacements) {
     if (replacement.position >= position) break;
-    moved += static_cast<int>(replacement.text.size()) - 1;
+    moved += static_cast<int>(replacement.text.size()) - replacement.length;
   }
   return moved;
 }

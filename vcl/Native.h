@@ -130,10 +130,12 @@ struct MenuCommand {
   TShortCut shortcut;
 };
 
-// One character of the content, and the text that takes its place and its format.
+// One character of the content, and the text that takes its place and its format. A character
+// outside the Basic Multilingual Plane takes the two positions of its surrogate pair.
 struct CharacterReplacement {
   int position;
   String text;
+  int length = 1;
 };
 
 enum class EditingCommand { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };

@@ -277,7 +277,8 @@ void TRichEdit::ReplaceChars(const std::vector<TCharReplacement>& replacements) 
   for (const TCharReplacement& replacement : replacements) {
     if (HasLineBreak(replacement.text))
       throw std::invalid_argument("a replacement holds a line break");
-    inContent.push_back({map.ToContent(replacement.position), replacement.text});
+    inContent.push_back(
+        {map.ToContent(replacement.position), replacement.text, replacement.length});
   }
   {
     const ScopedValue quiet(quiet_, true);

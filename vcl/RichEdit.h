@@ -21,10 +21,12 @@ class TRichEdit;
 // A stretch of the text, in text positions, and its colour.
 using TColourRun = native::ColourRun;
 
-// One character of the text and the text that takes its place; no line breaks.
+// One character of the text and the text that takes its place; no line breaks. A character
+// outside the Basic Multilingual Plane takes the two positions of its surrogate pair.
 struct TCharReplacement {
   int position;
   String text;
+  int length = 1;
 };
 
 // A command of the editor's context menu and keys, after its own editing commands.

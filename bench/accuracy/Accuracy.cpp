@@ -597,13 +597,6 @@ void PrintTable(const Scores& tuned, const Scores& aside) {
       Percent(a.found, a.found + asideFalse));
   row("recall", Percent(t.found, t.planted), Percent(a.found, a.planted));
   row("exact fixes", Percent(t.exact, t.planted), Percent(a.exact, a.planted));
-  // The mathematical letters are reported, never fixed: the figure without them.
-  const std::size_t mathematical = KindNamed("mathematical capital");
-  const Tally& tm = tuned.kinds[mathematical];
-  const Tally& am = aside.kinds[mathematical];
-  row("exact fixes but of mathematical letters",
-      Percent(t.exact - tm.exact, t.planted - tm.planted),
-      Percent(a.exact - am.exact, a.planted - am.planted));
   row("legitimate tokens", std::to_string(tuned.legitimate), std::to_string(aside.legitimate));
   row("legitimate tokens changed by fix", std::to_string(tuned.legitimateChanged),
       std::to_string(aside.legitimateChanged));

@@ -65,6 +65,14 @@ printf '\xFE\xFF\x04\x3A\x00o\x04\x42\x00\n' >utf16be.txt
 run 1 check utf16be.txt
 grep -q '^utf16be.txt:1:1: ' out || fail "UTF-16 check: $(cat out)"
 
+# A mathematical letter takes four bytes of UTF-8 and two units of UTF-16: «𝐌ир» becomes «Мир».
+printf '\xF0\x9D\x90\x8C\xD0\xB8\xD1\x80 \xD0\xBAo\xD1\x82\n' >mathematical.txt
+run 0 fix mathematical.txt
+expect_file out 'Мир кот\n'
+printf '\xFF\xFE\x35\xD8\x0C\xDC\x38\x04\x40\x04\n\x00' >mathematical16.txt
+run 0 fix mathematical16.txt
+expect_file out '\xFF\xFE\x1C\x04\x38\x04\x40\x04\n\x00'
+
 run 0 to-latin clean.txt
 expect_file out 'Moй кoт и example.com\n'
 run 0 to-cyrillic clean.txt
@@ -217,19 +225,37 @@ cd docs
 run 1 check sub
 grep -q '^sub.b\.md:1:5:' out || fail "a folder below the configuration: $(cat out)"
 cd ..
-if [ "$windows" -eq 0 ]; then
-  git init -q . && printf 'sub/\nout\nerr\n' >docs/.gitignore
-  run 1 check .
-  [ "$(cut -d: -f1 out | sort -u)" = "./docs/глоссарий v1.md" ] || fail "walk in git: $(cat out)"
-  # git's global excludes, where git itself looks for them when core.excludesFile is not set.
-  mkdir -p ../home/.config/git && printf 'глоссарий*\n' >../home/.config/git/ignore
-  saved_home=$HOME
-  export HOME=$(realpath ../home)
-  unset XDG_CONFIG_HOME
-  run 0 check .
-  export HOME=$saved_home
-  [ ! -s out ] || fail "git's global excludes: $(cat out)"
+git init -q . && printf 'sub/\nout\nerr\n' >docs/.gitignore
+run 1 check .
+[ "$(cut -d: -f1 out | tr '\\' / | sort -u)" = "./docs/глоссарий v1.md" ] ||
+  fail "walk in git: $(cat out)"
+if [ "$windows" -eq 1 ]; then
+  # The same walk by a drive letter and by backslashes: Wine's Z: is the Linux root.
+  tree_path="Z:$(pwd | tr / '\\')"
+  run 1 check "$tree_path" '.\docs'
+  [ "$(grep -c -F "$tree_path\\docs\\глоссарий v1.md:" out)" -eq 3 ] &&
+    [ "$(grep -c -F '.\docs\глоссарий v1.md:' out)" -eq 3 ] && [ "$(wc -l <out)" -eq 6 ] ||
+    fail "walk in git by Windows paths: $(cat out)"
 fi
+# A file named is checked whatever git ignores.
+run 1 check docs/sub/b.md
+grep -q '^docs/sub/b\.md:1:5:' out || fail "a file named that git ignores: $(cat out)"
+# git's global excludes, where git itself looks for them when core.excludesFile is not set: in
+# the home folder's .config/git. On Windows that is the user's profile folder (Wine drops HOME),
+# in the prefix, where the file is left for this check only.
+if [ "$windows" -eq 1 ]; then
+  home=$WINEPREFIX/drive_c/users/$(id -un)
+else
+  mkdir -p ../home && home=$(realpath ../home)
+fi
+mkdir -p "$home/.config/git" && printf 'глоссарий*\n' >"$home/.config/git/ignore"
+saved_home=$HOME
+export HOME=$home
+unset XDG_CONFIG_HOME
+run 0 check .
+export HOME=$saved_home
+rm "$home/.config/git/ignore"
+[ ! -s out ] || fail "git's global excludes: $(cat out)"
 printf 'alow = 1\n' >.lookalike.toml
 run 2 check .
 grep -q '.lookalike.toml: ' err || fail "a bad configuration: $(cat err)"

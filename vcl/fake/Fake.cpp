@@ -122,9 +122,12 @@ void FakeEditor::ReplaceCharacters(const std::vector<native::CharacterReplacemen
   const auto removed = static_cast<int>(content.size());
   for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
     const auto at = static_cast<std::size_t>(r->position);
-    content.replace(at, 1, r->text);
-    colours.insert(colours.begin() + r->position + 1, r->text.size() - 1, colours[at]);
-    const int growth = static_cast<int>(r->text.size()) - 1;
+    const auto length = static_cast<std::size_t>(r->length);
+    const vcl::TColor colour = colours[at];
+    content.replace(at, length, r->text);
+    colours.erase(colours.begin() + r->position, colours.begin() + r->position + r->length);
+    colours.insert(colours.begin() + r->position, r->text.size(), colour);
+    const int growth = static_cast<int>(r->text.size()) - r->length;
     if (selectionStart > r->position) selectionStart += growth;
     if (selectionEnd > r->position) selectionEnd += growth;
   }

@@ -262,7 +262,7 @@ class QtEditor : public QtControl<Editor> {
       for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
         if ((r - replacements.rbegin()) % kBetweenAnswers == 0) KeepAnswering();
         cursor.setPosition(r->position);
-        cursor.setPosition(r->position + 1, QTextCursor::KeepAnchor);
+        cursor.setPosition(r->position + r->length, QTextCursor::KeepAnchor);
         cursor.insertText(ToQString(r->text), cursor.charFormat());
       }
     }

@@ -112,14 +112,14 @@ void Win32Editor::ReplaceCharacters(const std::vector<CharacterReplacement>& rep
   const int length = static_cast<int>(Content().size());
   std::size_t characters = Content().size();
   for (const CharacterReplacement& replacement : replacements) {
-    characters += replacement.text.size() - 1;
+    characters += replacement.text.size() - static_cast<std::size_t>(replacement.length);
   }
   Commit(
       [&](HWND page) {
         CopyInto(Handle(), length, page);
         if (LongCommand::Stopping()) return;
         for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
-          Select(page, {r->position, r->position + 1});
+          Select(page, {r->position, r->position + r->length});
           const std::wstring text = ToWide(r->text);
           SendMessageW(page, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
         }
