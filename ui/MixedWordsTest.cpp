@@ -132,8 +132,8 @@ TEST_F(MixedWordCommands, FixRewritesTheDecidedWordsInPlaceAndMarksTheUndecidedO
   EXPECT_EQ(form->labMixedCount->Caption(), u"Смешанных слов: 1");
 }
 
-// A mathematical letter is two units of the text, both red, and the one letter that replaces
-// it; the text after it, the caret with it, moves back by one.
+// A mathematical letter is two units of the text, both marked, and the one letter that replaces
+// it; the text after it, the caret and the undecided word's marks with it, move back by one.
 TEST_F(MixedWordCommands, AMathematicalLetterIsMarkedAndFixedWhole) {
   Editor().Type(u"𝐌осква и Q𝐌и, кoт");
   Choose(kHighlight);
@@ -141,7 +141,7 @@ TEST_F(MixedWordCommands, AMathematicalLetterIsMarkedAndFixedWhole) {
   Select(19, 0);  // before the т of «кoт»
   Choose(kFix);
   EXPECT_EQ(form->reMain->Text(), u"Москва и Q𝐌и, кот");
-  EXPECT_EQ(Marked(), u"[М]осква и [Q][\xD835][\xDC0C]и, к[о]т");
+  EXPECT_EQ(Marked(), u"Москва и [Q][\xD835][\xDC0C]и, кот");
   EXPECT_EQ(Selection(), std::make_pair(18, 0));
   EXPECT_EQ(Editor().replaceSteps, 1);
 }
