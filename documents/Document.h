@@ -60,5 +60,8 @@ class Document {
 
 // Reads a file of the format from its bytes. Throws DocumentError.
 std::unique_ptr<Document> Read(Format format, std::string bytes);
+// Where the PDF module is looked for before the program's own folders: for a test, which is not
+// where the program is. The Windows build reads no PDF.
+void UsePdfModuleFrom(std::string folder);
 
 }  // namespace documents

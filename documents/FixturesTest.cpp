@@ -179,6 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {13, 7, "сноскa", "сноска"}}}),
     NameOf);
 
+// The PDF module is built beside the program, not beside this test.
+class PdfModule : public ::testing::Environment {
+ public:
+  void SetUp() override { UsePdfModuleFrom(LOOKALIKE_PDF_MODULE_FOLDER); }
+};
+const ::testing::Environment* const kPdfModule = ::testing::AddGlobalTestEnvironment(new PdfModule);
+
 INSTANTIATE_TEST_SUITE_P(Pdf, Fixtures,
                          ::testing::Values(FixtureCase{"libreoffice.pdf",
                                                        Format::Pdf,

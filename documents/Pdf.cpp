@@ -1,15 +1,12 @@
-#include "documents/Formats.h"
+// The PDF module: poppler reads the pages' text.
 
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page.h>
 
 #include <climits>
-#include <string_view>
-#include <utility>
-#include <vector>
 
-namespace documents {
+#include "documents/PdfModule.h"
 
 namespace {
 
@@ -34,37 +31,30 @@ void AppendPage(const poppler::page& page, std::u16string& text) {
   endLine();
 }
 
-class PdfDocument : public Document {
- public:
-  explicit PdfDocument(std::u16string text) : text_(std::move(text)) {}
-
-  Format Kind() const override { return Format::Pdf; }
-  std::u16string_view Text() const override { return text_; }
-  bool Writable() const override { return false; }
-  std::string Changed(const std::vector<Change>& /*changes*/) const override {
-    throw DocumentError("PDF не исправить: исправьте документ, из которого он сделан");
-  }
-
- private:
-  std::u16string text_;
-};
-
 }  // namespace
 
-std::unique_ptr<Document> ReadPdf(std::string bytes) {
+bool LookalikePdfText(const char* bytes, std::size_t size, std::u16string* text,
+                      std::string* error) {
   // Poppler's complaints about a damaged file would go to standard error, around ours.
   poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-  if (bytes.size() > INT_MAX) throw DocumentError("PDF больше 2 ГБ");
+  if (size > INT_MAX) {
+    *error = "PDF больше 2 ГБ";
+    return false;
+  }
   const std::unique_ptr<poppler::document> document(
-      poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-  if (!document) throw DocumentError("PDF повреждён или не читается");
-  if (document->is_locked()) throw DocumentError("PDF защищён паролем");
-  std::u16string text;
+      poppler::document::load_from_raw_data(bytes, static_cast<int>(size)));
+  if (!document) {
+    *error = "PDF повреждён или не читается";
+    return false;
+  }
+  if (document->is_locked()) {
+    *error = "PDF защищён паролем";
+    return false;
+  }
+  text->clear();
   for (int i = 0; i < document->pages(); ++i) {
     const std::unique_ptr<poppler::page> page(document->create_page(i));
-    if (page) AppendPage(*page, text);
+    if (page) AppendPage(*page, *text);
   }
-  return std::make_unique<PdfDocument>(std::move(text));
+  return true;
 }
-
-}  // namespace documents

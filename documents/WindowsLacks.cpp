@@ -9,6 +9,8 @@ std::unique_ptr<Document> ReadHtml(std::string /*bytes*/) {
   throw DocumentError("HTML эта версия для Windows не читает");
 }
 
+void UsePdfModuleFrom(std::string /*folder*/) {}
+
 std::unique_ptr<Document> ReadPdf(std::string /*bytes*/) {
   throw DocumentError("PDF эта версия для Windows не читает");
 }

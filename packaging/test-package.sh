@@ -46,6 +46,13 @@ status=0
 /usr/bin/lookalike check "$work/essay.txt" >"$work/found.txt" || status=$?
 [ "$status" -eq 1 ] && grep -q 'essay.txt:1:7:' "$work/found.txt" ||
   fail "the installed command line did not find the mixed word (exit $status): $(cat "$work/found.txt")"
+# A PDF is read by the module the package carries, loaded only then.
+status=0
+/usr/bin/lookalike check "$(dirname "$(realpath "$0")")/../documents/testdata/libreoffice.pdf" \
+  >"$work/pdf.txt" 2>&1 || status=$?
+[ "$status" -eq 1 ] && grep -q 'кoлонтитул' "$work/pdf.txt" ||
+  fail "the installed command line did not read a PDF (exit $status): $(head -c 300 "$work/pdf.txt")"
+ldd /usr/bin/lookalike | grep -q poppler && fail "the installed program links poppler at its start"
 status=0
 /usr/bin/lookalike >/dev/null 2>"$work/no-window.txt" || status=$?
 [ "$status" -eq 2 ] && grep -q 'lookalike' "$work/no-window.txt" ||
