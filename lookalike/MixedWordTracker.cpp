@@ -57,8 +57,21 @@ void MixedWordTracker::Follow(std::u16string_view text, const std::function<void
   Follow(text, TextChange{}, meanwhile);
 }
 
+// What meanwhile throws leaves nothing half followed: the next call finds every word anew.
 void MixedWordTracker::Follow(std::u16string_view text, TextChange change,
                               const std::function<void()>& meanwhile) {
+  try {
+    FollowChange(text, change, meanwhile);
+  } catch (...) {
+    text_.clear();
+    words_.clear();
+    letters_.clear();
+    throw;
+  }
+}
+
+void MixedWordTracker::FollowChange(std::u16string_view text, TextChange change,
+                                    const std::function<void()>& meanwhile) {
   const std::size_t prefix = CommonPrefix(text_, text, change.start);
   if (prefix == text.size() && prefix == text_.size()) return;
   const std::size_t suffix = CommonSuffix(text_, text, prefix, change.keptAtEnd);
@@ -92,8 +105,25 @@ void MixedWordTracker::Follow(std::u16string_view text, TextChange change,
   words_.insert(words_.begin() + at, found.words.begin(), found.words.end());
   letters_.insert(letters_.begin() + firstLetter, found.letters.begin(), found.letters.end());
 
-  text_.replace(prefix, text_.size() - suffix - prefix, text, prefix,
-                text.size() - suffix - prefix);
+  KeepText(text, prefix, suffix, meanwhile);
+}
+
+// The text for the next comparison; a change of much of a long text is copied whole, a stretch
+// at a time, with meanwhile between two.
+void MixedWordTracker::KeepText(std::u16string_view text, std::size_t prefix, std::size_t suffix,
+                                const std::function<void()>& meanwhile) {
+  constexpr std::size_t kStretch = 1 << 20;
+  const std::size_t changed = text.size() - suffix - prefix;
+  if (changed < kStretch) {
+    text_.replace(prefix, text_.size() - suffix - prefix, text, prefix, changed);
+    return;
+  }
+  text_ = std::u16string();
+  text_.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); at += kStretch) {
+    text_.append(text.substr(at, kStretch));
+    if (meanwhile) meanwhile();
+  }
 }
 
 // The words of the lines from `from` to `to`, found a stretch of whole lines at a time, with

@@ -36,7 +36,8 @@ class MixedWordTracker {
  public:
   // The words of FindMixedWords(text), found again only in the lines that differ from the text
   // of the call before: no word's decision looks past its line, and an edit mostly touches one
-  // line. On a long change, meanwhile is called now and then, so that a window can answer.
+  // line. On a long change, meanwhile is called now and then, so that a window can answer; what
+  // it throws passes on, and the next call finds every word anew.
   void Follow(std::u16string_view text, const std::function<void()>& meanwhile = {});
   // The same, told where the text may differ from that of the call before: on every keystroke
   // a novel is then compared with itself only where the key went.
@@ -79,6 +80,10 @@ class MixedWordTracker {
     std::vector<Letter> letters;
   };
 
+  void FollowChange(std::u16string_view text, TextChange change,
+                    const std::function<void()>& meanwhile);
+  void KeepText(std::u16string_view text, std::size_t prefix, std::size_t suffix,
+                const std::function<void()>& meanwhile);
   Found FoundInLines(std::u16string_view text, std::size_t from, std::size_t to,
                      const std::function<void()>& meanwhile);
   void Keep(const MixedWord& word, Found& into);

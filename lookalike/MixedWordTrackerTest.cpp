@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 namespace lookalike {
@@ -99,6 +100,36 @@ TEST(MixedWordTracker, FindsALongChangeInStretchesOfLinesCallingMeanwhile) {
   tracker.Follow(text, [&calls] { ++calls; });
   ASSERT_NO_FATAL_FAILURE(ExpectSameWords(Followed(tracker), FindMixedWords(text)));
   EXPECT_GT(calls, 1);
+}
+
+// A call that meanwhile leaves by an exception, anywhere in a long change, leaves the tracker
+// able to follow on: the next call gives the words of the whole text.
+TEST(MixedWordTracker, FollowsOnAfterMeanwhileThrew) {
+  std::u16string before;
+  std::u16string after;
+  for (int line = 0; line < 80000; ++line) {
+    before += u"кoт и Qиwi, рaмa\n";
+    after += line % 7 == 0 ? u"мама мыла раму\n" : u"A потом кoт и Qиwi\n";
+  }
+  MixedWordTracker counting;
+  counting.Follow(before);
+  int calls = 0;
+  counting.Follow(after, [&] { ++calls; });
+  ASSERT_GT(calls, 3);
+  // The first and the last call, the latter in the copy of the text.
+  for (const int throwAt : {1, calls / 2, calls - 1, calls}) {
+    SCOPED_TRACE(throwAt);
+    MixedWordTracker tracker;
+    tracker.Follow(before);
+    int call = 0;
+    EXPECT_THROW(tracker.Follow(after,
+                                [&] {
+                                  if (++call == throwAt) throw std::runtime_error("stopped");
+                                }),
+                 std::runtime_error);
+    tracker.Follow(after);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWords(Followed(tracker), FindMixedWords(after)));
+  }
 }
 
 // A stretch hands out the words that reach into it, and only their letters inside it: what a

@@ -25,6 +25,10 @@ class ContentCopy {
   // the document keeps after its last paragraph.
   const QString& Content() const { return content_; }
 
+  // Room for that many more characters, ahead of a paste that goes in in slices: the copy then
+  // grows without copying itself again on the way.
+  void Reserve(qsizetype more) { content_.reserve(content_.size() + more); }
+
   // While it lives, the document's changes are changes of format, which leave the copy as it
   // is: a recolouring of a novel would have it read the whole text again.
   class FormatsOnly {

@@ -11,6 +11,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/KeepAnswering.h"
+#include "vcl/ScopedValue.h"
 
 namespace vcl::qt {
 namespace {
@@ -26,8 +27,9 @@ bool busy = false;
 QElapsedTimer sinceStart;
 QElapsedTimer sinceAnswer;
 QPointer<QWidget> closing;
-// The user chose to stop the command that runs.
+// The user chose to stop the command that runs; then what it changed is being taken back.
 bool stopping = false;
+bool reverting = false;
 std::vector<Revertible*> followed;
 QPointer<QProgressBar> progress;
 // Often enough that the window never seems to hang, seldom enough to cost nothing next to the
@@ -37,7 +39,7 @@ qint64 answerInterval = 40;
 }  // namespace
 
 LongCommand::LongCommand() : outer_(std::exchange(running, this)) {
-  if (outer_ != nullptr) return;
+  if (outer_ != nullptr || reverting) return;
   for (Revertible* revertible : followed) revertible->Checkpoint();
   sinceStart.start();
   sinceAnswer.start();
@@ -58,7 +60,7 @@ LongCommand::~LongCommand() {
 // Once the user has chosen to stop, the command ends at the first answer that can end it; work
 // that cannot end there goes on without answering, and is taken back after.
 void LongCommand::KeepAnswering() {
-  if (running == nullptr || answering) return;
+  if (running == nullptr || answering || reverting) return;
   if (stopping) {
     if (StopEndsAHandler()) throw CommandStopped();
     return;
@@ -90,8 +92,10 @@ void LongCommand::Unfollow(Revertible& revertible) {
   followed.erase(std::remove(followed.begin(), followed.end(), &revertible), followed.end());
 }
 
-// What the command changed goes back, without answering: nothing else may happen meanwhile.
+// What the command changed goes back, without answering: nothing else may happen meanwhile, and
+// the work of taking it back is no command with a checkpoint of its own.
 void LongCommand::Stop() {
+  const ScopedValue takingBack(reverting, true);
   for (Revertible* revertible : followed) revertible->Revert();
 }
 

@@ -73,6 +73,7 @@ void RichTextEdit::insertFromMimeData(const QMimeData* source) {
   const QString text = rich ? source->html() : source->text();
   if (!rich && text.size() >= SlicedPaste::kSliced) {
     if (growing_) growing_(AboutTextLength(text));
+    shown_->Copy().Reserve(text.size());
     paste_.Start(text);
     return;
   }

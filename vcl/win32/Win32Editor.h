@@ -13,6 +13,7 @@
 
 #include "vcl/UndoHistory.h"
 #include "vcl/win32/CharacterHints.h"
+#include "vcl/win32/RichTextFill.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::win32 {
@@ -57,9 +58,12 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   String ReadContent() const;
 
   // The layer's writes, each an undo step of its own or part of the one before.
-  void Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes);
+  void Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes,
+              std::optional<View> view = std::nullopt);
   RECT BoundsInParent() const;
-  HWND TakeOver(HWND next);
+  // Scrolled to the view once shown and placed: a control filled or kept out of sight may not
+  // have laid out as far as the view.
+  HWND TakeOver(HWND next, std::optional<View> view);
   void Zoom() const;
   void WritePending();
   void WritePendingIn(std::vector<native::ColourRun> colours);
