@@ -16,3 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# Debian's mingw-w64 zlib comes as a DLL too, which no Windows has: the static library.
+set(ZLIB_USE_STATIC_LIBS ON)
