@@ -444,6 +444,11 @@ class Checking {
   void CheckChunks(TextReader& reader, std::unique_ptr<CheckedChunk> chunk, const std::string& name,
                    LineCounter<Unit>& counter, HeldOutput& out) {
     using Place = typename LineCounter<Unit>::Place;
+    // Where the chunk before ends: its place, and the Markdown code block it leaves open, if any.
+    struct End {
+      Place place;
+      lookalike::CodeFence fence;
+    };
     std::deque<std::future<PrintedChunk>> checking;
     // Should the file fail, the chunks still being checked are waited for: they may view its
     // mapping.
@@ -456,9 +461,9 @@ class Checking {
       }
     } awaitAll{checking};
     std::vector<std::unique_ptr<CheckedChunk>> spare;
-    std::promise<Place> first;
-    first.set_value(counter.Next());
-    std::shared_future<Place> next = first.get_future().share();
+    std::promise<End> first;
+    first.set_value({counter.Next(), {}});
+    std::shared_future<End> next = first.get_future().share();
     const auto reportFirst = [&] {
       PrintedChunk checked = checking.front().get();
       checking.pop_front();
@@ -472,18 +477,23 @@ class Checking {
       spare.push_back(std::move(checked.chunk));
     };
     const auto check = [&](std::unique_ptr<CheckedChunk> full) {
-      std::promise<Place> end;
-      std::shared_future<Place> start = std::exchange(next, end.get_future().share());
+      std::promise<End> end;
+      std::shared_future<End> start = std::exchange(next, end.get_future().share());
       checking.push_back(session_.Pool().Run([this, &name, full = std::move(full),
                                               encoding = reader.TextEncoding(), start,
                                               end = std::move(end)]() mutable {
+        // As if no code block were open before it; the rare chunk after one that leaves one
+        // open is checked again, in order, once the one before is done.
         full->Check(encoding, settings_.allowed);
+        const End before = start.get();
+        if (full->FenceBefore() != before.fence) {
+          full->Check(encoding, settings_.allowed, before.fence);
+        }
         const std::basic_string_view<Unit> units = full->Units<Unit>();
-        const Place from = start.get();
-        LineCounter<Unit> whole(from);
+        LineCounter<Unit> whole(before.place);
         whole.AdvanceTo(units, units.size());
-        end.set_value(whole.Next());
-        return PrintedApart(name, std::move(full), LineCounter<Unit>(from));
+        end.set_value({whole.Next(), full->FenceAfter()});
+        return PrintedApart(name, std::move(full), LineCounter<Unit>(before.place));
       }));
       if (checking.size() > session_.WorkerCount()) reportFirst();
       return spare.empty() ? std::make_unique<CheckedChunk>() : PoppedBack(spare);

@@ -1,4 +1,5 @@
-// A long text on this backend: typing goes in after any command, whatever the text's length.
+// A long text on this backend: typing goes in after any command, whatever the text's length;
+// commands, undo and redo leave the caret and the view where the user has them.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_F(Win32Editor, TypingGoesInAfterEachCommandOnALongText) {
       {"colour", [&] { editor->ColourText(FirstLatinOfEachLine(text)); }},
       {"replace",
        [&] {
-         editor->ReplaceChars({{16, u"а"}}, {});
+         editor->ReplaceChars({{16, u"а"}});
        }},
   };
   editor->SetText(text);
@@ -63,6 +64,58 @@ TEST_F(Win32Editor, TypingGoesInAfterEachCommandOnALongText) {
     const String after = editor->Text();
     ASSERT_EQ(after.size(), length + 2);
     EXPECT_EQ(after.substr(length), u"ок");
+  }
+}
+
+// Past that the control reads its scrolled pixels scaled down.
+bool TallerThanSixteenBitsOfPixels(TRichEdit& editor) {
+  SCROLLINFO range{};
+  range.cbSize = sizeof range;
+  range.fMask = SIF_RANGE;
+  GetScrollInfo(testing::WindowOf(editor), SB_VERT, &range);
+  return range.nMax >= 0xFFFF;
+}
+
+int FirstLineShown(TRichEdit& editor) {
+  return static_cast<int>(SendMessageW(testing::WindowOf(editor), EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+// Deep in a text taller than the control's 16 bits of scrolled pixels, where the view cannot be
+// kept by its pixels alone.
+TEST_F(Win32Editor, CommandsUndoAndRedoKeepTheCaretAndTheViewDeepInALongText) {
+  testing::Activate(form);
+  editor->SetBounds(0, 0, 100, 200);  // many lines to a paragraph
+  String text;
+  for (int line = 0; line < 700; ++line) {
+    text +=
+        u"Мама мыла раму, a Pама — нет; длинная строка переносится, и ещё раз переносится, "
+        u"и ещё раз, пока не кончится.\r\n";
+  }
+  editor->SetText(text);
+  const int caret = static_cast<int>(text.size()) * 5 / 6;
+  editor->SetSelStart(caret);
+  const int firstLine = FirstLineShown(*editor);
+  ASSERT_TRUE(TallerThanSixteenBitsOfPixels(*editor));
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"colour", [&] { editor->ColourText(FirstLatinOfEachLine(text)); }},
+      {"replace",
+       [&] {
+         editor->ReplaceChars({{16, u"а"}, {caret + 40, u"а"}});
+       }},
+      {"undo", [&] { testing::PressKeys(*editor, "Ctrl+Z"); }},
+      {"undo", [&] { testing::PressKeys(*editor, "Ctrl+Z"); }},
+      {"redo", [&] { testing::PressKeys(*editor, "Ctrl+Y"); }},
+      {"redo", [&] { testing::PressKeys(*editor, "Ctrl+Y"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.run();
+    EXPECT_EQ(editor->SelStart(), caret);
+    EXPECT_EQ(FirstLineShown(*editor), firstLine);
   }
 }
 

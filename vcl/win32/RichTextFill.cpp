@@ -8,6 +8,17 @@
 namespace vcl::win32 {
 namespace {
 
+// A move by pixels lands within a few of where it should; more would be a view that cannot be
+// had, as past the end of the text.
+constexpr int kMovesToAView = 4;
+
+// How far below the top of the control's view the character's line begins, in pixels.
+int TopOf(HWND control, int character) {
+  POINTL point{};
+  SendMessageW(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), character);
+  return point.y;
+}
+
 using native::ColourRun;
 
 // Format properties that the colouring by rich text writes for the whole stretch.
@@ -141,6 +152,28 @@ CHARRANGE SelectionOf(HWND control) {
   CHARRANGE range{};
   SendMessageW(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
   return range;
+}
+
+View ViewOf(HWND control) {
+  View view{};
+  SendMessageW(control, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&view.scrolled));
+  const auto line = static_cast<WPARAM>(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0));
+  view.firstShown = static_cast<int>(SendMessageW(control, EM_LINEINDEX, line, 0));
+  view.firstShownTop = TopOf(control, view.firstShown);
+  return view;
+}
+
+// Another layout of the same text (a font rounded otherwise) has other lines at the same
+// pixels, and past 16 bits the control reads its pixels scaled down but sets them as they are:
+// the view moves by what the first character shown lies off where it was, until it lies there.
+void Show(HWND control, const View& view) {
+  POINT scrolled = view.scrolled;
+  for (int move = 0; move < kMovesToAView; ++move) {
+    SendMessageW(control, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
+    const int off = TopOf(control, view.firstShown) - view.firstShownTop;
+    if (off == 0) return;
+    scrolled.y += off;
+  }
 }
 
 void Select(HWND control, CHARRANGE range) {

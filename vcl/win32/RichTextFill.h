@@ -14,6 +14,19 @@
 namespace vcl::win32 {
 
 CHARRANGE SelectionOf(HWND control);
+
+// Where the control is scrolled to: its pixels, which the control counts in 16 bits only, and
+// the first character of the first line shown and where that line begins, in pixels from the
+// view's top (at most 0), which hold whatever the layout.
+struct View {
+  POINT scrolled;
+  int firstShown;
+  int firstShownTop;
+};
+View ViewOf(HWND control);
+// Scrolls the control, shown and placed, to the view: by its pixels, or by lines where they
+// do not reach.
+void Show(HWND control, const View& view);
 void Select(HWND control, CHARRANGE range);
 
 // The format of the stretch, which it selects: what the stretch holds of one value all along.

@@ -13,6 +13,7 @@
 
 #include "vcl/UndoHistory.h"
 #include "vcl/win32/CharacterHints.h"
+#include "vcl/win32/RichTextFill.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::win32 {
@@ -34,8 +35,8 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   void SetSelection(int start, int end) override;
   void SetRedraw(bool redraw) override;
   void ApplyColours(std::vector<native::ColourRun> runs, bool joinPreviousStep) override;
-  void ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements,
-                         std::vector<native::ColourRun> colours) override;
+  void ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements) override;
+  void SetMarks(const std::vector<native::Range>& marks) override;
   void SetCommands(const std::vector<native::MenuCommand>& commands) override;
   void SetVerticalScrollBar(bool asNeeded) override;
   void ClearUndo() override;
@@ -57,9 +58,12 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   String ReadContent() const;
 
   // The layer's writes, each an undo step of its own or part of the one before.
-  void Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes);
+  void Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes,
+              std::optional<View> view = std::nullopt);
   RECT BoundsInParent() const;
-  HWND TakeOver(HWND next);
+  // Scrolled to the view once shown and placed: a control filled or kept out of sight may not
+  // have laid out as far as the view.
+  HWND TakeOver(HWND next, std::optional<View> view);
   void Zoom() const;
   void WritePending();
   void WritePendingIn(std::vector<native::ColourRun> colours);
@@ -104,6 +108,8 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   bool redraw_ = true;
   std::optional<bool> scrollBarAsNeeded_;
   std::vector<native::MenuCommand> commands_;
+  // Drawn over whichever control shows the text, after it paints.
+  std::vector<native::Range> marks_;
   CharacterHints hints_;
 };
 
