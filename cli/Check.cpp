@@ -51,11 +51,11 @@ struct CheckSettings {
 // a worker, put after those of the files before it.
 class FindingsOut {
  public:
-  explicit FindingsOut(const Printer& printer) : printer_(printer) {}
+  explicit FindingsOut(Printer& printer) : printer_(printer) {}
 
-  void Print(Printer& printer, const Finding& finding, std::string& out) {
+  void Print(const Finding& finding, std::string& out) {
     if (printed_++ > 0) out += printer_.Separator();
-    printer.Print(finding, out);
+    printer_.Print(finding, out);
   }
   void Append(std::string_view printed, std::size_t findings, std::string& out) {
     out += Before(findings);
@@ -71,7 +71,7 @@ class FindingsOut {
   void Drop(std::size_t findings) { printed_ -= findings; }
 
  private:
-  const Printer& printer_;
+  Printer& printer_;
   std::size_t printed_ = 0;
 };
 
@@ -79,7 +79,7 @@ class FindingsOut {
 // chunk's units; hands each one's word on, for the summary.
 template <class Unit, class NoteWord>
 void PrintChunk(std::string_view path, const CheckedChunk& checked, LineCounter<Unit>& counter,
-                Printer& printer, FindingsOut& findings, std::string& out, NoteWord noteWord) {
+                FindingsOut& findings, std::string& out, NoteWord noteWord) {
   const std::basic_string_view<Unit> units = checked.Units<Unit>();
   counter.StartChunk();
   for (std::size_t word = 0; word < checked.Findings().size(); ++word) {
@@ -88,7 +88,7 @@ void PrintChunk(std::string_view path, const CheckedChunk& checked, LineCounter<
     finding.path = path;
     finding.line = counter.Line();
     finding.column = counter.Column();
-    findings.Print(printer, finding, out);
+    findings.Print(finding, out);
     noteWord(finding.word);
   }
 }
@@ -229,10 +229,10 @@ class FileChecker {
     };
     if (encoding.IsUtf8()) {
       LineCounter<char> counter;
-      PrintChunk(target.path, chunk_, counter, *printer_, findings, printed, noteWord);
+      PrintChunk(target.path, chunk_, counter, findings, printed, noteWord);
     } else {
       LineCounter<char16_t> counter;
-      PrintChunk(target.path, chunk_, counter, *printer_, findings, printed, noteWord);
+      PrintChunk(target.path, chunk_, counter, findings, printed, noteWord);
     }
     report.findings = chunk_.Findings().size();
     std::sort(words_.begin(), words_.end());
@@ -524,8 +524,7 @@ class Checking {
     FindingsOut findings(*printer);
     PrintedChunk printed;
     printed.chunk = std::move(chunk);
-    PrintChunk(name, *printed.chunk, counter, *printer, findings, printed.printed,
-               [](std::string_view) {});
+    PrintChunk(name, *printed.chunk, counter, findings, printed.printed, [](std::string_view) {});
     printed.findings = printed.chunk->Findings().size();
     return printed;
   }
@@ -534,10 +533,9 @@ class Checking {
   template <class Unit>
   void ReportChunk(const std::string& name, const CheckedChunk& checked,
                    LineCounter<Unit>& counter) {
-    PrintChunk(name, checked, counter, *printer_, findings_, printed_,
-               [this](std::string_view word) {
-                 if (summarize_) fileWords_.emplace(word);
-               });
+    PrintChunk(name, checked, counter, findings_, printed_, [this](std::string_view word) {
+      if (summarize_) fileWords_.emplace(word);
+    });
     fileFindings_ += checked.Findings().size();
     counter.AdvanceTo(checked.Units<Unit>(), checked.Units<Unit>().size());
   }
