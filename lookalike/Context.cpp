@@ -211,7 +211,7 @@ bool LineContext::AmongLetters(std::size_t w) const {
   const auto isLetter = [this](std::size_t i) {
     return i < words_.size() && Word(i).size() == 1 && IsLatinLetter(Word(i)[0]);
   };
-  const auto listed = [this](std::u16string_view gap) { return AllIn(gap, u" \t\u00A0,;"); };
+  const auto listed = [](std::u16string_view gap) { return AllIn(gap, u" \t\u00A0,;"); };
   for (const std::size_t i : {w - 1, w + 1}) {  // w - 1 wraps round for the first word
     if (isLetter(i) && listed(Gap(std::max(i, w)))) return true;
   }

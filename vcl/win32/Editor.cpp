@@ -106,8 +106,7 @@ void Win32Editor::ApplyColours(std::vector<ColourRun> runs, bool joinPreviousSte
 
 // Each replacing text goes in over the character it replaces and takes its format, in a copy
 // of the content that takes the editor's place: the edit is one step of the history.
-void Win32Editor::ReplaceCharacters(const std::vector<CharacterReplacement>& replacements,
-                                    std::vector<ColourRun> colours) {
+void Win32Editor::ReplaceCharacters(const std::vector<CharacterReplacement>& replacements) {
   WritePending();
   const CHARRANGE selection = SelectionOf(Handle());
   const View view = ViewOf(Handle());
@@ -125,12 +124,17 @@ void Win32Editor::ReplaceCharacters(const std::vector<CharacterReplacement>& rep
           const std::wstring text = ToWide(r->text);
           SendMessageW(page, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
         }
-        ColourStretchByStretch(page, colours);
         Select(page, {Moved(selection.cpMin, replacements), Moved(selection.cpMax, replacements)});
       },
       Step::New, sizeof(char16_t) * characters,
       View{view.scrolled, Moved(view.firstShown, replacements), view.firstShownTop});
   events_.ContentChanged();
+}
+
+void Win32Editor::SetMarks(const std::vector<native::Range>& marks) {
+  if (marks == marks_) return;
+  marks_ = marks;
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void Win32Editor::SetCommands(const std::vector<native::MenuCommand>& commands) {

@@ -1,5 +1,6 @@
 // What the user does to the editor's control: keys, paste, the context menu, the mouse.
 
+#include "vcl/win32/EditorMarks.h"
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/LongCommand.h"
 #include "vcl/win32/RichTextFill.h"
@@ -76,6 +77,11 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
   }
   if (const std::optional<LRESULT> answer = self.HistoryMessage(message)) return *answer;
   switch (message) {
+    case WM_PAINT: {
+      const LRESULT painted = DefSubclassProc(editor, message, wParam, lParam);
+      DrawMarks(editor, self.marks_);
+      return painted;
+    }
     case WM_MOUSEMOVE:
       self.hints_.FollowMouse(lParam, self.Content());
       break;

@@ -53,7 +53,7 @@ TEST_F(Win32Editor, TypingGoesInAfterEachCommandOnALongText) {
       {"colour", [&] { editor->ColourText(FirstLatinOfEachLine(text)); }},
       {"replace",
        [&] {
-         editor->ReplaceChars({{16, u"а"}}, {});
+         editor->ReplaceChars({{16, u"а"}});
        }},
   };
   editor->SetText(text);
@@ -106,7 +106,7 @@ TEST_F(Win32Editor, CommandsUndoAndRedoKeepTheCaretAndTheViewDeepInALongText) {
       {"colour", [&] { editor->ColourText(FirstLatinOfEachLine(text)); }},
       {"replace",
        [&] {
-         editor->ReplaceChars({{16, u"а"}, {caret + 40, u"а"}}, {});
+         editor->ReplaceChars({{16, u"а"}, {caret + 40, u"а"}});
        }},
       {"undo", [&] { testing::PressKeys(*editor, "Ctrl+Z"); }},
       {"undo", [&] { testing::PressKeys(*editor, "Ctrl+Z"); }},

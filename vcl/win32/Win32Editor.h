@@ -35,8 +35,8 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   void SetSelection(int start, int end) override;
   void SetRedraw(bool redraw) override;
   void ApplyColours(std::vector<native::ColourRun> runs, bool joinPreviousStep) override;
-  void ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements,
-                         std::vector<native::ColourRun> colours) override;
+  void ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements) override;
+  void SetMarks(const std::vector<native::Range>& marks) override;
   void SetCommands(const std::vector<native::MenuCommand>& commands) override;
   void SetVerticalScrollBar(bool asNeeded) override;
   void ClearUndo() override;
@@ -116,6 +116,8 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   bool redraw_ = true;
   std::optional<bool> scrollBarAsNeeded_;
   std::vector<native::MenuCommand> commands_;
+  // Drawn over whichever control shows the text, after it paints.
+  std::vector<native::Range> marks_;
   CharacterHints hints_;
 };
 
