@@ -444,7 +444,7 @@ TEST_F(MainWindow, TheMixedWordCommandsAreInTheMenuWithTheirKeysWhenThereIsAMixe
   }
 }
 
-// F3 finds the word; the fixed letter keeps its bold 20-point face and its red.
+// F3 finds the word; the marks change no colour; the fixed letter keeps its bold 20-point face.
 TEST_F(MainWindow, TheKeysFindHighlightAndFixMixedWords) {
   user::PasteInBold(*form->reMain, u"кoмпании", 20);
   Paste(u" и Qиwi");
@@ -457,54 +457,111 @@ TEST_F(MainWindow, TheKeysFindHighlightAndFixMixedWords) {
 
   user::PressKeys(*form->reMain, "Ctrl+Home");
   user::PressKeys(*form->reMain, "Ctrl+Shift+H");
-  const std::string highlighted = ".r.........r.rr";
-  EXPECT_EQ(ColourMap(*form->reMain), highlighted);
+  EXPECT_EQ(user::MarkMap(*form->reMain), ".m.........m.mm");
+  EXPECT_EQ(ColourMap(*form->reMain), "...............");
   user::PressKeys(*form->reMain, "Ctrl+Shift+F");
   EXPECT_EQ(form->reMain->Text(), u"компании и Qиwi");
-  EXPECT_EQ(ColourMap(*form->reMain), highlighted);
+  EXPECT_EQ(user::MarkMap(*form->reMain), "...........m.mm");
+  EXPECT_EQ(ColourMap(*form->reMain), "...............");
   EXPECT_EQ(user::FormatAt(*form->reMain, 1), boldO);
   EXPECT_EQ(Caption(), Count(3));
   EXPECT_EQ(form->reMain->SelStart(), 0);
 }
 
-// A mathematical letter is two positions of the text, both red, and the fix writes one letter in
-// their place, in the same face; undo gives the pair back.
+// A mathematical letter is two positions of the text, both marked, and the fix writes one letter
+// in their place, in the same face; undo gives the pair back.
 TEST_F(MainWindow, TheFixWritesAMathematicalLetterAsItsLetter) {
   user::PasteInBold(*form->reMain, u"𝐌осква", 20);
   Paste(u" кoт");
   const user::CharFormat bold = user::FormatAt(*form->reMain, 0);
   user::PressKeys(*form->reMain, "Ctrl+End");
   user::PressKeys(*form->reMain, "Ctrl+Shift+H");
-  EXPECT_EQ(ColourMap(*form->reMain), "rr.......r.");
+  EXPECT_EQ(user::MarkMap(*form->reMain), "mm.......m.");
   user::PressKeys(*form->reMain, "Ctrl+Shift+F");
   EXPECT_EQ(form->reMain->Text(), u"Москва кот");
-  EXPECT_EQ(ColourMap(*form->reMain), "r.......r.");
+  EXPECT_EQ(user::MarkMap(*form->reMain), "..........");
+  EXPECT_EQ(ColourMap(*form->reMain), "..........");
   EXPECT_EQ(user::FormatAt(*form->reMain, 0), bold);
   EXPECT_EQ(form->reMain->SelStart(), 10);
   user::PressKeys(*form->reMain, "Ctrl+Z");
   EXPECT_EQ(form->reMain->Text(), u"𝐌осква кoт");
 }
 
-// The highlight and the fix each are one step back, formats and all.
-TEST_F(MainWindow, TheMixedWordHighlightAndFixAreOneUndoStepEach) {
+// The marks are no edit; the fix is one step back, formats and all. The marks of the letters
+// it fixed do not come back with them: the highlight shows them again.
+TEST_F(MainWindow, TheMixedWordFixIsOneUndoStepAndTheHighlightNone) {
   user::PasteInBold(*form->reMain, u"кoмпании", 20);
   Paste(u" и Qиwi");
   const Shown pasted = ShownBy(*form->reMain);
   user::PressKeys(*form->reMain, "Ctrl+Shift+H");
-  const Shown highlighted = ShownBy(*form->reMain);
+  EXPECT_EQ(ShownBy(*form->reMain), pasted);
   user::PressKeys(*form->reMain, "Ctrl+Shift+F");
   const Shown fixed = ShownBy(*form->reMain);
   ASSERT_EQ(fixed.text, u"компании и Qиwi");
 
   user::PressKeys(*form->reMain, "Ctrl+Z");
-  EXPECT_EQ(ShownBy(*form->reMain), highlighted);
+  EXPECT_EQ(ShownBy(*form->reMain), pasted);
+  EXPECT_EQ(user::MarkMap(*form->reMain), "...........m.mm");
   EXPECT_EQ(Caption(), Count(4));
   user::PressKeys(*form->reMain, "Ctrl+Z");
-  EXPECT_EQ(ShownBy(*form->reMain), pasted);
+  EXPECT_EQ(form->reMain->Text(), u"кoмпании");
   user::PressKeys(*form->reMain, "Ctrl+Y");
   user::PressKeys(*form->reMain, "Ctrl+Y");
   EXPECT_EQ(ShownBy(*form->reMain), fixed);
   EXPECT_EQ(Caption(), Count(3));
+}
+
+// A document's own colours stay through the highlight and the fix: a blue heading stays blue,
+// and no red is left anywhere; the marks are drawn, and typing before them moves them.
+TEST_F(MainWindow, MarksChangeNoColourAndFollowTheTyping) {
+  Paste(u"Да, Qиwi и ");
+  user::PasteInColour(*form->reMain, u"кoмпании", vcl::TColor{0x00FF0000});
+  const std::string colours = ColourMap(*form->reMain);
+  ASSERT_EQ(colours, "...........oooooooo");
+  user::PressKeys(*form->reMain, "Ctrl+Shift+H");
+  EXPECT_EQ(ColourMap(*form->reMain), colours);
+  EXPECT_EQ(user::MarkMap(*form->reMain), "....m.mm....m......");
+  EXPECT_GT(user::MarkPixels(*form->reMain), 0);
+  EXPECT_GT(user::RedPixels(*form->reMain), 0) << "the red line under each mark";
+
+  user::PressKeys(*form->reMain, "Ctrl+Home");
+  user::Type(*form->reMain, u"Ну. ");
+  EXPECT_EQ(user::MarkMap(*form->reMain), "........m.mm....m......");
+  user::PressKeys(*form->reMain, "Ctrl+A");
+  user::PressKeys(*form->reMain, "Ctrl+Shift+F");
+  EXPECT_EQ(form->reMain->Text(), u"Ну. Да, Qиwi и компании");
+  EXPECT_EQ(ColourMap(*form->reMain).substr(4), colours);
+  user::PressKeys(*form->reMain, "Ctrl+End");  // the selection would hide them
+  EXPECT_EQ(user::MarkMap(*form->reMain), "........m.mm...........");
+}
+
+// The window's commands write the text anew, and undo brings the text before back whole: the
+// marks on letters they left alone stay drawn over each.
+TEST_F(MainWindow, MarksStayOnTheLettersThatTheReplaceAndItsUndoLeaveAlone) {
+  Paste(u"кoмпании и Qиwi");
+  user::PressKeys(*form->reMain, "Ctrl+Shift+H");
+  user::Click(*form->butLatToRus);
+  EXPECT_EQ(form->reMain->Text(), u"компании и Qиwi");
+  EXPECT_EQ(user::MarkMap(*form->reMain), "...........m.mm");
+  EXPECT_EQ(ColourMap(*form->reMain), "...........r.rr");
+  user::PressKeys(*form->reMain, "Ctrl+Z");
+  EXPECT_EQ(form->reMain->Text(), u"кoмпании и Qиwi");
+  EXPECT_EQ(user::MarkMap(*form->reMain), "...........m.mm");
+}
+
+// Copying out gives the text with its own formats: no mark goes with it.
+TEST_F(MainWindow, MarksStayOutOfTheClipboard) {
+  Paste(u"Qиwi и ");
+  user::PasteInColour(*form->reMain, u"кoмпании", vcl::TColor{0x00FF0000});
+  user::PressKeys(*form->reMain, "Ctrl+A");
+  user::PressKeys(*form->reMain, "Ctrl+C");
+  const std::string unmarked = user::ClipboardRichText();
+  user::PressKeys(*form->reMain, "Ctrl+Shift+H");
+  ASSERT_NE(user::MarkMap(*form->reMain).find('m'), std::string::npos);
+  user::PressKeys(*form->reMain, "Ctrl+A");
+  user::PressKeys(*form->reMain, "Ctrl+C");
+  EXPECT_EQ(user::ClipboardRichText(), unmarked);
+  EXPECT_EQ(user::ClipboardText(), u"Qиwi и кoмпании");
 }
 
 // Undo right after a fix of plain pasted text gives back that text exactly, no line break added.

@@ -124,37 +124,34 @@ void TMixedWords::Select(const MixedWord& word) {
 
 void TMixedWords::Highlight() {
   const auto [from, to] = RangeActedOn();
-  std::vector<TColourRun> runs;
-  auto at = static_cast<int>(from);
+  std::vector<TTextRange> marks;
   for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
     const auto position = static_cast<int>(letter.position);
-    const int end = position + static_cast<int>(letter.length);
-    if (at < position) runs.push_back({at, position, clWindowText});
-    runs.push_back({position, end, clRed});
-    at = end;
+    marks.push_back({position, position + static_cast<int>(letter.length)});
   }
-  if (at < static_cast<int>(to)) runs.push_back({at, static_cast<int>(to), clWindowText});
-  editor_.ColourText(std::move(runs));
+  editor_.SetMarks({static_cast<int>(from), static_cast<int>(to)}, marks);
 }
 
-// The red stretches are counted in the text as it is after the letters before them changed.
+// The undecided letters are found in the text as it is after the letters before them changed.
 void TMixedWords::Fix() {
+  const auto [from, to] = RangeActedOn();
   std::vector<TCharReplacement> replacements;
-  std::vector<TColourRun> undecided;
+  std::vector<TTextRange> undecided;
   int growth = 0;
   for (const lookalike::TrackedLetter& letter : LettersActedOn()) {
     const auto position = static_cast<int>(letter.position);
     const auto length = static_cast<int>(letter.length);
     const String replacement(letter.replacement);
     if (!letter.decided) {
-      undecided.push_back({position + growth, position + growth + length, clRed});
+      undecided.push_back({position + growth, position + growth + length});
     } else if (!replacement.empty()) {
       replacements.push_back({position, replacement, length});
       growth += static_cast<int>(replacement.size()) - length;
     }
   }
   if (replacements.empty() && undecided.empty()) return;
-  editor_.ReplaceChars(replacements, std::move(undecided));
+  if (!replacements.empty()) editor_.ReplaceChars(replacements);
+  editor_.SetMarks({static_cast<int>(from), static_cast<int>(to) + growth}, undecided);
 }
 
 void TMixedWords::ShowCount() {

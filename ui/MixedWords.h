@@ -20,11 +20,11 @@ class TMixedWords : public vcl::TObject {
   // text once; beeps when there is none.
   void SelectNext();
   void SelectPrevious();
-  // Colours red the letters that the fix would change and the foreign letters of the words it
-  // cannot decide; everything else in the text acted on takes the window's text colour.
+  // Marks the letters that the fix would change and the foreign letters of the words it cannot
+  // decide, in place of the marks in the text acted on; no colour of the text changes.
   void Highlight();
-  // Rewrites each decidable word to its alphabet in place, then colours red the foreign letters
-  // of the words it cannot decide.
+  // Rewrites each decidable word to its alphabet in place, and leaves marks in the text acted
+  // on only on the foreign letters of the words it cannot decide.
   void Fix();
   // Shows how many words mix alphabets.
   void ShowCount();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "lookalike/Words.h"
@@ -32,13 +33,20 @@ class MixedWordCommands : public FakeMainWindow {
     return Editor().events.HintAt(textPosition - (textPosition > 8 ? 1 : 0));
   }
 
-  // The text with each red character in brackets.
+  bool MarkedAt(std::size_t position) {
+    const auto at = static_cast<int>(position);
+    return std::any_of(
+        Editor().marks.begin(), Editor().marks.end(),
+        [at](const vcl::native::Range& mark) { return mark.start <= at && at < mark.end; });
+  }
+
+  // The text with each marked character in brackets.
   String Marked() {
     String marked;
     for (std::size_t i = 0; i < Editor().content.size(); ++i) {
       const char16_t c = Editor().content[i];
       const String shown = c == u'\r' ? String(u"\r\n") : String(1, c);
-      marked += Editor().colours[i] == vcl::clRed ? u"[" + shown + u"]" : shown;
+      marked += MarkedAt(i) ? u"[" + shown + u"]" : shown;
     }
     return marked;
   }
@@ -93,35 +101,39 @@ TEST_F(MixedWordCommands, NextAndPreviousWrapAroundOnceAndBeepWhenThereIsNone) {
   EXPECT_EQ(Selection(), std::make_pair(2, 1));
 }
 
-// Red goes exactly on the letters the fix would change and on the foreign letters of the word
-// it cannot decide; the red of the Latin highlight before it is gone elsewhere.
-TEST_F(MixedWordCommands, HighlightColoursTheLettersTheFixWouldChangeAndKeepsTheCaret) {
+// Marks go exactly on the letters the fix would change and on the foreign letters of the word
+// it cannot decide; the colours of the Latin highlight before it stay, and no edit is made.
+TEST_F(MixedWordCommands, HighlightMarksTheLettersTheFixWouldChangeAndChangesNoColour) {
   Editor().Type(u"Windows: " + kText);
   form->butHighlight->OnClick(form->butHighlight);
+  const std::vector<vcl::TColor> colours = Editor().colours;
+  const std::size_t colourSteps = Editor().colourSteps.size();
   Select(3, 0);
   Choose(kHighlight);
   EXPECT_EQ(Marked(), u"Windows: Мой к[o]т\r\nи [Q]и[w][i], м[ó]ре.");
   EXPECT_EQ(Selection(), std::make_pair(3, 0));
-  EXPECT_FALSE(Editor().colourSteps.back().joined);
+  EXPECT_EQ(Editor().colours, colours);
+  EXPECT_EQ(Editor().colourSteps.size(), colourSteps);
 }
 
 // The stressed vowel grows by its accent before the caret and before the undecided word's
-// letters; the fixed letters keep their colour; the count follows; one step.
+// letters; the marks stay only there; no colour changes; the count follows; one step.
 TEST_F(MixedWordCommands, FixRewritesTheDecidedWordsInPlaceAndMarksTheUndecidedOne) {
   Editor().Type(u"мóре кoт " + kText);
   Choose(kHighlight);
   Select(7, 0);  // before the т of «кoт»
   Choose(kFix);
   EXPECT_EQ(form->reMain->Text(), u"мо\u0301ре кот Мой кот\r\nи Qиwi, мо\u0301ре.");
-  EXPECT_EQ(Marked(), u"м[о][\u0301]ре к[о]т Мой к[о]т\r\nи [Q]и[w][i], м[о][\u0301]ре.");
+  EXPECT_EQ(Marked(), u"мо\u0301ре кот Мой кот\r\nи [Q]и[w][i], мо\u0301ре.");
+  EXPECT_EQ(Editor().colours, std::vector<vcl::TColor>(Editor().content.size(), vcl::clWindowText));
   EXPECT_EQ(Selection(), std::make_pair(8, 0));
   EXPECT_EQ(Editor().replaceSteps, 1);
   EXPECT_EQ(form->labLatCount->Caption(), u"Количество латинских букв в тексте: 3");
   EXPECT_EQ(form->labMixedCount->Caption(), u"Смешанных слов: 1");
 }
 
-// A mathematical letter is two units of the text, both red, and the one letter that replaces
-// it; the text after it, the caret with it, moves back by one.
+// A mathematical letter is two units of the text, both marked, and the one letter that replaces
+// it; the text after it, the caret and the undecided word's marks with it, move back by one.
 TEST_F(MixedWordCommands, AMathematicalLetterIsMarkedAndFixedWhole) {
   Editor().Type(u"𝐌осква и Q𝐌и, кoт");
   Choose(kHighlight);
@@ -129,7 +141,7 @@ TEST_F(MixedWordCommands, AMathematicalLetterIsMarkedAndFixedWhole) {
   Select(19, 0);  // before the т of «кoт»
   Choose(kFix);
   EXPECT_EQ(form->reMain->Text(), u"Москва и Q𝐌и, кот");
-  EXPECT_EQ(Marked(), u"[М]осква и [Q][\xD835][\xDC0C]и, к[о]т");
+  EXPECT_EQ(Marked(), u"Москва и [Q][\xD835][\xDC0C]и, кот");
   EXPECT_EQ(Selection(), std::make_pair(18, 0));
   EXPECT_EQ(Editor().replaceSteps, 1);
 }
@@ -144,6 +156,23 @@ TEST_F(MixedWordCommands, WithASelectionTheyActOnItOnly) {
   Select(16, 3);  // « мó»
   Choose(kHighlight);
   EXPECT_EQ(Marked(), u"Мой кот\r\nи Qиwi, м[ó]ре.");
+  Select(0, 0);
+  Choose(kHighlight);
+  Select(9, 6);  // «и Qиwi»
+  Choose(kFix);
+  EXPECT_EQ(Marked(), u"Мой кот\r\nи [Q]и[w][i], м[ó]ре.") << "marks outside the selection stay";
+}
+
+// A mark is the editor's drawing: typing before it moves it, typing over its letter takes it.
+TEST_F(MixedWordCommands, MarksFollowTheUsersEdits) {
+  Editor().Type(kText);
+  Choose(kHighlight);
+  Editor().SetSelection(0, 0);
+  Editor().Type(u"Да. ");
+  EXPECT_EQ(Marked(), u"Да. Мой к[o]т\r\nи [Q]и[w][i], м[ó]ре.");
+  Editor().SetSelection(9, 10);
+  Editor().Type(u"о");
+  EXPECT_EQ(Marked(), u"Да. Мой кот\r\nи [Q]и[w][i], м[ó]ре.");
 }
 
 TEST_F(MixedWordCommands, ARedLetterTellsWhatItIsAndTheLabelHowManyWords) {
@@ -187,8 +216,7 @@ TEST_F(MixedWordCommands, AfterEditsAnywhereTheWordsAreThoseOfTheWholeText) {
     }
     std::string marked;
     for (std::size_t i = 0; i < Editor().content.size(); ++i) {
-      const bool red = Editor().colours[i] == vcl::clRed;
-      marked += Editor().content[i] == u'\r' ? ".." : (red ? "r" : ".");
+      marked += Editor().content[i] == u'\r' ? ".." : (MarkedAt(i) ? "r" : ".");
     }
     ASSERT_EQ(marked, expected) << "after edit " << edit;
   }

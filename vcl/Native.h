@@ -112,6 +112,18 @@ struct ColourRun {
   bool operator==(const ColourRun&) const = default;
 };
 
+// A stretch of the editor's content in its own positions.
+struct Range {
+  int start;
+  int end;
+  bool operator==(const Range&) const = default;
+};
+
+// How a mark looks on every backend, as a spell checker's: a light tint behind its characters,
+// which keep their own colour, and a red line under them: crisp, where a wavy one blurs.
+constexpr TColor kMarkTint{0x00D6D6FF};
+constexpr TColor kMarkLine = clRed;
+
 // A command that the editor offers in its context menu, after its own, and on its keys.
 struct MenuCommand {
   String caption;
@@ -151,12 +163,16 @@ class Editor : public Control {
   // runs are the backend's, to free as soon as it can: a pass over a novel makes millions.
   // The caret, the selection and the scroll position stay where they are.
   virtual void ApplyColours(std::vector<ColourRun> runs, bool joinPreviousStep) = 0;
-  // Replaces single characters (sorted positions of the content as it is) and then colours the
-  // runs (positions of the content after it), as one undo step. Each replacing text takes the
-  // format of the character it replaces; the caret and the selection move with the text around
-  // them, and the scroll position stays. Reports ContentChanged.
-  virtual void ReplaceCharacters(const std::vector<CharacterReplacement>& replacements,
-                                 std::vector<ColourRun> colours) = 0;
+  // Replaces single characters (sorted positions of the content as it is), as one undo step.
+  // Each replacing text takes the format of the character it replaces; the caret and the
+  // selection move with the text around them, and the scroll position stays. Reports
+  // ContentChanged.
+  virtual void ReplaceCharacters(const std::vector<CharacterReplacement>& replacements) = 0;
+  // Marks drawn over these sorted, disjoint stretches, in place of the ones drawn until now: the
+  // editor's own drawing, as a spell checker's, never a format of the content, so that no
+  // clipboard, file or undo step holds them. The layer sets them again after each change of the
+  // content while there are any.
+  virtual void SetMarks(const std::vector<Range>& marks) = 0;
   // The commands the editor offers beside its own, reported by their index in this list.
   virtual void SetCommands(const std::vector<MenuCommand>& commands) = 0;
   virtual void SetVerticalScrollBar(bool asNeeded) = 0;

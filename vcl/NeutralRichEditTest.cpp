@@ -111,6 +111,37 @@ TEST_F(NeutralRichEdit, EditsByTheUserRaiseOnChangeWithTheNewText) {
   }
 }
 
+// The backend draws the marks in its own positions, each line break one, and hears of them
+// again whenever an edit moves them; no colour of the text changes for them.
+TEST_F(NeutralRichEdit, MarksReachTheBackendInItsPositionsAndFollowEdits) {
+  using native::Range;
+  for (const bool reportsEdits : {true, false}) {
+    SCOPED_TRACE(reportsEdits ? "edits reported" : "edits not reported");
+    Native().reportsEdits = reportsEdits;
+    editor->SetText(u"ab\r\ncd\r\nef");
+    editor->SetMarks({0, 10}, {{1, 2}, {5, 6}, {8, 9}});
+    EXPECT_EQ(Native().marks, (std::vector<Range>{{1, 2}, {4, 5}, {6, 7}}));
+    EXPECT_TRUE(Native().colourSteps.empty());
+    std::vector<std::vector<TTextRange>> marksAsTold;
+    editor->OnChange = [&](TObject*) { marksAsTold.push_back(editor->Marks()); };
+    Native().SetSelection(0, 0);
+    Native().Type(u"\r\n");
+    EXPECT_EQ(Native().marks, (std::vector<Range>{{2, 3}, {5, 6}, {7, 8}}));
+    Native().SetSelection(5, 6);
+    Native().Type(u"D");  // over the marked d
+    EXPECT_EQ(Native().marks, (std::vector<Range>{{2, 3}, {7, 8}}));
+    editor->ReplaceChars({{10, u"E"}});
+    EXPECT_EQ(editor->Text(), u"\r\nab\r\ncD\r\nEf");
+    EXPECT_EQ(Native().marks, (std::vector<Range>{{2, 3}}));
+    EXPECT_EQ(marksAsTold, (std::vector<std::vector<TTextRange>>{
+                               {{3, 4}, {7, 8}, {10, 11}}, {{3, 4}, {10, 11}}, {{3, 4}}}));
+    editor->ClearMarks();
+    EXPECT_TRUE(Native().marks.empty());
+    editor->OnChange = nullptr;
+    Native().colourSteps.clear();
+  }
+}
+
 TEST_F(NeutralRichEdit, SelectionInsideAnUpdateIsClampedToTheText) {
   editor->SetText(u"abc");
   editor->Lines().BeginUpdate();

@@ -73,35 +73,6 @@ std::vector<ColourRun> InContent(std::vector<ColourRun> runs, const PositionMap&
   return runs;
 }
 
-// Positions of the text after replacements that grow or shrink it as content positions: the
-// replacing texts hold no line breaks, so a position keeps the breaks before it.
-class ContentAfterReplacements {
- public:
-  ContentAfterReplacements(const PositionMap& before,
-                           const std::vector<TCharReplacement>& replacements)
-      : before_(before) {
-    int growth = 0;
-    for (const TCharReplacement& replacement : replacements) {
-      const int size = static_cast<int>(replacement.text.size());
-      const int endAfter = replacement.position + growth + size;
-      growth += size - replacement.length;
-      growthFrom_.push_back({endAfter, growth});
-    }
-  }
-
-  int ToContent(int textPosition) const {
-    const auto next = std::upper_bound(growthFrom_.begin(), growthFrom_.end(),
-                                       std::pair{textPosition, std::numeric_limits<int>::max()});
-    const int growth = next == growthFrom_.begin() ? 0 : std::prev(next)->second;
-    return before_.ToContent(textPosition - growth) + growth;
-  }
-
- private:
-  const PositionMap& before_;
-  // From each text position on, in order: how much the replacements before it grew the text.
-  std::vector<std::pair<int, int>> growthFrom_;
-};
-
 bool HasLineBreak(const String& text) {
   return text.find_first_of(u"\r\n\u2028\u2029") != String::npos;
 }
@@ -130,6 +101,7 @@ native::Editor& TRichEdit::Editor() const { return static_cast<native::Editor&>(
 
 void TRichEdit::ContentChanged() {
   if (!Editor().ReportsEdits()) textValid_ = false;
+  FollowMarks();
   if (quiet_) return;
   justWritten_ = false;
   if (!lines_.Updating()) RaiseChange();
@@ -298,8 +270,7 @@ void TRichEdit::ColourText(std::vector<TColourRun> runs) {
   justWritten_ = false;
 }
 
-void TRichEdit::ReplaceChars(const std::vector<TCharReplacement>& replacements,
-                             std::vector<TColourRun> colours) {
+void TRichEdit::ReplaceChars(const std::vector<TCharReplacement>& replacements) {
   const PositionMap& map = CurrentText().Map();
   std::vector<native::CharacterReplacement> inContent;
   inContent.reserve(replacements.size());
@@ -309,15 +280,42 @@ void TRichEdit::ReplaceChars(const std::vector<TCharReplacement>& replacements,
     inContent.push_back(
         {map.ToContent(replacement.position), replacement.text, replacement.length});
   }
-  const ContentAfterReplacements after(map, replacements);
-  for (ColourRun& run : colours)
-    run = {after.ToContent(run.start), after.ToContent(run.end), run.color};
   {
     const ScopedValue quiet(quiet_, true);
-    Editor().ReplaceCharacters(inContent, std::move(colours));
+    Editor().ReplaceCharacters(inContent);
   }
   justWritten_ = false;
   RaiseChange();
+}
+
+void TRichEdit::SetMarks(TTextRange within, const std::vector<TTextRange>& marks) {
+  marks_.Set(Text(), within, marks);
+  ShowMarks();
+}
+
+void TRichEdit::ClearMarks() {
+  if (marks_.Empty()) return;
+  marks_.Clear();
+  ShowMarks();
+}
+
+// Before anyone hears of the change, so that the marks are in their new places when asked.
+void TRichEdit::FollowMarks() {
+  if (marks_.Empty()) return;
+  marks_.Follow(Text());
+  ShowMarks();
+}
+
+void TRichEdit::ShowMarks() {
+  PositionMap::InOrder inOrder(CurrentText().Map());
+  std::vector<native::Range> inContent;
+  inContent.reserve(marks_.Ranges().size());
+  for (const TTextRange& mark : marks_.Ranges()) {
+    const int from = inOrder.ToContent(mark.start);
+    const int to = inOrder.ToContent(mark.end);
+    if (from < to) inContent.push_back({from, to});
+  }
+  Editor().SetMarks(inContent);
 }
 
 void TRichEdit::AddCommand(TEditorCommand command) {

@@ -12,6 +12,7 @@
 #include "vcl/Controls.h"
 #include "vcl/EditorText.h"
 #include "vcl/Menus.h"
+#include "vcl/TextMarks.h"
 
 namespace vcl {
 
@@ -104,12 +105,17 @@ class TRichEdit : public TWinControl {
   // update.
   void ColourText(std::vector<TColourRun> runs);
   // Replaces single characters in place (sorted positions of the text as it is), each
-  // replacing text taking the format of the character it replaces, and then colours the
-  // stretches (positions of the text after it), as one undo step; raises OnChange. The caret
-  // and the selection move with the text around them; the scroll position stays. Not while the
-  // lines update.
-  void ReplaceChars(const std::vector<TCharReplacement>& replacements,
-                    std::vector<TColourRun> colours);
+  // replacing text taking the format of the character it replaces, as one undo step; raises
+  // OnChange. The caret and the selection move with the text around them; the scroll position
+  // stays. Not while the lines update.
+  void ReplaceChars(const std::vector<TCharReplacement>& replacements);
+
+  // Marks that the editor draws over stretches of the text, the tool's own (TextMarks): no
+  // colour or format of the text changes. The marks within `within` give way to these, sorted
+  // and disjoint in there; they follow the text's changes from now on.
+  void SetMarks(TTextRange within, const std::vector<TTextRange>& marks);
+  void ClearMarks();
+  const std::vector<TTextRange>& Marks() const { return marks_.Ranges(); }
 
   void AddCommand(TEditorCommand command);
   // The tooltip for the character at a text position; empty for none.
@@ -145,6 +151,8 @@ class TRichEdit : public TWinControl {
   void EndUpdate();
   void SetSelColor(TColor color);
   void ApplyPendingColours();
+  void FollowMarks();
+  void ShowMarks();
 
   TRichEditLines lines_{*this};
   TTextAttributes selAttributes_{*this};
@@ -161,6 +169,7 @@ class TRichEdit : public TWinControl {
   static constexpr unsigned kColoursBetweenAnswers = 4096;
   unsigned coloursSet_ = 0;
   std::vector<TEditorCommand> commands_;
+  TextMarks marks_;
   // Set while the layer edits the content itself and raises OnChange on its own.
   bool quiet_ = false;
   // Set from a write until the next change of the content.

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Usage: mixed-words.sh PROGRAM
 # The real program in a private X server: a pasted text with mixed words; F3 selects the first
-# one, Ctrl+Shift+H colours its letters red, Ctrl+Shift+F fixes it in place and leaves the caret
-# where it was. Checked from outside: the clipboard, red pixels, where typed text goes.
+# one, Ctrl+Shift+H marks their letters, Ctrl+Shift+F fixes the decided one in place, leaves the
+# marks of the undecided one and the caret where it was. Checked from outside: the clipboard,
+# the marks' tint, where typed text goes.
 set -euo pipefail
 
 program="$1"
@@ -10,9 +11,11 @@ source "$(dirname "$0")/lib.sh"
 
 start_window "$program"
 
-red_pixels() {
+# The light red behind each marked letter.
+tint_pixels() {
   import -window root -crop "581x416+$X+$Y" +repage "$work/editor.png"
-  convert "$work/editor.png" -fx 'r>0.8 && g<0.25 && b<0.25 ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+  convert "$work/editor.png" -fx 'r>0.95 && abs(g-0.84)<0.05 && abs(b-0.84)<0.05 ? 1 : 0' \
+    -format '%[fx:round(mean*w*h)]' info:
 }
 
 copied() {
@@ -31,17 +34,19 @@ sleep 0.3
 xdotool key --clearmodifiers ctrl+Home F3
 [ "$(copied ctrl+c)" = "кoмпании" ] || fail "F3 selected '$(xclip -o -selection clipboard)'"
 
-[ "$(red_pixels)" -eq 0 ] || fail "red pixels before the highlight"
+[ "$(tint_pixels)" -eq 0 ] || fail "marks before the highlight"
 xdotool key --clearmodifiers ctrl+Home ctrl+shift+h
 sleep 0.3
-red="$(red_pixels)"
-[ "$red" -gt 20 ] || fail "only $red red pixels after the highlight"
+marked="$(tint_pixels)"
+[ "$marked" -gt 40 ] || fail "only $marked marked pixels after the highlight"
 
 xdotool key --clearmodifiers ctrl+shift+f
 sleep 0.3
-[ "$(red_pixels)" -gt 20 ] || fail "the fix took the red away"
+left="$(tint_pixels)"
+[ "$left" -gt 0 ] && [ "$left" -lt "$marked" ] ||
+  fail "$left marked pixels after the fix, of $marked: the undecided word's should stay"
 xdotool type --clearmodifiers "z"
 expected=$'zСайт нашей компании и Qиwi\nпросто строка'
 actual="$(copied ctrl+a ctrl+c)"
 [ "$actual" = "$expected" ] || fail "editor holds '$actual', not '$expected'"
-echo "e2e: F3 selected the mixed word, $red red pixels, fixed in place, caret kept: 1 passed, 0 failed"
+echo "e2e: F3 selected the mixed word, $marked marked pixels, $left after the fix, caret kept: 1 passed, 0 failed"

@@ -117,8 +117,7 @@ void FakeEditor::ApplyColours(std::vector<native::ColourRun> runs, bool joinPrev
 
 // Each replacement takes the colour of the character it replaces; the selection moves with the
 // text around it.
-void FakeEditor::ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements,
-                                   std::vector<native::ColourRun> runs) {
+void FakeEditor::ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements) {
   ++replaceSteps;
   const auto removed = static_cast<int>(content.size());
   for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
@@ -131,9 +130,6 @@ void FakeEditor::ReplaceCharacters(const std::vector<native::CharacterReplacemen
     const int growth = static_cast<int>(r->text.size()) - r->length;
     if (selectionStart > r->position) selectionStart += growth;
     if (selectionEnd > r->position) selectionEnd += growth;
-  }
-  for (const native::ColourRun& run : runs) {
-    std::fill(colours.begin() + run.start, colours.begin() + run.end, run.color);
   }
   Edited(0, removed, static_cast<int>(content.size()));
 }

@@ -85,8 +85,8 @@ class FakeEditor : public Fake<native::Editor> {
   void SetSelection(int start, int end) override;
   void SetRedraw(bool on) override { redraw = on; }
   void ApplyColours(std::vector<native::ColourRun> runs, bool joinPreviousStep) override;
-  void ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements,
-                         std::vector<native::ColourRun> colours) override;
+  void ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements) override;
+  void SetMarks(const std::vector<native::Range>& newMarks) override { marks = newMarks; }
   void SetCommands(const std::vector<native::MenuCommand>& newCommands) override {
     commands = newCommands;
   }
@@ -110,8 +110,9 @@ class FakeEditor : public Fake<native::Editor> {
     std::vector<native::ColourRun> runs;
     bool joined;
   };
-  std::vector<Step> colourSteps;  // every ApplyColours, in order
-  int replaceSteps = 0;           // how many ReplaceCharacters
+  std::vector<Step> colourSteps;     // every ApplyColours, in order
+  int replaceSteps = 0;              // how many ReplaceCharacters
+  std::vector<native::Range> marks;  // as the layer set them last
   std::vector<native::MenuCommand> commands;
   std::vector<native::EditingCommand> ran;  // every editing command, in order
   // When set, the next ApplyColours throws std::runtime_error with this message, and clears it.

@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -35,6 +36,14 @@ void SetColour(QTextCharFormat& format, TColor color) {
   } else {
     format.setForeground(ToQColor(color));
   }
+}
+
+QTextCharFormat MarkFormat() {
+  QTextCharFormat format;
+  format.setBackground(qt::ToQColor(kMarkTint));
+  format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+  format.setUnderlineColor(qt::ToQColor(kMarkLine));
+  return format;
 }
 
 // A command on a novel makes a million changes and walks tens of thousands of paragraphs: the
@@ -239,8 +248,7 @@ class QtEditor : public QtControl<Editor> {
 
   // The toolkit moves a caret that stands where text goes in to after it; the layer's caret
   // stays before a replaced letter, so it is put back by hand, and the scroll with it.
-  void ReplaceCharacters(const std::vector<CharacterReplacement>& replacements,
-                         std::vector<ColourRun> colours) override {
+  void ReplaceCharacters(const std::vector<CharacterReplacement>& replacements) override {
     Edit()->FinishPaste();
     QTextDocument& document = Document();
     const QTextCursor caret = Edit()->textCursor();
@@ -257,8 +265,6 @@ class QtEditor : public QtControl<Editor> {
         cursor.setPosition(r->position + r->length, QTextCursor::KeepAnchor);
         cursor.insertText(ToQString(r->text), cursor.charFormat());
       }
-      NewFormats formats;
-      Recolour(cursor, ChangesFor(document, std::move(colours), formats), formats);
     }
     Edit()->CommandStepsDone(before);
     KeepAnswering();
@@ -267,6 +273,21 @@ class QtEditor : public QtControl<Editor> {
     moved.setPosition(position, QTextCursor::KeepAnchor);
     Edit()->setTextCursor(moved);
     Edit()->verticalScrollBar()->setValue(scroll);
+  }
+
+  // Extra selections are the widget's drawing, not the document's: the toolkit moves them with
+  // the text until the layer sets them again.
+  void SetMarks(const std::vector<Range>& marks) override {
+    QList<QTextEdit::ExtraSelection> selections;
+    selections.reserve(static_cast<qsizetype>(marks.size()));
+    const QTextCharFormat format = MarkFormat();
+    for (const Range& mark : marks) {
+      QTextCursor cursor(&Document());
+      cursor.setPosition(mark.start);
+      cursor.setPosition(mark.end, QTextCursor::KeepAnchor);
+      selections.push_back({cursor, format});
+    }
+    Edit()->setExtraSelections(selections);
   }
 
   void SetCommands(const std::vector<MenuCommand>& commands) override {

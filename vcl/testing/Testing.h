@@ -31,10 +31,14 @@ void PasteText(TRichEdit& editor, const String& text);
 void PasteHtml(TRichEdit& editor, const std::string& html);
 // Pastes the text in bold at that size, as copied from a word processor.
 void PasteInBold(TRichEdit& editor, const String& text, int points);
+// Pastes the text in that colour, as copied from a word processor.
+void PasteInColour(TRichEdit& editor, const String& text, TColor colour);
 // Pastes as PasteText does, but returns as soon as the editor has taken the paste: a large one
 // is then still going in.
 void StartPasteText(TRichEdit& editor, const String& text);
 String ClipboardText();
+// The clipboard's rich text as its bytes: HTML on Qt, RTF on Win32.
+std::string ClipboardRichText();
 // Drops the files on the editor as a file manager does. Qt: a drag entering the editor and a
 // drop; Win32, where a test cannot start a drag: the form's WM_DROPFILES with the files.
 void DropFiles(TRichEdit& editor, const std::vector<std::filesystem::path>& paths);
@@ -44,6 +48,10 @@ void ResizeWindow(TForm& form, int clientWidth, int clientHeight);
 // One character per text position: 'r' red, '.' automatic colour, 'o' any other colour, and
 // '|' for each of the two positions of a line break.
 std::string ColourMap(TRichEdit& editor);
+
+// The same for the editor's marks, read from what it draws: 'm' for a marked character, '.' for
+// any other.
+std::string MarkMap(TRichEdit& editor);
 
 struct CharFormat {
   std::string family;
@@ -69,6 +77,8 @@ bool HasFocus(const TWinControl& control);
 // How many pixels of the editor's text area show pure red, and how many the selection colour.
 int RedPixels(const TRichEdit& editor);
 int SelectionPixels(const TRichEdit& editor);
+// How many show the tint of a mark.
+int MarkPixels(const TRichEdit& editor);
 
 // Where the toolkit put the widget, in its parent's coordinates (a window: its client size).
 TBounds NativeGeometry(const TControl& control);

@@ -19,6 +19,8 @@ using native::ColourRun;
 // Writing this many characters takes a third of a second or more under Wine: the user sees a
 // busy cursor meanwhile.
 constexpr std::size_t kBusyCharacters = 100'000;
+// The control removes this many characters in a blink, but takes seconds for a hundred thousand.
+constexpr int kLongRemoval = 20'000;
 
 HWND MakeRichEdit() {
   HWND control = MakeRichEditControl(ParkingWindow());
@@ -104,12 +106,10 @@ void Win32Editor::ApplyColours(std::vector<ColourRun> runs, bool joinPreviousSte
 
 // Each replacing text goes in over the character it replaces and takes its format, in a copy
 // of the content that takes the editor's place: the edit is one step of the history.
-void Win32Editor::ReplaceCharacters(const std::vector<CharacterReplacement>& replacements,
-                                    std::vector<ColourRun> colours) {
+void Win32Editor::ReplaceCharacters(const std::vector<CharacterReplacement>& replacements) {
   WritePending();
   const CHARRANGE selection = SelectionOf(Handle());
-  POINT scrolled{};
-  Send(EM_GETSCROLLPOS, 0, &scrolled);
+  const View view = ViewOf(Handle());
   const int length = static_cast<int>(Content().size());
   std::size_t characters = Content().size();
   for (const CharacterReplacement& replacement : replacements) {
@@ -124,12 +124,17 @@ void Win32Editor::ReplaceCharacters(const std::vector<CharacterReplacement>& rep
           const std::wstring text = ToWide(r->text);
           SendMessageW(page, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
         }
-        ColourStretchByStretch(page, colours);
         Select(page, {Moved(selection.cpMin, replacements), Moved(selection.cpMax, replacements)});
-        SendMessageW(page, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
       },
-      Step::New, sizeof(char16_t) * characters);
+      Step::New, sizeof(char16_t) * characters,
+      View{view.scrolled, Moved(view.firstShown, replacements), view.firstShownTop});
   events_.ContentChanged();
+}
+
+void Win32Editor::SetMarks(const std::vector<native::Range>& marks) {
+  if (marks == marks_) return;
+  marks_ = marks;
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void Win32Editor::SetCommands(const std::vector<native::MenuCommand>& commands) {
@@ -176,8 +181,10 @@ String Win32Editor::ReadContent() const {
 // The one way the layer changes the editor, as one undo step: fill gives a fresh control its
 // content, and the control takes the editor's place; the one shown until now becomes a page of
 // the history, or, when the change joins the step before, is dropped.
-void Win32Editor::Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes) {
+void Win32Editor::Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes,
+                         std::optional<View> view) {
   const BusyCursor busy(textBytes / sizeof(char16_t) >= kBusyCharacters);
+  const View oldView = ViewOf(Handle());
   HWND page = MakeRichEditControl(GetParent(Handle()));
   RECT bounds = BoundsInParent();
   SetWindowPos(page, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
@@ -195,13 +202,13 @@ void Win32Editor::Commit(const std::function<void(HWND)>& fill, Step step, std::
     return;
   }
   const int oldFontDpi = std::exchange(fontDpi_, DpiOf(Handle()));
-  HWND old = TakeOver(page);
+  HWND old = TakeOver(page, view);
   redoSteps_ = 0;
   if (step == Step::JoinPrevious) {
     DestroyLater(old);
     return;
   }
-  history_.Written(std::make_unique<EditorPage>(old, oldFontDpi, 0), textBytes);
+  history_.Written(std::make_unique<EditorPage>(old, oldFontDpi, 0, oldView), textBytes);
 }
 
 RECT Win32Editor::BoundsInParent() const {
@@ -213,7 +220,7 @@ RECT Win32Editor::BoundsInParent() const {
 
 // The control takes the place of the one shown, in the tab order too, with the keyboard if that
 // had it; the one shown until now is handed back.
-HWND Win32Editor::TakeOver(HWND next) {
+HWND Win32Editor::TakeOver(HWND next, std::optional<View> view) {
   const ScopedValue own(ownEdit_, true);
   HWND old = Handle();
   const RECT bounds = BoundsInParent();
@@ -233,6 +240,7 @@ HWND Win32Editor::TakeOver(HWND next) {
   ShowWindow(old, SW_HIDE);
   read_.reset();
   Zoom();
+  if (view) Show(next, *view);
   return old;
 }
 
@@ -278,11 +286,11 @@ void Win32Editor::WritePendingIn(std::vector<ColourRun> colours) {
 // colour, or else copied and coloured stretch by stretch.
 void Win32Editor::Recolour(const std::vector<ColourRun>& runs, Step step) {
   const CHARRANGE selection = SelectionOf(Handle());
-  POINT scrolled{};
-  Send(EM_GETSCROLLPOS, 0, &scrolled);
+  const View view = ViewOf(Handle());
   const String content(Content());
   const std::optional<RichText> recoloured = RecolouredAsRichText(Handle(), content, runs);
   Select(Handle(), selection);
+  Show(Handle(), view);
   Commit(
       [&](HWND page) {
         if (!recoloured ||
@@ -291,9 +299,33 @@ void Win32Editor::Recolour(const std::vector<ColourRun>& runs, Step step) {
           ColourStretchByStretch(page, runs);
         }
         Select(page, selection);
-        SendMessageW(page, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
       },
-      step, sizeof(char16_t) * content.size());
+      step, sizeof(char16_t) * content.size(), view);
+}
+
+bool Win32Editor::RemovesMost() const {
+  if (pending_) return false;
+  const CHARRANGE selection = SelectionOf(Handle());
+  const int removed = selection.cpMax - selection.cpMin;
+  return removed >= kLongRemoval && 2 * removed > static_cast<int>(Content().size());
+}
+
+void Win32Editor::ReplaceMost(const std::function<void(HWND)>& insert) {
+  const CHARRANGE removed = SelectionOf(Handle());
+  const auto length = static_cast<int>(Content().size());
+  const BusyCursor busy(static_cast<std::size_t>(length) >= kBusyCharacters);
+  const auto kept = static_cast<std::size_t>(length - (removed.cpMax - removed.cpMin));
+  Commit(
+      [&](HWND page) {
+        AppendStretch(Handle(), {0, removed.cpMin}, page);
+        insert(page);
+        const CHARRANGE caret = SelectionOf(page);
+        AppendStretch(Handle(), {removed.cpMax, length}, page);
+        Select(page, caret);
+      },
+      Step::New, sizeof(char16_t) * kept);
+  Send(EM_SCROLLCARET);
+  events_.ContentChanged();
 }
 
 void Win32Editor::Undo() {
@@ -327,9 +359,10 @@ std::unique_ptr<UndoPage> Win32Editor::ShowPage(std::unique_ptr<UndoPage> page) 
   auto& shown = static_cast<EditorPage&>(*page);
   const int fontDpi = std::exchange(fontDpi_, shown.FontDpi());
   const int redoSteps = std::exchange(redoSteps_, shown.RedoSteps());
-  HWND old = TakeOver(shown.Release());
+  const View view = ViewOf(Handle());
+  HWND old = TakeOver(shown.Release(), shown.Shown());
   events_.ContentChanged();
-  return std::make_unique<EditorPage>(old, fontDpi, redoSteps);
+  return std::make_unique<EditorPage>(old, fontDpi, redoSteps, view);
 }
 
 }  // namespace vcl::win32

@@ -1,5 +1,6 @@
 // What the user does to the editor's control: keys, paste, the context menu, the mouse.
 
+#include "vcl/win32/EditorMarks.h"
 #include "vcl/win32/EditorMenu.h"
 #include "vcl/win32/LongCommand.h"
 #include "vcl/win32/RichTextFill.h"
@@ -31,6 +32,13 @@ void Paste(HWND editor) {
     SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(plain.c_str()));
   }
   SendMessageW(editor, EM_SCROLLCARET, 0, 0);
+}
+
+// The character that the key just handled makes, which is to go no further.
+void DropTyped(HWND editor, wchar_t made) {
+  MSG typed;
+  if (PeekMessageW(&typed, editor, WM_CHAR, WM_CHAR, PM_NOREMOVE) && typed.wParam == made)
+    PeekMessageW(&typed, editor, WM_CHAR, WM_CHAR, PM_REMOVE);
 }
 
 // Tab moves the focus on instead of being typed: the control asks for every key. Tabbing in
@@ -69,6 +77,11 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
   }
   if (const std::optional<LRESULT> answer = self.HistoryMessage(message)) return *answer;
   switch (message) {
+    case WM_PAINT: {
+      const LRESULT painted = DefSubclassProc(editor, message, wParam, lParam);
+      DrawMarks(editor, self.marks_);
+      return painted;
+    }
     case WM_MOUSEMOVE:
       self.hints_.FollowMouse(lParam, self.Content());
       break;
@@ -76,7 +89,15 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
       if (self.hints_.Answer(lParam)) return 0;
       break;
     case WM_PASTE:
-      Paste(editor);
+      self.PasteOver(editor);
+      return 0;
+    case WM_CUT:
+      if (!self.RemovesMost()) break;
+      self.CutMost();
+      return 0;
+    case WM_CLEAR:
+      if (!self.RemovesMost()) break;
+      self.ReplaceMost([](HWND) {});
       return 0;
     case WM_CONTEXTMENU:
       self.ShowMenu(lParam);
@@ -84,7 +105,16 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
     case WM_GETDLGCODE:
       return DialogCode(editor, wParam, lParam);
     case WM_CHAR:
-      if (wParam >= 0x20) TypeInAutomaticColour(editor);
+      if (wParam < 0x20) break;
+      if (self.RemovesMost()) {
+        self.ReplaceMost([&](HWND page) {
+          TypeInAutomaticColour(page);
+          const wchar_t typed[] = {static_cast<wchar_t>(wParam), L'\0'};
+          SendMessageW(page, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+        });
+        return 0;
+      }
+      TypeInAutomaticColour(editor);
       break;
     default:
       break;
@@ -133,7 +163,17 @@ bool Win32Editor::EditingKey(HWND editor, WPARAM key) {
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   if ((control && key == 'V') || (shift && key == VK_INSERT)) {
-    Paste(editor);
+    PasteOver(editor);
+    return true;
+  }
+  if (RemovesMost() && ((key == VK_DELETE && !shift) || key == VK_BACK)) {
+    ReplaceMost([](HWND) {});
+    DropTyped(editor, L'\b');
+    return true;
+  }
+  if (RemovesMost() && ((control && key == 'X') || (shift && key == VK_DELETE))) {
+    CutMost();
+    DropTyped(editor, L'\x18');
     return true;
   }
   if (control && key == 'Z' && !shift) {
@@ -149,6 +189,19 @@ bool Win32Editor::EditingKey(HWND editor, WPARAM key) {
     return true;
   }
   return false;
+}
+
+void Win32Editor::PasteOver(HWND editor) {
+  if (RemovesMost()) {
+    ReplaceMost(&Paste);
+  } else {
+    Paste(editor);
+  }
+}
+
+void Win32Editor::CutMost() {
+  SendMessageW(Handle(), WM_COPY, 0, 0);
+  ReplaceMost([](HWND) {});
 }
 
 HMENU Win32Editor::MakeMenu() {

@@ -45,8 +45,8 @@ UndoSuspended::~UndoSuspended() {
   SendMessageW(control_, EM_EMPTYUNDOBUFFER, 0, 0);
 }
 
-EditorPage::EditorPage(HWND control, int fontDpi, int redoSteps)
-    : control_(control), fontDpi_(fontDpi), redoSteps_(redoSteps) {
+EditorPage::EditorPage(HWND control, int fontDpi, int redoSteps, View view)
+    : control_(control), fontDpi_(fontDpi), redoSteps_(redoSteps), view_(view) {
   GETTEXTLENGTHEX length{GTL_NUMCHARS, 1200};
   const auto characters = static_cast<std::size_t>(
       SendMessageW(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));

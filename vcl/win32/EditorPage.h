@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "vcl/UndoHistory.h"
+#include "vcl/win32/RichTextFill.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::win32 {
@@ -33,8 +34,9 @@ class UndoSuspended {
 class EditorPage : public UndoPage {
  public:
   // Owns the control, which it hides and parks. fontDpi is the scale its font was made at;
-  // redoSteps how many of its own steps it can bring again.
-  EditorPage(HWND control, int fontDpi, int redoSteps);
+  // redoSteps how many of its own steps it can bring again; view where it was scrolled to while
+  // shown (hidden, the control may scroll elsewhere).
+  EditorPage(HWND control, int fontDpi, int redoSteps, View view);
   ~EditorPage() override;
   EditorPage(const EditorPage&) = delete;
   EditorPage& operator=(const EditorPage&) = delete;
@@ -43,12 +45,14 @@ class EditorPage : public UndoPage {
   HWND Release();
   int FontDpi() const { return fontDpi_; }
   int RedoSteps() const { return redoSteps_; }
+  View Shown() const { return view_; }
   std::size_t Bytes() const override { return bytes_; }
 
  private:
   HWND control_;
   int fontDpi_;
   int redoSteps_;
+  View view_;
   std::size_t bytes_;
 };
 

@@ -8,6 +8,17 @@
 namespace vcl::win32 {
 namespace {
 
+// A move by pixels lands within a few of where it should; more would be a view that cannot be
+// had, as past the end of the text.
+constexpr int kMovesToAView = 4;
+
+// How far below the top of the control's view the character's line begins, in pixels.
+int TopOf(HWND control, int character) {
+  POINTL point{};
+  SendMessageW(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), character);
+  return point.y;
+}
+
 using native::ColourRun;
 
 // Format properties that the colouring by rich text writes for the whole stretch.
@@ -104,11 +115,12 @@ struct FontRun {
   CHARFORMAT2W format;  // without its colour
 };
 
-// The stretches of one format but the colour, each found by doubling its length until the
-// format differs, then halving the difference: a few questions per stretch.
-std::vector<FontRun> FontRuns(HWND control, int length) {
+// The stretches of one format but the colour that make up the stretch, each found by doubling its
+// length until the format differs, then halving the difference: a few questions per stretch.
+std::vector<FontRun> FontRuns(HWND control, CHARRANGE stretch) {
+  const int length = stretch.cpMax;
   std::vector<FontRun> runs;
-  for (int start = 0; start < length;) {
+  for (int start = stretch.cpMin; start < length;) {
     CHARFORMAT2W format = FormatOf(control, start, start + 1);
     format.dwMask &= ~DWORD{CFM_COLOR};
     const auto oneFont = [&](int end) {
@@ -143,6 +155,28 @@ CHARRANGE SelectionOf(HWND control) {
   return range;
 }
 
+View ViewOf(HWND control) {
+  View view{};
+  SendMessageW(control, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&view.scrolled));
+  const auto line = static_cast<WPARAM>(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0));
+  view.firstShown = static_cast<int>(SendMessageW(control, EM_LINEINDEX, line, 0));
+  view.firstShownTop = TopOf(control, view.firstShown);
+  return view;
+}
+
+// Another layout of the same text (a font rounded otherwise) has other lines at the same
+// pixels, and past 16 bits the control reads its pixels scaled down but sets them as they are:
+// the view moves by what the first character shown lies off where it was, until it lies there.
+void Show(HWND control, const View& view) {
+  POINT scrolled = view.scrolled;
+  for (int move = 0; move < kMovesToAView; ++move) {
+    SendMessageW(control, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
+    const int off = TopOf(control, view.firstShown) - view.firstShownTop;
+    if (off == 0) return;
+    scrolled.y += off;
+  }
+}
+
 void Select(HWND control, CHARRANGE range) {
   SendMessageW(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
 }
@@ -160,10 +194,10 @@ void StreamInto(HWND control, const std::string& rtf, UINT how) {
   StreamFrom(control, source, how);
 }
 
-std::string StreamOut(HWND control) {
+std::string StreamOut(HWND control, UINT how) {
   std::string rtf;
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, &Collect};
-  SendMessageW(control, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  SendMessageW(control, EM_STREAMOUT, how, reinterpret_cast<LPARAM>(&stream));
   return rtf;
 }
 
@@ -214,11 +248,26 @@ std::optional<RichText> RecolouredAsRichText(HWND control, const String& content
 void CopyInto(HWND from, int length, HWND to) {
   const CHARRANGE selection = SelectionOf(from);
   StreamInto(to, StreamOut(from), SF_RTF);
-  for (const FontRun& run : FontRuns(from, length)) {
+  for (const FontRun& run : FontRuns(from, {0, length})) {
     Select(to, CHARRANGE{run.start, run.end});
     SendMessageW(to, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run.format));
   }
   Select(from, selection);
+}
+
+void AppendStretch(HWND from, CHARRANGE stretch, HWND to) {
+  Select(to, {-1, -1});
+  if (stretch.cpMin >= stretch.cpMax) return;
+  const CHARRANGE selection = SelectionOf(from);
+  const int at = SelectionOf(to).cpMin;
+  Select(from, stretch);
+  StreamInto(to, StreamOut(from, SF_RTF | SFF_SELECTION));
+  for (const FontRun& run : FontRuns(from, stretch)) {
+    Select(to, {at + run.start - stretch.cpMin, at + run.end - stretch.cpMin});
+    SendMessageW(to, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run.format));
+  }
+  Select(from, selection);
+  Select(to, {-1, -1});
 }
 
 void ColourStretchByStretch(HWND control, const std::vector<ColourRun>& runs) {

@@ -14,6 +14,19 @@
 namespace vcl::win32 {
 
 CHARRANGE SelectionOf(HWND control);
+
+// Where the control is scrolled to: its pixels, which the control counts in 16 bits only, and
+// the first character of the first line shown and where that line begins, in pixels from the
+// view's top (at most 0), which hold whatever the layout.
+struct View {
+  POINT scrolled;
+  int firstShown;
+  int firstShownTop;
+};
+View ViewOf(HWND control);
+// Scrolls the control, shown and placed, to the view: by its pixels, or by lines where they
+// do not reach.
+void Show(HWND control, const View& view);
 void Select(HWND control, CHARRANGE range);
 
 // The format of the stretch, which it selects: what the stretch holds of one value all along.
@@ -22,7 +35,7 @@ CHARFORMAT2W FormatOf(HWND control, int start, int end);
 // Rich text into the control: over the selection by default, so that a last paragraph break of
 // the text stays.
 void StreamInto(HWND control, const std::string& rtf, UINT how = SF_RTF | SFF_SELECTION);
-std::string StreamOut(HWND control);
+std::string StreamOut(HWND control, UINT how = SF_RTF);
 
 // Plain text in the control's default font with these colours (covering the whole content),
 // into an empty control, with the caret at the start.
@@ -51,6 +64,9 @@ bool StreamInPieces(HWND control, const String& content, const RtfFont& font,
 // The whole content of one control (of that many positions) with its formats into another,
 // empty one. Keeps the selection of the one read.
 void CopyInto(HWND from, int length, HWND to);
+// The stretch of one control with its formats at the end of another, with the caret after it.
+// Keeps the selection of the one read.
+void AppendStretch(HWND from, CHARRANGE stretch, HWND to);
 
 // Text of mixed fonts keeps them: each stretch is coloured on its own.
 void ColourStretchByStretch(HWND control, const std::vector<native::ColourRun>& runs);

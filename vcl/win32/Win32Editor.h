@@ -13,6 +13,7 @@
 
 #include "vcl/UndoHistory.h"
 #include "vcl/win32/CharacterHints.h"
+#include "vcl/win32/RichTextFill.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace vcl::win32 {
@@ -34,8 +35,8 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   void SetSelection(int start, int end) override;
   void SetRedraw(bool redraw) override;
   void ApplyColours(std::vector<native::ColourRun> runs, bool joinPreviousStep) override;
-  void ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements,
-                         std::vector<native::ColourRun> colours) override;
+  void ReplaceCharacters(const std::vector<native::CharacterReplacement>& replacements) override;
+  void SetMarks(const std::vector<native::Range>& marks) override;
   void SetCommands(const std::vector<native::MenuCommand>& commands) override;
   void SetVerticalScrollBar(bool asNeeded) override;
   void ClearUndo() override;
@@ -57,13 +58,22 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   String ReadContent() const;
 
   // The layer's writes, each an undo step of its own or part of the one before.
-  void Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes);
+  void Commit(const std::function<void(HWND)>& fill, Step step, std::size_t textBytes,
+              std::optional<View> view = std::nullopt);
   RECT BoundsInParent() const;
-  HWND TakeOver(HWND next);
+  // Scrolled to the view once shown and placed: a control filled or kept out of sight may not
+  // have laid out as far as the view.
+  HWND TakeOver(HWND next, std::optional<View> view);
   void Zoom() const;
   void WritePending();
   void WritePendingIn(std::vector<native::ColourRun> colours);
   void Recolour(const std::vector<native::ColourRun>& runs, Step step);
+  // Removing most of a long text takes the control far longer than filling a fresh one with
+  // what is kept (under Wine, 11 s for 146,000 characters): a removal of most of the text, and
+  // what the user puts in its place (insert, into the fresh control at its end), is a write of
+  // its own, and one undo step.
+  bool RemovesMost() const;
+  void ReplaceMost(const std::function<void(HWND)>& insert);
 
   // The history's side.
   void Undo();
@@ -80,6 +90,8 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   std::optional<LRESULT> HistoryMessage(UINT message);
   bool LayerCommandKey(WPARAM key);
   bool EditingKey(HWND editor, WPARAM key);
+  void PasteOver(HWND editor);
+  void CutMost();
   HMENU MakeMenu();
   void ShowMenu(LPARAM where);
   void Choose(UINT item);
@@ -104,6 +116,8 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   bool redraw_ = true;
   std::optional<bool> scrollBarAsNeeded_;
   std::vector<native::MenuCommand> commands_;
+  // Drawn over whichever control shows the text, after it paints.
+  std::vector<native::Range> marks_;
   CharacterHints hints_;
 };
 

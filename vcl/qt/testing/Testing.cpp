@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -137,6 +138,14 @@ void PasteInBold(TRichEdit& editor, const String& text, int points) {
   Paste(editor, data);
 }
 
+void PasteInColour(TRichEdit& editor, const String& text, TColor colour) {
+  auto* data = new QMimeData;
+  data->setHtml(QString("<span style='color:%1'>%2</span>")
+                    .arg(ToQColor(colour).name())
+                    .arg(ToQString(text).toHtmlEscaped()));
+  Paste(editor, data);
+}
+
 void DropFiles(TRichEdit& editor, const std::vector<std::filesystem::path>& paths) {
   QMimeData data;
   QList<QUrl> urls;
@@ -158,6 +167,10 @@ void DropFiles(TRichEdit& editor, const std::vector<std::filesystem::path>& path
 
 String ClipboardText() { return FromQString(QGuiApplication::clipboard()->text()); }
 
+std::string ClipboardRichText() {
+  return QGuiApplication::clipboard()->mimeData()->html().toStdString();
+}
+
 void ResizeWindow(TForm& form, int clientWidth, int clientHeight) {
   QWidget* window = WidgetOf(form);
   const int menuBar = window->height() - ClientArea(window)->height();
@@ -174,6 +187,29 @@ std::string ColourMap(TRichEdit& editor) {
       const QTextFragment fragment = it.fragment();
       map.append(static_cast<std::size_t>(fragment.length()), ColourCode(fragment.charFormat()));
     }
+  }
+  return map;
+}
+
+// The widget draws its extra selections, and nothing else of the layer's over the text.
+std::string MarkMap(TRichEdit& editor) {
+  const QPlainTextEdit& edit = EditOf(editor);
+  std::string map = ColourMap(editor);
+  std::string marks(static_cast<std::size_t>(edit.document()->characterCount()), '.');
+  for (const QTextEdit::ExtraSelection& selection : edit.extraSelections()) {
+    if (selection.cursor.document() != edit.document()) continue;  // drawn nowhere
+    for (int p = selection.cursor.selectionStart(); p < selection.cursor.selectionEnd(); ++p) {
+      marks[static_cast<std::size_t>(p)] = 'm';
+    }
+  }
+  std::size_t content = 0;
+  for (std::size_t i = 0; i < map.size(); ++i) {
+    if (map[i] == '|') {
+      ++i;
+    } else {
+      map[i] = marks[content];
+    }
+    ++content;
   }
   return map;
 }
@@ -258,6 +294,8 @@ int RedPixels(const TRichEdit& editor) { return PixelsLike(editor, QColor(255, 0
 int SelectionPixels(const TRichEdit& editor) {
   return PixelsLike(editor, EditOf(editor).palette().color(QPalette::Active, QPalette::Highlight));
 }
+
+int MarkPixels(const TRichEdit& editor) { return PixelsLike(editor, ToQColor(native::kMarkTint)); }
 
 TBounds NativeGeometry(const TControl& control) {
   const QWidget* widget = WidgetOf(control);

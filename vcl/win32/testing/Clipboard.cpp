@@ -71,6 +71,27 @@ void PasteInBold(TRichEdit& editor, const String& text, int points) {
   PressKeys(editor, "Ctrl+V");
 }
 
+std::string ClipboardRichText() {
+  std::string rtf;
+  if (!OpenClipboard(nullptr)) return rtf;
+  if (HANDLE data = GetClipboardData(RegisterClipboardFormatW(CF_RTF))) {
+    rtf = static_cast<const char*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return rtf;
+}
+
+void PasteInColour(TRichEdit& editor, const String& text, TColor colour) {
+  const win32::RtfFont font{u"Arial", 20, DEFAULT_CHARSET, {}};
+  const std::string rtf = *win32::RtfOf(text, font, {{0, static_cast<int>(text.size()), colour}});
+  OpenClipboard(WindowOf(editor));
+  EmptyClipboard();
+  SetClipboard(RegisterClipboardFormatW(CF_RTF), rtf.c_str(), rtf.size() + 1);
+  CloseClipboard();
+  PressKeys(editor, "Ctrl+V");
+}
+
 // Line breaks as LF, as the clipboard has them on other systems; Windows' own are CR LF.
 String ClipboardText() {
   String text;

@@ -5,6 +5,7 @@
 #include "vcl/PositionMap.h"
 #include "vcl/Text.h"
 #include "vcl/testing/Testing.h"
+#include "vcl/win32/Conversions.h"
 #include "vcl/win32/testing/MessageLoop.h"
 #include "vcl/win32/testing/Pixels.h"
 #include "vcl/win32/testing/Windows.h"
@@ -79,6 +80,47 @@ std::string ColourMap(TRichEdit& editor) {
   return map;
 }
 
+namespace {
+
+bool NearTint(std::uint32_t pixel) {
+  const COLORREF tint = win32::ToColorRef(native::kMarkTint);
+  const int distance = std::abs(static_cast<int>((pixel >> 16) & 0xFF) - GetRValue(tint)) +
+                       std::abs(static_cast<int>((pixel >> 8) & 0xFF) - GetGValue(tint)) +
+                       std::abs(static_cast<int>(pixel & 0xFF) - GetBValue(tint));
+  return distance < 30;
+}
+
+// Whether the top rows of the character's cell, above most of its glyph, show the tint.
+bool TintedAt(HWND editor, HDC screen, int position) {
+  POINTL from{};
+  POINTL to{};
+  SendMessageW(editor, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&from), position);
+  SendMessageW(editor, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&to), position + 1);
+  const int right = to.y == from.y && to.x > from.x ? to.x : from.x + 4;
+  const RECT top{from.x, from.y, right, from.y + 3};
+  const std::vector<std::uint32_t> pixels = PixelsOf(screen, top);
+  return std::any_of(pixels.begin(), pixels.end(), NearTint);
+}
+
+}  // namespace
+
+std::string MarkMap(TRichEdit& editor) {
+  HWND handle = WindowOf(editor);
+  RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const String content = ContentOf(handle);
+  HDC screen = GetDC(handle);
+  std::string map;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == u'\r') {
+      map += "||";
+    } else {
+      map += TintedAt(handle, screen, static_cast<int>(i)) ? 'm' : '.';
+    }
+  }
+  ReleaseDC(handle, screen);
+  return map;
+}
+
 CharFormat FormatAt(TRichEdit& editor, int textPosition) {
   HWND handle = WindowOf(editor);
   const int position = PositionMap(ContentOf(handle), u'\r').ToContent(textPosition);
@@ -137,6 +179,10 @@ int RedPixels(const TRichEdit& editor) { return PixelsLike(WindowOf(editor), RGB
 
 int SelectionPixels(const TRichEdit& editor) {
   return PixelsLike(WindowOf(editor), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+int MarkPixels(const TRichEdit& editor) {
+  return PixelsLike(WindowOf(editor), win32::ToColorRef(native::kMarkTint));
 }
 
 int ScrollPosition(const TRichEdit& editor) {
