@@ -423,9 +423,16 @@ class Checking {
     using Checked = std::unique_ptr<CheckedChunk>;
     std::deque<std::future<Checked>> checking;
     std::vector<Checked> spare;
+    // Each chunk is checked as if no code block were open before it; the rare one after a
+    // chunk that leaves one open is checked again here, in order.
+    lookalike::CodeFence fence;
     const auto reportFirst = [&] {
       Checked checked = checking.front().get();
       checking.pop_front();
+      if (checked->FenceBefore() != fence) {
+        checked->Check(reader.TextEncoding(), settings_.allowed, fence);
+      }
+      fence = checked->FenceAfter();
       printed_.clear();
       ReportChunk(name, *checked, counter);
       out.Write(printed_);

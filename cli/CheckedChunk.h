@@ -36,7 +36,12 @@ class CheckedChunk {
   void Empty() { Use({}); }
   std::size_t Size() const { return bytes_.size(); }
 
-  void Check(const Encoding& encoding, const AllowedWords& allowed);
+  // fenceBefore: where the chunks before it leave a Markdown code block, as far as known; a
+  // chunk checked with the wrong one is checked again once the one before is done.
+  void Check(const Encoding& encoding, const AllowedWords& allowed,
+             lookalike::CodeFence fenceBefore = {});
+  lookalike::CodeFence FenceBefore() const { return fenceBefore_; }
+  lookalike::CodeFence FenceAfter() const { return fenceAfter_; }
 
   template <class Unit>
   std::basic_string_view<Unit> Units() const {
@@ -72,6 +77,8 @@ class CheckedChunk {
   std::string_view bytes_;
   ChunkText chunk_;
   std::vector<lookalike::MixedWord> words_;
+  lookalike::CodeFence fenceBefore_;
+  lookalike::CodeFence fenceAfter_;
   std::string text_;
   std::vector<StoredWord> stored_;
   std::vector<StoredLetter> storedLetters_;

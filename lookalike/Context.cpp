@@ -159,12 +159,12 @@ bool AllCapitals(std::u16string_view word) {
 }  // namespace
 
 LineContext::LineContext(std::u16string_view text, std::size_t begin, std::size_t end,
-                         const std::vector<WordOfLine>& words)
+                         const std::vector<WordOfLine>& words, bool inCodeBlock)
     : text_(text),
       begin_(begin),
       end_(end),
       words_(words),
-      codeLine_(ReadsAsCode(text.substr(begin, end - begin))) {}
+      codeLine_(inCodeBlock || ReadsAsCode(text.substr(begin, end - begin))) {}
 
 std::u16string_view LineContext::Gap(std::size_t w) const {
   const std::size_t from = w == 0 ? begin_ : words_[w - 1].end;
@@ -211,7 +211,7 @@ bool LineContext::AmongLetters(std::size_t w) const {
   const auto isLetter = [this](std::size_t i) {
     return i < words_.size() && Word(i).size() == 1 && IsLatinLetter(Word(i)[0]);
   };
-  const auto listed = [this](std::u16string_view gap) { return AllIn(gap, u" \t\u00A0,;"); };
+  const auto listed = [](std::u16string_view gap) { return AllIn(gap, u" \t\u00A0,;"); };
   for (const std::size_t i : {w - 1, w + 1}) {  // w - 1 wraps round for the first word
     if (isLetter(i) && listed(Gap(std::max(i, w)))) return true;
   }

@@ -73,6 +73,23 @@ printf '\xFF\xFE\x35\xD8\x0C\xDC\x38\x04\x40\x04\n\x00' >mathematical16.txt
 run 0 fix mathematical16.txt
 expect_file out '\xFF\xFE\x1C\x04\x38\x04\x40\x04\n\x00'
 
+# A one-letter word in a Markdown block of code is code, which no guess looks into, however
+# far the block runs: into the later chunks of a long file too, checked and fixed.
+printf 'Дом, a потом\n```\nдом, a потом\n```\n' >fenced.md
+run 0 fix fenced.md
+expect_file out 'Дом, а потом\n```\nдом, a потом\n```\n'
+{
+  printf '```\n'
+  for _ in $(seq 30000); do printf 'строка кода, которая длинна\n'; done
+  printf 'дом, a потом\n```\nдом, a потом\n'
+} >long-fenced.md
+run 1 check long-fenced.md
+[ "$(wc -l <out)" -eq 1 ] && grep -q '^long-fenced.md:30004:6: ' out ||
+  fail "check of a long code block: $(cat out)"
+run 0 fix long-fenced.md
+[ "$(tail -n 3 out)" = "$(printf 'дом, a потом\n```\nдом, а потом')" ] ||
+  fail "fix of a long code block: $(tail -n 3 out)"
+
 run 0 to-latin clean.txt
 expect_file out 'Moй кoт и example.com\n'
 run 0 to-cyrillic clean.txt
