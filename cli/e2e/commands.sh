@@ -65,6 +65,31 @@ printf '\xFE\xFF\x04\x3A\x00o\x04\x42\x00\n' >utf16be.txt
 run 1 check utf16be.txt
 grep -q '^utf16be.txt:1:1: ' out || fail "UTF-16 check: $(cat out)"
 
+# A file that another program cuts short while check reads it ends in an error, or in what was
+# found before, never in a crash: on Linux check reads a long file where it lies in memory.
+if [ "$windows" -eq 0 ]; then
+  awk 'BEGIN { for (i = 0; i < 1000000; ++i) print "Строка с кoтом, и ещё немного текста", i }' >cut.txt
+  for delay in 0.01 0.05 0.1; do
+    cp cut.txt shrinking.txt
+    status=0
+    run_program check shrinking.txt >/dev/null 2>err &
+    sleep "$delay"
+    : >shrinking.txt
+    wait $! || status=$?
+    [ "$status" -le 2 ] || fail "check of a file cut short after ${delay}s ended with $status: $(cat err)"
+  done
+fi
+
+# A file of many chunks, each checked apart: its lines and columns count on from chunk to chunk,
+# whatever ends its lines, in UTF-8 and in UTF-16.
+awk 'BEGIN { for (i = 0; i < 60000; ++i) printf "строка %d\r\n", i; printf "кoт\r\r  мoй\rпёс\n" }' >long.txt
+iconv -f UTF-8 -t UTF-16 long.txt >long-utf16.txt
+for file in long.txt long-utf16.txt; do
+  run 1 check "$file"
+  [ "$(cut -d: -f1-3 out | tr '\n' ' ')" = "$file:60001:1 $file:60003:3 " ] ||
+    fail "check of a file of many chunks: $(cut -c1-60 out)"
+done
+
 # A mathematical letter takes four bytes of UTF-8 and two units of UTF-16: «𝐌ир» becomes «Мир».
 printf '\xF0\x9D\x90\x8C\xD0\xB8\xD1\x80 \xD0\xBAo\xD1\x82\n' >mathematical.txt
 run 0 fix mathematical.txt
