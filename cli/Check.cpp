@@ -24,6 +24,7 @@
 #include "cli/FileInput.h"
 #include "cli/HeldOutput.h"
 #include "cli/LineCounter.h"
+#include "cli/MappedFile.h"
 #include "cli/Messages.h"
 #include "cli/Printer.h"
 #include "cli/TextReader.h"
@@ -57,10 +58,14 @@ class FindingsOut {
     printer.Print(finding, out);
   }
   void Append(std::string_view printed, std::size_t findings, std::string& out) {
-    if (findings == 0) return;
-    if (printed_ > 0) out += printer_.Separator();
+    out += Before(findings);
     out += printed;
+  }
+  // What goes before findings printed apart, which are counted.
+  std::string_view Before(std::size_t findings) {
+    const std::size_t before = printed_;
     printed_ += findings;
+    return findings == 0 || before == 0 ? std::string_view() : printer_.Separator();
   }
   // The last findings printed went with the output of a file that failed after them.
   void Drop(std::size_t findings) { printed_ -= findings; }
@@ -93,6 +98,8 @@ void PrintChunk(std::string_view path, const CheckedChunk& checked, LineCounter<
 // else still to be checked, with the reader that goes on.
 struct FileStart {
   FileHandle file;
+  // A regular file is read where it lies, in memory, rather than copied.
+  std::unique_ptr<MappedFile> mapped;
   std::unique_ptr<TextReader> reader;  // none once the file is read whole
   std::unique_ptr<CheckedChunk> chunk;
   // Whether lines and columns are counted in its bytes, as in UTF-8 and in a document's text,
@@ -113,6 +120,14 @@ struct FileReport {
   std::exception_ptr error;
 };
 
+// A chunk of a long file checked and printed: the findings' part of the output, whose words are
+// the chunk's.
+struct PrintedChunk {
+  std::unique_ptr<CheckedChunk> chunk;
+  std::string printed;
+  std::size_t findings = 0;
+};
+
 struct JobReport {
   std::string printed;
   std::vector<FileReport> files;
@@ -122,7 +137,7 @@ struct JobReport {
 // one named is refused. A document's text is checked as UTF-8, in one chunk.
 FileStart StartFile(FileHandle file, const std::string& name, bool walked,
                     const CheckSettings& settings) {
-  FileStart start{std::move(file), nullptr, std::make_unique<CheckedChunk>()};
+  FileStart start{std::move(file), nullptr, nullptr, std::make_unique<CheckedChunk>()};
   FileContent content = ContentOf(name, start.file.get(), settings.encodingGiven);
   if (content.document) {
     start.chunk->Take(TextOf(*content.document));
@@ -138,7 +153,9 @@ FileStart StartFile(FileHandle file, const std::string& name, bool walked,
   const Encoding encoding = settings.guessEncoding && !content.first.empty()
                                 ? GuessedEncoding(content.first)
                                 : settings.encoding;
-  start.reader = std::make_unique<TextReader>(start.file.get(), name, encoding);
+  if (!content.first.empty()) start.mapped = MappedFile::Of(start.file.get());
+  start.reader = start.mapped ? std::make_unique<TextReader>(*start.mapped, name, encoding)
+                              : std::make_unique<TextReader>(start.file.get(), name, encoding);
   RefuseBinaryStream(content, *start.reader, name);
   start.utf8 = start.reader->TextEncoding().IsUtf8();
   while (start.chunk->Size() < kBytesEach) {
@@ -152,6 +169,7 @@ FileStart StartFile(FileHandle file, const std::string& name, bool walked,
   // What is done with is let go here, not on the thread that reports.
   if (start.whole || start.binary) {
     start.reader.reset();
+    start.mapped.reset();
     start.file.reset();
   }
   return start;
@@ -408,47 +426,108 @@ class Checking {
       WriteText(stdout, printed_);
       return;
     }
-    WholeFileCheck wholeCheck(name, start.file.get(), start.reader->TextEncoding(), *start.reader);
+    WholeFileCheck wholeCheck(name, start.file.get(), start.reader->TextEncoding(), *start.reader,
+                              start.mapped.get());
     HeldOutput out([](std::string_view text) { WriteText(stdout, text); }, wholeCheck);
     CheckChunks(*start.reader, std::move(start.chunk), name, counter, out);
+    if (start.mapped && start.mapped->Cut()) {
+      throw FileError(Filled(Tr("{}: cut short by another program while it was read"), {name}));
+    }
     out.Finish();
   }
 
-  // The chunks are checked on the workers and reported in order. An eighth of a megabyte in
-  // which every word mixes alphabets makes about half a megabyte of report, held until its turn
-  // comes.
+  // The chunks are checked and printed on the workers, and written out in order. Each chunk's
+  // job, its words found, waits for where the chunk before it ends, counts where its own ends for
+  // the next, and then prints its findings. An eighth of a megabyte in which every word mixes
+  // alphabets makes about half a megabyte of report, held until its turn comes.
   template <class Unit>
   void CheckChunks(TextReader& reader, std::unique_ptr<CheckedChunk> chunk, const std::string& name,
                    LineCounter<Unit>& counter, HeldOutput& out) {
-    using Checked = std::unique_ptr<CheckedChunk>;
-    std::deque<std::future<Checked>> checking;
-    std::vector<Checked> spare;
-    const auto reportFirst = [&] {
-      Checked checked = checking.front().get();
-      checking.pop_front();
-      printed_.clear();
-      ReportChunk(name, *checked, counter);
-      out.Write(printed_);
-      checked->Empty();
-      spare.push_back(std::move(checked));
+    using Place = typename LineCounter<Unit>::Place;
+    // Where the chunk before ends: its place, and the Markdown code block it leaves open, if any.
+    struct End {
+      Place place;
+      lookalike::CodeFence fence;
     };
-    const auto check = [&](Checked full) {
-      checking.push_back(
-          session_.Pool().Run([full = std::move(full), encoding = reader.TextEncoding(),
-                               &allowed = settings_.allowed]() mutable {
-            full->Check(encoding, allowed);
-            return std::move(full);
-          }));
+    std::deque<std::future<PrintedChunk>> checking;
+    // Should the file fail, the chunks still being checked are waited for: they may view its
+    // mapping.
+    struct AwaitAll {
+      std::deque<std::future<PrintedChunk>>& jobs;
+      ~AwaitAll() {
+        for (std::future<PrintedChunk>& job : jobs) {
+          if (job.valid()) job.wait();
+        }
+      }
+    } awaitAll{checking};
+    std::vector<std::unique_ptr<CheckedChunk>> spare;
+    std::promise<End> first;
+    first.set_value({counter.Next(), {}});
+    std::shared_future<End> next = first.get_future().share();
+    const auto reportFirst = [&] {
+      PrintedChunk checked = checking.front().get();
+      checking.pop_front();
+      out.Write(findings_.Before(checked.findings));
+      out.Write(checked.printed);
+      fileFindings_ += checked.findings;
+      if (summarize_) {
+        for (const Finding& finding : checked.chunk->Findings()) fileWords_.emplace(finding.word);
+      }
+      checked.chunk->Empty();
+      spare.push_back(std::move(checked.chunk));
+    };
+    const auto check = [&](std::unique_ptr<CheckedChunk> full) {
+      std::promise<End> end;
+      std::shared_future<End> start = std::exchange(next, end.get_future().share());
+      checking.push_back(session_.Pool().Run([this, &name, full = std::move(full),
+                                              encoding = reader.TextEncoding(), start,
+                                              end = std::move(end)]() mutable {
+        // As if no code block were open before it; the rare chunk after one that leaves one
+        // open is checked again, in order, once the one before is done.
+        full->Check(encoding, settings_.allowed);
+        const End before = start.get();
+        if (full->FenceBefore() != before.fence) {
+          full->Check(encoding, settings_.allowed, before.fence);
+        }
+        const std::basic_string_view<Unit> units = full->Units<Unit>();
+        LineCounter<Unit> whole(before.place);
+        whole.AdvanceTo(units, units.size());
+        end.set_value({whole.Next(), full->FenceAfter()});
+        return PrintedApart(name, std::move(full), LineCounter<Unit>(before.place));
+      }));
       if (checking.size() > session_.WorkerCount()) reportFirst();
       return spare.empty() ? std::make_unique<CheckedChunk>() : PoppedBack(spare);
     };
     chunk = check(std::move(chunk));
     while (reader.Next()) {
-      chunk->Take(reader.Bytes());
+      // A chunk of the reader's as long as a worker's is viewed where it lies, or takes the
+      // reader's buffer, rather than a copy of its bytes.
+      if (chunk->Size() == 0 && reader.BytesStay()) {
+        chunk->Use(reader.Bytes());
+      } else if (chunk->Size() == 0 && reader.Bytes().size() >= kBytesEach) {
+        const std::string_view bytes = reader.Bytes();
+        chunk->Adopt(reader.GiveBuffer(chunk->GiveBuffer()), bytes);
+      } else {
+        chunk->Take(reader.Bytes());
+      }
       if (chunk->Size() >= kBytesEach) chunk = check(std::move(chunk));
     }
     if (chunk->Size() > 0) check(std::move(chunk));
     while (!checking.empty()) reportFirst();
+  }
+
+  // A chunk's findings printed, on a worker, with a printer of its own.
+  template <class Unit>
+  PrintedChunk PrintedApart(const std::string& name, std::unique_ptr<CheckedChunk> chunk,
+                            LineCounter<Unit> counter) const {
+    const std::unique_ptr<Printer> printer = PrinterFor(request_.format, currentFolder_);
+    FindingsOut findings(*printer);
+    PrintedChunk printed;
+    printed.chunk = std::move(chunk);
+    PrintChunk(name, *printed.chunk, counter, *printer, findings, printed.printed,
+               [](std::string_view) {});
+    printed.findings = printed.chunk->Findings().size();
+    return printed;
   }
 
   // Prints the chunk's findings into printed_.

@@ -24,9 +24,11 @@ void AppendLetter(std::u16string_view text, std::size_t position, std::string& o
 
 }  // namespace
 
-void CheckedChunk::Check(const Encoding& encoding, const AllowedWords& allowed) {
+void CheckedChunk::Check(const Encoding& encoding, const AllowedWords& allowed,
+                         lookalike::CodeFence fenceBefore) {
   chunk_.Read(bytes_, encoding, true);
-  lookalike::FindMixedWords(chunk_.Text(), HeldBy(encoding), words_);
+  fenceBefore_ = fenceAfter_ = fenceBefore;
+  lookalike::FindMixedWords(chunk_.Text(), HeldBy(encoding), words_, fenceAfter_);
   allowed.RemoveFrom(chunk_.Text(), words_);
   StoreWords(encoding.IsUtf8());
   ViewStoredWords();

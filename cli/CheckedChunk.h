@@ -4,6 +4,7 @@
 // before it are reported.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ class CheckedChunk {
  public:
   // Chunks of a file taken one after the other are checked as one.
   void Take(std::string_view bytes) {
+    if (bytes_.data() != owned_.data()) owned_.assign(bytes_);
     owned_.append(bytes);
     bytes_ = owned_;
   }
@@ -33,10 +35,22 @@ class CheckedChunk {
     owned_.clear();
     bytes_ = bytes;
   }
+  // Bytes in a buffer of their own, which the chunk keeps, in place of any taken.
+  void Adopt(std::unique_ptr<char[]> buffer, std::string_view bytes) {
+    buffer_ = std::move(buffer);
+    Use(bytes);
+  }
+  // The buffer adopted, for another chunk's bytes.
+  std::unique_ptr<char[]> GiveBuffer() { return std::move(buffer_); }
   void Empty() { Use({}); }
   std::size_t Size() const { return bytes_.size(); }
 
-  void Check(const Encoding& encoding, const AllowedWords& allowed);
+  // fenceBefore: where the chunks before it leave a Markdown code block, as far as known; a
+  // chunk checked with the wrong one is checked again once the one before is done.
+  void Check(const Encoding& encoding, const AllowedWords& allowed,
+             lookalike::CodeFence fenceBefore = {});
+  lookalike::CodeFence FenceBefore() const { return fenceBefore_; }
+  lookalike::CodeFence FenceAfter() const { return fenceAfter_; }
 
   template <class Unit>
   std::basic_string_view<Unit> Units() const {
@@ -69,9 +83,12 @@ class CheckedChunk {
   void ViewStoredWords();
 
   std::string owned_;
+  std::unique_ptr<char[]> buffer_;
   std::string_view bytes_;
   ChunkText chunk_;
   std::vector<lookalike::MixedWord> words_;
+  lookalike::CodeFence fenceBefore_;
+  lookalike::CodeFence fenceAfter_;
   std::string text_;
   std::vector<StoredWord> stored_;
   std::vector<StoredLetter> storedLetters_;

@@ -107,14 +107,15 @@ std::size_t FixedWordCount(const std::vector<lookalike::MixedWord>& words) {
 
 // Counts the words it fixes, not their letters.
 Editor MixedWordFixer(const AllowedWords& allowed) {
-  return [chunk = ChunkText(), words = std::vector<lookalike::MixedWord>(), &allowed](
-             TextReader& reader, const Write& write) mutable {
-    chunk.Read(reader.Bytes(), reader.TextEncoding(), true);
-    lookalike::FindMixedWords(chunk.Text(), HeldBy(reader.TextEncoding()), words);
-    allowed.RemoveFrom(chunk.Text(), words);
-    WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), MixedWordFixes(words), write);
-    return FixedWordCount(words);
-  };
+  return
+      [chunk = ChunkText(), words = std::vector<lookalike::MixedWord>(),
+       fence = lookalike::CodeFence(), &allowed](TextReader& reader, const Write& write) mutable {
+        chunk.Read(reader.Bytes(), reader.TextEncoding(), true);
+        lookalike::FindMixedWords(chunk.Text(), HeldBy(reader.TextEncoding()), words, fence);
+        allowed.RemoveFrom(chunk.Text(), words);
+        WriteEdited(chunk, reader.Bytes(), reader.TextEncoding(), MixedWordFixes(words), write);
+        return FixedWordCount(words);
+      };
 }
 
 // A document writes back every letter its text holds: no word is kept from an alphabet.
@@ -214,7 +215,9 @@ class Editing {
     if (!console) out.Write(reader.ByteOrderMark());
     std::size_t edited = 0;
     const Write write = [&out](std::string_view bytes) { out.Write(bytes); };
-    while (reader.Next()) edited += editor_(reader, write);
+    // A copy for each file, so that what it carries from chunk to chunk starts afresh.
+    Editor editor = editor_;
+    while (reader.Next()) edited += editor(reader, write);
     out.Finish();
     if (console) console->Finish();
     return edited;

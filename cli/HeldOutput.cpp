@@ -7,8 +7,14 @@
 namespace cli {
 
 WholeFileCheck::WholeFileCheck(const std::string& name, std::FILE* file, const Encoding& encoding,
-                               TextReader& reader)
+                               TextReader& reader, MappedFile* mapped)
     : reader_(&reader) {
+  if (mapped != nullptr) {
+    done_ = std::async(std::launch::async, [mapped, name, encoding] {
+      TextReader(*mapped, name, encoding).CheckRest();
+    });
+    return;
+  }
   if (name == "-" || !IsRegularFile(file)) return;
   done_ = std::async(std::launch::async, [name, encoding] {
     const FileHandle again = Open(name);

@@ -18,12 +18,13 @@ namespace cli {
 // Reads a whole file for what the encoding cannot read, on a thread of its own from the start,
 // while the command reads it for its work: once the check is done, the command's reader need
 // not check the rest again. Standard input, a pipe or a device cannot be read twice, nor need
-// output that goes nowhere until committed wait: for them there is no check.
+// output that goes nowhere until committed wait: for them there is no check. A file mapped into
+// memory is read there, not opened again.
 class WholeFileCheck {
  public:
   WholeFileCheck() = default;
   WholeFileCheck(const std::string& name, std::FILE* file, const Encoding& encoding,
-                 TextReader& reader);
+                 TextReader& reader, MappedFile* mapped = nullptr);
 
   bool Exists() const { return done_.valid(); }
   bool Done() const;

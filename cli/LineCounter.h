@@ -47,6 +47,17 @@ template <class Unit>
 class LineCounter {
  public:
   using Units = std::basic_string_view<Unit>;
+  // Where a chunk starts: the line and column, and the unit before it, which tells the LF of a
+  // CR LF from a line break of its own.
+  struct Place {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    Unit previous = 0;
+  };
+
+  LineCounter() = default;
+  explicit LineCounter(Place start)
+      : line_(start.line), column_(start.column), previous_(start.previous) {}
 
   void StartChunk() { at_ = 0; }
   // Counts a stretch at a time, so that the compiler can look at many units at once.
@@ -71,6 +82,8 @@ class LineCounter {
   }
   std::size_t Line() const { return line_; }
   std::size_t Column() const { return column_; }
+  // Where the next chunk starts, once the counter has gone through the whole of this one.
+  Place Next() const { return {line_, column_, previous_}; }
 
  private:
   std::size_t at_ = 0;

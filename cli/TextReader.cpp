@@ -1,5 +1,6 @@
 #include "cli/TextReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -13,13 +14,34 @@ namespace {
 constexpr std::size_t kReadSize = 256 << 10;
 constexpr std::size_t kLongestLine = 768 << 10;
 constexpr std::size_t kCapacity = kLongestLine + kReadSize;
+// How much of a mapped file is kept in memory behind the reader, for the chunks still being
+// checked, and how much more is let go at a time.
+constexpr std::size_t kKeptBehind = 8 << 20;
+constexpr std::size_t kReleasedEach = 2 << 20;
 // As much as the hint at a file that is not UTF-8 looks at.
 constexpr std::size_t kBytesKeptOnError = 64 << 10;
 
 }  // namespace
 
 TextReader::TextReader(std::FILE* file, std::string name, Encoding encoding)
-    : file_(file), name_(std::move(name)), encoding_(encoding), bytes_(new char[kCapacity]) {
+    : file_(file),
+      name_(std::move(name)),
+      encoding_(encoding),
+      bytes_(new char[kCapacity]),
+      data_(bytes_.get()) {
+  ReadMark(encoding);
+}
+
+TextReader::TextReader(MappedFile& mapped, std::string name, Encoding encoding)
+    : file_(nullptr),
+      name_(std::move(name)),
+      encoding_(encoding),
+      mapped_(&mapped),
+      data_(mapped.Bytes().data()) {
+  ReadMark(encoding);
+}
+
+void TextReader::ReadMark(const Encoding& encoding) {
   while (end_ < 3 && !atEnd_) Fill();
   std::size_t markLength = 0;
   encoding_ = encoding.AsAnnounced(Pending(), markLength);
@@ -28,8 +50,19 @@ TextReader::TextReader(std::FILE* file, std::string name, Encoding encoding)
   offset_ = markLength;
 }
 
-// Reads on after what is pending, moved to the front of the buffer first.
+// Reads on after what is pending, moved to the front of the buffer first; of a mapped file,
+// takes in the bytes after what is pending.
 void TextReader::Fill() {
+  if (file_ == nullptr) {
+    const std::size_t more = std::min(kReadSize, mapped_->Bytes().size() - end_);
+    end_ += more;
+    atEnd_ = more == 0;
+    if (start_ >= releasedTo_ + kKeptBehind + kReleasedEach) {
+      mapped_->Release(releasedTo_, start_ - kKeptBehind);
+      releasedTo_ = start_ - kKeptBehind;
+    }
+    return;
+  }
   if (start_ > 0) {
     std::memmove(bytes_.get(), bytes_.get() + start_, end_ - start_);
     end_ -= start_;
@@ -44,6 +77,19 @@ void TextReader::Fill() {
     }
     atEnd_ = true;
   }
+}
+
+std::unique_ptr<char[]> TextReader::GiveBuffer(std::unique_ptr<char[]> spare) {
+  if (!spare) spare.reset(new char[kCapacity]);
+  const std::string_view rest = Pending().substr(chunkLength_);
+  std::memcpy(spare.get(), rest.data(), rest.size());
+  std::swap(bytes_, spare);
+  data_ = bytes_.get();
+  offset_ += chunkLength_;
+  start_ = 0;
+  end_ = rest.size();
+  chunkLength_ = 0;
+  return spare;
 }
 
 void TextReader::CheckRest() {

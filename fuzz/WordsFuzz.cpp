@@ -122,13 +122,15 @@ bool SameWord(const lookalike::MixedWord& a, const lookalike::MixedWord& b) {
          a.letters == b.letters;
 }
 
-// The lines of the UTF-8 text that NextLineThatMayMix hands out, each looked at alone, hold
-// exactly the words found in the whole text.
+// The lines of the UTF-8 text that NextLineThatMayMix hands out, each looked at alone but for
+// the code fence carried from one to the next, hold exactly the words found in the whole text.
 void CheckUtf8Lines(const std::u16string& units) {
   const std::u16string text = Paired(units);
   std::string bytes;
   cli::AppendUtf8(text, bytes);
   std::vector<lookalike::MixedWord> inLines;
+  std::vector<lookalike::MixedWord> inLine;
+  lookalike::CodeFence fence;  // the lines passed over are no fences
   std::size_t from = 0;
   while (const std::optional<lookalike::ByteSpan> line =
              lookalike::NextLineThatMayMix(bytes, from)) {
@@ -138,7 +140,8 @@ void CheckUtf8Lines(const std::u16string& units) {
     const std::size_t offset = Utf16Length(std::string_view(bytes).substr(0, line->begin));
     const std::size_t length =
         Utf16Length(std::string_view(bytes).substr(line->begin, line->end - line->begin));
-    for (lookalike::MixedWord word : lookalike::FindMixedWords(text.substr(offset, length))) {
+    lookalike::FindMixedWords(text.substr(offset, length), {}, inLine, fence);
+    for (lookalike::MixedWord word : inLine) {
       word.start += offset;
       for (lookalike::LetterChange& letter : word.letters) letter.position += offset;
       inLines.push_back(word);

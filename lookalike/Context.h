@@ -25,9 +25,10 @@ struct WordOfLine {
 
 class LineContext {
  public:
-  // The words of the line that runs from begin to end of text, in order.
+  // The words of the line that runs from begin to end of text, in order; inCodeBlock for a line
+  // of a fenced block of code, or its fence.
   LineContext(std::u16string_view text, std::size_t begin, std::size_t end,
-              const std::vector<WordOfLine>& words);
+              const std::vector<WordOfLine>& words, bool inCodeBlock);
 
   // Whether word w, a lone Latin letter that reads as the Russian one-letter word `reading`
   // (а, в, к, о, с, у), is that word: a conjunction after a comma or at a sentence's start
@@ -43,7 +44,8 @@ class LineContext {
   // Whether the Russian words beside word w are in capitals, and there is one.
   bool AmongCapitals(std::size_t w) const;
 
-  // Whether word w is code: inside `backquotes`, or on a line that reads as code.
+  // Whether word w is code: inside `backquotes`, in a fenced block, or on a line that reads as
+  // code.
   bool InCode(std::size_t w) const;
 
  private:
@@ -56,6 +58,8 @@ class LineContext {
   bool AfterCapitals(std::size_t w) const;
   bool AmongLetters(std::size_t w) const;
   bool Governs(char16_t preposition, std::size_t w) const;
+  bool GovernsWithin(char16_t preposition, std::size_t w) const;
+  bool IsPredicate(std::size_t w) const;
 
   std::u16string_view text_;
   std::size_t begin_;

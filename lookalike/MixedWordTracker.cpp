@@ -51,6 +51,28 @@ std::size_t LineEnd(std::u16string_view text, std::size_t at) {
   return at;
 }
 
+std::u16string_view LineAt(std::u16string_view text, std::size_t start) {
+  return text.substr(start, LineEnd(text, start) - start);
+}
+
+// The starts of the lines from `from` (a line's start) up to `to` that open or close a block of
+// code in some text: the only lines whose change can change how the lines after them read.
+std::vector<std::size_t> FenceLines(std::u16string_view text, std::size_t from, std::size_t to) {
+  std::vector<std::size_t> fences;
+  for (std::size_t start = from; start < to;) {
+    const std::u16string_view line = LineAt(text, start);
+    if (FenceAfterLine(CodeFence(), line).Open()) fences.push_back(start);
+    start += line.size() + 1;
+  }
+  return fences;
+}
+
+CodeFence FenceAfter(CodeFence fence, std::u16string_view text,
+                     const std::vector<std::size_t>& fenceLines) {
+  for (const std::size_t start : fenceLines) fence = FenceAfterLine(fence, LineAt(text, start));
+  return fence;
+}
+
 }  // namespace
 
 void MixedWordTracker::Follow(std::u16string_view text, const std::function<void()>& meanwhile) {
@@ -64,6 +86,7 @@ void MixedWordTracker::Follow(std::u16string_view text, TextChange change,
     FollowChange(text, change, meanwhile);
   } catch (...) {
     text_.clear();
+    fenceLines_.clear();
     words_.clear();
     letters_.clear();
     throw;
@@ -76,8 +99,20 @@ void MixedWordTracker::FollowChange(std::u16string_view text, TextChange change,
   if (prefix == text.size() && prefix == text_.size()) return;
   const std::size_t suffix = CommonSuffix(text_, text, prefix, change.keptAtEnd);
   const std::size_t from = LineStart(text, prefix);
-  const std::size_t oldTo = LineEnd(text_, text_.size() - suffix);
-  const std::size_t newTo = LineEnd(text, text.size() - suffix);
+  std::size_t oldTo = LineEnd(text_, text_.size() - suffix);
+  std::size_t newTo = LineEnd(text, text.size() - suffix);
+
+  // Where the lines changed leave a block of code: when not where they did, every line after
+  // them reads otherwise.
+  const auto fencesFrom = std::lower_bound(fenceLines_.begin(), fenceLines_.end(), from);
+  const auto fencesTo = std::lower_bound(fencesFrom, fenceLines_.end(), oldTo);
+  const CodeFence fence = FenceAfter(CodeFence(), text_, {fenceLines_.begin(), fencesFrom});
+  std::vector<std::size_t> fences = FenceLines(text, from, newTo);
+  if (FenceAfter(fence, text, fences) != FenceAfter(fence, text_, {fencesFrom, fencesTo})) {
+    oldTo = text_.size();
+    newTo = text.size();
+    fences = FenceLines(text, from, newTo);
+  }
 
   const auto first = std::partition_point(words_.begin(), words_.end(),
                                           [&](const Word& word) { return word.start < from; });
@@ -91,10 +126,17 @@ void MixedWordTracker::FollowChange(std::u16string_view text, TextChange change,
   // holds its old words and its new ones at once.
   const auto at = words_.erase(first, last) - words_.begin();
   letters_.erase(letters_.begin() + firstLetter, letters_.begin() + lastLetter);
-  Found found = FoundInLines(text, from, newTo, meanwhile);
+  Found found = FoundInLines(text, from, newTo, fence, meanwhile);
 
   const auto growth =
       static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(text_.size());
+  const auto fenceAt =
+      fenceLines_.erase(std::lower_bound(fenceLines_.begin(), fenceLines_.end(), from),
+                        std::lower_bound(fenceLines_.begin(), fenceLines_.end(), oldTo));
+  for (auto later = fenceAt; later != fenceLines_.end(); ++later) {
+    *later = static_cast<std::size_t>(static_cast<std::int64_t>(*later) + growth);
+  }
+  fenceLines_.insert(fenceAt, fences.begin(), fences.end());
   const auto letterGrowth =
       static_cast<std::int64_t>(found.letters.size()) - (lastLetter - firstLetter);
   for (auto word = words_.begin() + at; word != words_.end(); ++word) {
@@ -130,14 +172,14 @@ void MixedWordTracker::KeepText(std::u16string_view text, std::size_t prefix, st
 // meanwhile called after each; each stretch's words are made compact before the next is
 // searched.
 MixedWordTracker::Found MixedWordTracker::FoundInLines(std::u16string_view text, std::size_t from,
-                                                       std::size_t to,
+                                                       std::size_t to, CodeFence fence,
                                                        const std::function<void()>& meanwhile) {
   constexpr std::size_t kStretch = 1 << 15;
   Found found;
   std::vector<MixedWord> inStretch;
   while (from < to) {
     const std::size_t end = std::min(to, LineEnd(text, std::min(to, from + kStretch)));
-    FindMixedWords(text.substr(from, end - from), {}, inStretch);
+    FindMixedWords(text.substr(from, end - from), {}, inStretch, fence);
     for (MixedWord& word : inStretch) {
       word.start += from;
       for (LetterChange& letter : word.letters) letter.position += from;

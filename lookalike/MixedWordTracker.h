@@ -36,7 +36,8 @@ class MixedWordTracker {
  public:
   // The words of FindMixedWords(text), found again only in the lines that differ from the text
   // of the call before: no word's decision looks past its line, and an edit mostly touches one
-  // line. On a long change, meanwhile is called now and then, so that a window can answer; what
+  // line; but for one that opens or closes a block of code, after which every line is found
+  // again. On a long change, meanwhile is called now and then, so that a window can answer; what
   // it throws passes on, and the next call finds every word anew.
   void Follow(std::u16string_view text, const std::function<void()>& meanwhile = {});
   // The same, told where the text may differ from that of the call before: on every keystroke
@@ -84,7 +85,7 @@ class MixedWordTracker {
                     const std::function<void()>& meanwhile);
   void KeepText(std::u16string_view text, std::size_t prefix, std::size_t suffix,
                 const std::function<void()>& meanwhile);
-  Found FoundInLines(std::u16string_view text, std::size_t from, std::size_t to,
+  Found FoundInLines(std::u16string_view text, std::size_t from, std::size_t to, CodeFence fence,
                      const std::function<void()>& meanwhile);
   void Keep(const MixedWord& word, Found& into);
   std::uint32_t ReplacementIndex(const std::u16string& replacement);
@@ -93,6 +94,8 @@ class MixedWordTracker {
   void ForEachLetterBetween(std::size_t from, std::size_t to, Take take) const;
 
   std::u16string text_;
+  // The starts of its lines that may open or close a block of code, in order: mostly none.
+  std::vector<std::size_t> fenceLines_;
   std::vector<Word> words_;
   std::vector<Letter> letters_;
   // The few distinct replacements of all letters, each once.

@@ -39,11 +39,30 @@ std::vector<MixedWord> Follow(MixedWordTracker& tracker, std::u16string_view tex
   return Follow(tracker, text, TextChange{});
 }
 
+// A fence typed or taken away changes how every line after it reads, however far.
+TEST(MixedWordTracker, AFenceChangesTheLinesAfterIt) {
+  std::u16string text;
+  for (int line = 0; line < 100; ++line) text += u"дом, a потом\n";
+  MixedWordTracker tracker;
+  EXPECT_EQ(Follow(tracker, text).size(), 100u);
+  text.insert(13 * 10, u"```\n");
+  EXPECT_EQ(Follow(tracker, text, TextChange{13 * 10, text.size() - 13 * 10 - 4}).size(), 10u);
+  text.insert(13 * 50 + 4, u"~~~\n");
+  ASSERT_NO_FATAL_FAILURE(ExpectSameWords(Follow(tracker, text), FindMixedWords(text)));
+  text.insert(13 * 60 + 8, u"```\n");
+  ASSERT_NO_FATAL_FAILURE(ExpectSameWords(Follow(tracker, text), FindMixedWords(text)));
+  EXPECT_EQ(tracker.Count(), 50u);
+  text.erase(13 * 10, 4);  // the ~~~ opens a block now, which the ``` inside does not close
+  ASSERT_NO_FATAL_FAILURE(ExpectSameWords(Follow(tracker, text), FindMixedWords(text)));
+  EXPECT_EQ(tracker.Count(), 50u);
+}
+
 // Edits anywhere, line breaks of every kind among them, and whole new texts: the words followed
 // are always those found in the whole text.
 TEST(MixedWordTracker, FollowsEditsAsIfItFoundTheWordsAgain) {
-  const std::u16string pieces[] = {u"кoт", u"Qиwi", u" ", u"\r\n", u"\n", u"\r",           u"мóре",
-                                   u"a",   u"с",    u"и", u"°С",   u"",   u"Рax Аmericana"};
+  const std::u16string pieces[] = {u"кoт", u"Qиwi", u" ", u"\r\n", u"\n", u"\r", u"мóре",
+                                   u"a",   u"с",    u"и", u"°С",   u"",   u"``", u"Рax Аmericana",
+                                   u"~~~"};
   std::mt19937 random(17);
   const auto pick = [&](std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);

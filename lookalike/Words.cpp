@@ -148,7 +148,9 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const
     const CharClass charClass = ClassOf(text[i]);
     const std::optional<Alphabet> own = AlphabetOf(charClass);
     if (own == alphabet || (!own && charClass != CharClass::ForeignLetter)) continue;
-    const std::u16string_view lookalike = LookalikeAt(alphabet, text, i);
+    const std::u16string_view lookalike = charClass == CharClass::ForeignLetter
+                                              ? LookalikeAt(alphabet, text, i)
+                                              : LookalikeIn(alphabet, text[i]);
     if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
   }
   return true;
@@ -174,14 +176,15 @@ bool NeedsDecision(std::u16string_view text, const Word& word, const CanHold& ca
 }
 
 // Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, a
-// zero-width character, or the degree sign of °С. Cyrillic letters, digits and punctuation
-// (but for U+2000-U+200F and U+2060-U+206F, which hold the zero-width ones) cannot, and most
-// lines of a Russian text hold nothing else. Two bytes wide throughout, so that the compiler
-// tests eight at once.
+// zero-width character, or the degree sign of °С; or make its line a code fence: ` and ~, which
+// one test takes with the ASCII letters and the few signs between and after them (@ [ \ ] ^ {
+// | }). Cyrillic letters, digits and other punctuation (but for U+2000-U+200F and
+// U+2060-U+206F, which hold the zero-width ones) cannot, and most lines of a Russian text hold
+// nothing else. Two bytes wide throughout, so that the compiler tests eight at once.
 std::uint16_t MayNeedDecision(char16_t c) {
   const auto is = [](bool condition) { return static_cast<std::uint16_t>(condition); };
-  return is(static_cast<char16_t>((c | 0x20) - u'a') < 26) | is(c == 0xAA) | is(c == 0xB0) |
-         is(c == 0xBA) | is(static_cast<char16_t>(c - 0xC0) < 0x340) |
+  return is(static_cast<char16_t>((c | 0x20) - u'`') <= u'~' - u'`') | is(c == 0xAA) |
+         is(c == 0xB0) | is(c == 0xBA) | is(static_cast<char16_t>(c - 0xC0) < 0x340) |
          (is(c >= 0x530) & is(static_cast<char16_t>(c - 0x2010) >= 0x50));
 }
 
@@ -234,16 +237,23 @@ class Line {
   }
 
   // Decides the words read when one of them needs it; says whether one did. A tie, or a rule of
-  // context, needs every word of the line.
-  bool Decide() {
+  // context, needs every word of the line. A line of a block of code is code throughout.
+  bool Decide(bool inCodeBlock) {
     if (!DecideEach()) return false;
     if (!NeedsNeighbours()) return true;
     words_.clear();
     const std::size_t begin = LineBegin();
     const std::size_t end = AppendWords(text_, begin, words_);
     DecideEach();
-    SettleByNeighbours(begin, end);
+    SettleByNeighbours(begin, end, inCodeBlock);
     return true;
+  }
+
+  // Where the line read starts.
+  std::size_t LineBegin() const {
+    std::size_t begin = first_;
+    while (begin > lineStart_ && !IsLineBreak(text_[begin - 1])) --begin;
+    return begin;
   }
 
   // Adds the words to report after the first `count` of found, in words that found holds
@@ -285,12 +295,6 @@ class Line {
     if (start == text_.size() || !StartsWord(ClassOf(text_[start]))) return std::max(start, i + 1);
     words_.push_back(WordFrom(text_, start));
     return words_.back().end;
-  }
-
-  std::size_t LineBegin() const {
-    std::size_t begin = first_;
-    while (begin > lineStart_ && !IsLineBreak(text_[begin - 1])) --begin;
-    return begin;
   }
 
   // Decides each word read by its own letters; false when none needs a decision.
@@ -440,7 +444,7 @@ class Line {
   // Russian words typed in Latin (one-letter ones among them) found, again while one more is
   // settled (as «Bce, a тоже» settle each other): a word the fix rewrites then stands as a
   // neighbour as it will stand in the fixed text, so that a second fix finds nothing more.
-  void SettleByNeighbours(std::size_t begin, std::size_t end) {
+  void SettleByNeighbours(std::size_t begin, std::size_t end, bool inCodeBlock) {
     context_.clear();
     for (std::size_t w = 0; w < words_.size(); ++w) {
       const std::u16string_view letters = TextOf(text_, words_[w]);
@@ -449,7 +453,7 @@ class Line {
           (SpellsRussianInLatin(w) && !SpellsWordOf(Language::English, letters));
       context_.push_back({words_[w].start, words_[w].end, outcomes_[w].alphabet, mayBeRussian});
     }
-    const LineContext line(text_, begin, end, context_);
+    const LineContext line(text_, begin, end, context_, inCodeBlock);
     for (std::size_t w = 0; w < words_.size(); ++w) {
       if (IsCelsius(text_, words_[w]) && Holds(canHold_, u"C")) Rewrite(w, Alphabet::Latin);
     }
@@ -491,10 +495,20 @@ class Line {
     return !SpellsWordOf(Language::English, letters) || IsFunctionWordInLatin(letters);
   }
 
+  // As the word reads in Latin letters, so that «Тe», a Cyrillic Т in it, is read as the fix
+  // makes it before a second fix reads it.
   static bool IsFunctionWordInLatin(std::u16string_view letters) {
     constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"Te", u"co", u"Co",
                                               u"HE", u"HO", u"HA", u"TO", u"TE", u"CO"};
-    return std::find(std::begin(kWords), std::end(kWords), letters) != std::end(kWords);
+    std::u16string inLatin;
+    for (const char16_t c : letters) {
+      const std::u16string_view latin = AlphabetOf(c) == Alphabet::Latin
+                                            ? std::u16string_view(&c, 1)
+                                            : LookalikeIn(Alphabet::Latin, c);
+      if (latin.empty()) return false;
+      inLatin += latin;
+    }
+    return std::find(std::begin(kWords), std::end(kWords), inLatin) != std::end(kWords);
   }
 
   // The letters the fix rewrites; for a word that cannot be decided, those that are not
@@ -532,12 +546,12 @@ class Line {
 };
 
 // Whether a byte of UTF-8 may start a character that MayNeedDecision holds: an ASCII letter or
-// the lead byte of a character outside Cyrillic (D0, D1), but for the quotes, no-break space
-// and dashes of Russian prose, which the byte after the lead tells. In bytes throughout, so
-// that the compiler looks at sixteen at once.
+// a sign around them, or the lead byte of a character outside Cyrillic (D0, D1), but for the
+// quotes, no-break space and dashes of Russian prose, which the byte after the lead tells. In bytes
+// throughout, so that the compiler looks at sixteen at once.
 std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next, std::uint8_t third) {
   const auto is = [](bool condition) { return static_cast<std::uint8_t>(condition); };
-  const std::uint8_t letter = is(static_cast<std::uint8_t>((byte | 0x20) - 'a') < 26);
+  const std::uint8_t letter = is(static_cast<std::uint8_t>((byte | 0x20) - '`') <= '~' - '`');
   const std::uint8_t lead = is(byte >= 0xC2) & is((byte & 0xFE) != 0xD0);
   const std::uint8_t quoteOrSpace =
       is(byte == 0xC2) & (is(next == 0xAB) | is(next == 0xBB) | is(next == 0xA0));
@@ -599,9 +613,16 @@ std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& c
   return found;
 }
 
-// Only the lines that hold a unit that may need a decision are looked at closely.
 void FindMixedWords(std::u16string_view text, const CanHold& canHold,
                     std::vector<MixedWord>& found) {
+  CodeFence fence;
+  FindMixedWords(text, canHold, found, fence);
+}
+
+// Only the lines that hold a unit that may need a decision, or a fence's mark, are looked at
+// closely: the lines passed over are no fences.
+void FindMixedWords(std::u16string_view text, const CanHold& canHold, std::vector<MixedWord>& found,
+                    CodeFence& fence) {
   std::size_t count = 0;
   Line line(text, canHold);
   std::size_t lineStart = 0;  // of the first line not yet looked at
@@ -609,10 +630,33 @@ void FindMixedWords(std::u16string_view text, const CanHold& canHold,
     const std::size_t first = NextThatMayNeedDecision(text, lineStart);
     if (first == text.size()) break;
     const std::size_t end = line.Read(lineStart, first);
-    if (line.Decide()) line.Report(found, count);
+    const CodeFence before = fence;
+    const std::size_t begin = line.LineBegin();
+    fence = FenceAfterLine(fence, text.substr(begin, end - begin));
+    if (line.Decide(before.Open() || fence != before)) line.Report(found, count);
     lineStart = end + 1;
   }
   found.resize(count);
+}
+
+CodeFence FenceAfterLine(CodeFence before, std::u16string_view line) {
+  constexpr std::size_t kIndentAtMost = 3;
+  constexpr std::size_t kMarksAtLeast = 3;
+  std::size_t at = 0;
+  while (at < line.size() && at < kIndentAtMost && line[at] == u' ') ++at;
+  if (at == line.size() || (line[at] != u'`' && line[at] != u'~')) return before;
+  const char16_t mark = line[at];
+  std::size_t marks = 0;
+  while (at + marks < line.size() && line[at + marks] == mark) ++marks;
+  if (marks < kMarksAtLeast) return before;
+  const std::u16string_view rest = line.substr(at + marks);
+  if (before.Open()) {
+    const bool closes = mark == before.mark && marks >= before.length &&
+                        rest.find_first_not_of(u" \t") == std::u16string_view::npos;
+    return closes ? CodeFence{} : before;
+  }
+  if (mark == u'`' && rest.find(u'`') != std::u16string_view::npos) return before;  // a code span
+  return {mark, marks};
 }
 
 std::vector<MixedWord> FindMixedWords(std::string_view text1251) {

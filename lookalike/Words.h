@@ -45,11 +45,30 @@ struct MixedWord {
 // fixed to an alphabet whose letters it could not be written back with.
 using CanHold = std::function<bool(char16_t)>;
 
+// Whether a line of Markdown is inside a fenced block of code (``` or ~~~), whose lines are code
+// that no rule of context guesses in. A caller that hands a text over in parts carries it from
+// the end of one part to the start of the next.
+struct CodeFence {
+  char16_t mark = 0;       // ` or ~ of the fence that opened the block; none outside one
+  std::size_t length = 0;  // how many of them
+  bool Open() const { return mark != 0; }
+  bool operator==(const CodeFence&) const = default;
+};
+
+// The fence after a line (without its line break): one that opens a block (up to three spaces,
+// then three or more ` or ~, for ` no more of them after), or closes the open one (as many or
+// more of its mark, then only spaces); else as before it.
+CodeFence FenceAfterLine(CodeFence before, std::u16string_view line);
+
 // Every word that FixMixedWords changes or cannot decide, in order.
 std::vector<MixedWord> FindMixedWords(std::u16string_view text, const CanHold& canHold = {});
 // The same into found, whose words' storage serves again: for a caller that looks at many texts.
 void FindMixedWords(std::u16string_view text, const CanHold& canHold,
                     std::vector<MixedWord>& found);
+// The same for a part of a text: fence is the one before the part's first line, and becomes the
+// one after its last.
+void FindMixedWords(std::u16string_view text, const CanHold& canHold, std::vector<MixedWord>& found,
+                    CodeFence& fence);
 // The same for Windows-1251 text, in byte positions, the replacements in UTF-16.
 std::vector<MixedWord> FindMixedWords(std::string_view text1251);
 
@@ -82,9 +101,10 @@ struct ByteSpan {
 };
 
 // In valid UTF-8 text, the first line from `from` on that may hold a word FindMixedWords
-// reports, without the LF or CR that ends it; none when no line does. The lines it passes over
-// hold only what cannot make a word need deciding, such as Cyrillic letters, digits and
-// punctuation, so they need not be decoded at all. `from` starts a line or the text.
+// reports, or a code fence, without the LF or CR that ends it; none when no line does. The
+// lines it passes over hold only what cannot make a word need deciding nor be a fence, such as
+// Cyrillic letters, digits and punctuation, so they need not be decoded at all. `from` starts a
+// line or the text.
 std::optional<ByteSpan> NextLineThatMayMix(std::string_view utf8, std::size_t from);
 
 // Whether the character that starts at byte `at` of UTF-8 text is one that NextLineThatMayMix

@@ -91,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"lone_latin_on_a_line_of_code_stays", u"if (x) { c другом }",
                 u"if (x) { c другом }"},
         FixCase{"lone_latin_without_russian_double_stays", u"пункт b закона", u"пункт b закона"},
+        FixCase{"lone_latin_in_a_fenced_block_of_code_stays",
+                u"Вот, a потом\n```sh\nдом, a потом\n```\nдом, a потом",
+                u"Вот, а потом\n```sh\nдом, a потом\n```\nдом, а потом"},
+        FixCase{"fenced_block_closes_only_on_its_own_mark_as_long",
+                u"~~~~\nдом, a\n```\n~~~\nдом, a потом\n ~~~~~ \nдом, a потом",
+                u"~~~~\nдом, a\n```\n~~~\nдом, a потом\n ~~~~~ \nдом, а потом"},
+        FixCase{"code_span_of_three_backquotes_is_no_fence", u"```x```\nдом, a потом",
+                u"```x```\nдом, а потом"},
+        FixCase{"mixed_word_in_a_fenced_block_is_fixed", u"```\nputs(\"кoт\")\n```",
+                u"```\nputs(\"кот\")\n```"},
         FixCase{"lone_latin_before_a_number_stays", u"в 5 c", u"в 5 c"},
         FixCase{"language_names_stay", u"C++ и C# — языки", u"C++ и C# — языки"},
         FixCase{"lone_latin_last_on_a_line_stays", u"дом a\nпотом", u"дом a\nпотом"},
@@ -112,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"lone_latin_preposition_goes_on_with_a_sentence",
                 u"c тем же\nперо... o камнях\nстрока ASCII c кодом\n(dialup) c адресами",
                 u"с тем же\nперо... о камнях\nстрока ASCII с кодом\n(dialup) с адресами"},
+        FixCase{"lone_latin_conjunction_at_a_lines_start",
+                u"строка,\na когда сняла\na равно нулю\na больше b",
+                u"строка,\nа когда сняла\na равно нулю\na больше b"},
+        FixCase{"lone_latin_preposition_before_a_word_of_degree", u"мощь c очень понятным",
+                u"мощь с очень понятным"},
+        FixCase{"lone_latin_capital_after_a_small_russian_letter", u"Моцарт и я. A теперь",
+                u"Моцарт и я. А теперь"},
         FixCase{"lone_latin_capital_among_capitals_after_a_quoted_letter",
                 u"ЗАГЛАВНАЯ БУКВА «G» C СЕДИЛЬЮ", u"ЗАГЛАВНАЯ БУКВА «G» С СЕДИЛЬЮ"},
         FixCase{"lone_latin_beside_a_fixed_word", u"кoмпании c другом", u"компании с другом"},
@@ -141,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                 u"каждого месяца. Ho\nпусть", u"каждого месяца. Но\nпусть"},
         FixCase{"russian_word_typed_in_latin_beside_a_neighbour_set_apart",
                 u"как борзая Linux - cyx, поджар", u"как борзая Linux - сух, поджар"},
+        FixCase{"function_word_typed_in_latin_read_as_fixed", u"c Тe",
+                u"с Те"},  // Т Cyrillic; the tie goes Latin first, then the word is Russian
         FixCase{"lone_latin_before_a_word_typed_in_latin", u"хорош, a caxap сладок",
                 u"хорош, а сахар сладок"},
         FixCase{"two_capitals_typed_in_latin_among_capitals", u"HE ОПРЕДЕЛЕНО, загрузчик OC",
@@ -205,6 +224,48 @@ TEST(MixedWords, ReportsHiddenCharactersAndLettersOfOtherScripts) {
   EXPECT_TRUE(FindMixedWords(u"\u200Bпривет 👨\u200D👩 и\u00ADзба").empty());
 }
 
+TEST(MixedWords, AFenceIsCarriedFromOnePartOfATextToTheNext) {
+  const std::u16string text = u"дом, a потом\n```\nдом, a потом\n";
+  const std::u16string more = u"дом, a потом\n```\nдом, a потом\n";
+  std::vector<MixedWord> found;
+  CodeFence fence;
+  FindMixedWords(text, {}, found, fence);
+  EXPECT_EQ(found.size(), 1u);
+  EXPECT_EQ(fence, (CodeFence{u'`', 3}));
+  FindMixedWords(more, {}, found, fence);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].start, more.rfind(u'a'));
+  EXPECT_FALSE(fence.Open());
+}
+
+TEST(MixedWords, AFenceOpensAndClosesAsMarkdownSays) {
+  const CodeFence closed;
+  const CodeFence backquotes{u'`', 3};
+  struct Case {
+    CodeFence before;
+    std::u16string_view line;
+    CodeFence after;
+  };
+  const Case cases[] = {
+      {closed, u"```", backquotes},
+      {closed, u"   ```c++ -x", backquotes},
+      {closed, u"    ```", closed},  // indented code, not a fence
+      {closed, u"``", closed},
+      {closed, u"``` a ` b", closed},
+      {closed, u"~~~~ a ` b", {u'~', 4}},
+      {backquotes, u"```", closed},
+      {backquotes, u"````  ", closed},
+      {backquotes, u"``` x", backquotes},
+      {backquotes, u"~~~", backquotes},
+      {{u'~', 4}, u"~~~", {u'~', 4}},
+      {closed, u"текст", closed},
+      {backquotes, u"", backquotes},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FenceAfterLine(c.before, c.line), c.after) << testing::PrintToString(c.line);
+  }
+}
+
 TEST(MixedWords, Windows1251TextIsFixedByteForByte) {
   // "кoмпании, ХIХ век" with Latin o and I
   const std::string text = "\xEAo\xEC\xEF\xE0\xED\xE8\xE8, \xD5I\xD5 \xE2\xE5\xEA\r\n";
@@ -258,6 +319,7 @@ TEST(MixedWords, Utf8LinesOfCyrillicDigitsAndPunctuationAreSkipped) {
       {"x", {"x"}},
       {"при\u200Bвет\nпри\u2060вет\n", {"при\u200Bвет", "при\u2060вет"}},
       {"кօт\n𝐌осква\n", {"кօт", "𝐌осква"}},
+      {"текст\n```\nкод\n~~~\n", {"```", "~~~"}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(LinesThatMayMix(c.text), c.lines) << c.text;

@@ -65,6 +65,31 @@ printf '\xFE\xFF\x04\x3A\x00o\x04\x42\x00\n' >utf16be.txt
 run 1 check utf16be.txt
 grep -q '^utf16be.txt:1:1: ' out || fail "UTF-16 check: $(cat out)"
 
+# A file that another program cuts short while check reads it ends in an error, or in what was
+# found before, never in a crash: on Linux check reads a long file where it lies in memory.
+if [ "$windows" -eq 0 ]; then
+  awk 'BEGIN { for (i = 0; i < 1000000; ++i) print "Строка с кoтом, и ещё немного текста", i }' >cut.txt
+  for delay in 0.01 0.05 0.1; do
+    cp cut.txt shrinking.txt
+    status=0
+    run_program check shrinking.txt >/dev/null 2>err &
+    sleep "$delay"
+    : >shrinking.txt
+    wait $! || status=$?
+    [ "$status" -le 2 ] || fail "check of a file cut short after ${delay}s ended with $status: $(cat err)"
+  done
+fi
+
+# A file of many chunks, each checked apart: its lines and columns count on from chunk to chunk,
+# whatever ends its lines, in UTF-8 and in UTF-16.
+awk 'BEGIN { for (i = 0; i < 60000; ++i) printf "строка %d\r\n", i; printf "кoт\r\r  мoй\rпёс\n" }' >long.txt
+iconv -f UTF-8 -t UTF-16 long.txt >long-utf16.txt
+for file in long.txt long-utf16.txt; do
+  run 1 check "$file"
+  [ "$(cut -d: -f1-3 out | tr '\n' ' ')" = "$file:60001:1 $file:60003:3 " ] ||
+    fail "check of a file of many chunks: $(cut -c1-60 out)"
+done
+
 # A mathematical letter takes four bytes of UTF-8 and two units of UTF-16: «𝐌ир» becomes «Мир».
 printf '\xF0\x9D\x90\x8C\xD0\xB8\xD1\x80 \xD0\xBAo\xD1\x82\n' >mathematical.txt
 run 0 fix mathematical.txt
@@ -72,6 +97,23 @@ expect_file out 'Мир кот\n'
 printf '\xFF\xFE\x35\xD8\x0C\xDC\x38\x04\x40\x04\n\x00' >mathematical16.txt
 run 0 fix mathematical16.txt
 expect_file out '\xFF\xFE\x1C\x04\x38\x04\x40\x04\n\x00'
+
+# A one-letter word in a Markdown block of code is code, which no guess looks into, however
+# far the block runs: into the later chunks of a long file too, checked and fixed.
+printf 'Дом, a потом\n```\nдом, a потом\n```\n' >fenced.md
+run 0 fix fenced.md
+expect_file out 'Дом, а потом\n```\nдом, a потом\n```\n'
+{
+  printf '```\n'
+  for _ in $(seq 30000); do printf 'строка кода, которая длинна\n'; done
+  printf 'дом, a потом\n```\nдом, a потом\n'
+} >long-fenced.md
+run 1 check long-fenced.md
+[ "$(wc -l <out)" -eq 1 ] && grep -q '^long-fenced.md:30004:6: ' out ||
+  fail "check of a long code block: $(cat out)"
+run 0 fix long-fenced.md
+[ "$(tail -n 3 out)" = "$(printf 'дом, a потом\n```\nдом, а потом')" ] ||
+  fail "fix of a long code block: $(tail -n 3 out)"
 
 run 0 to-latin clean.txt
 expect_file out 'Moй кoт и example.com\n'
@@ -225,6 +267,15 @@ cd docs
 run 1 check sub
 grep -q '^sub.b\.md:1:5:' out || fail "a folder below the configuration: $(cat out)"
 cd ..
+# The home folder whose global excludes git reads, checked below. On Windows that is the user's
+# profile folder (Wine drops HOME), in the prefix, where they are left for that check only and
+# where a run cut short may have left them.
+if [ "$windows" -eq 1 ]; then
+  home=$WINEPREFIX/drive_c/users/$(id -un)
+  rm -f "$home/.config/git/ignore"
+else
+  mkdir -p ../home && home=$(realpath ../home)
+fi
 git init -q . && printf 'sub/\nout\nerr\n' >docs/.gitignore
 run 1 check .
 [ "$(cut -d: -f1 out | tr '\\' / | sort -u)" = "./docs/глоссарий v1.md" ] ||
@@ -241,13 +292,7 @@ fi
 run 1 check docs/sub/b.md
 grep -q '^docs/sub/b\.md:1:5:' out || fail "a file named that git ignores: $(cat out)"
 # git's global excludes, where git itself looks for them when core.excludesFile is not set: in
-# the home folder's .config/git. On Windows that is the user's profile folder (Wine drops HOME),
-# in the prefix, where the file is left for this check only.
-if [ "$windows" -eq 1 ]; then
-  home=$WINEPREFIX/drive_c/users/$(id -un)
-else
-  mkdir -p ../home && home=$(realpath ../home)
-fi
+# the home folder's .config/git.
 mkdir -p "$home/.config/git" && printf 'глоссарий*\n' >"$home/.config/git/ignore"
 saved_home=$HOME
 export HOME=$home
