@@ -113,11 +113,14 @@ int ReplacesTakenBack(vcl::TRichEdit& editor) {
 // - writeAndColourAllMs: the editor's own write of a changed text, then one colour over all of
 //   it, against which a replace writes its text and colours it letter by letter. The write is
 //   the editor's, history and all: a bound for the colouring, not for the write.
+// - deleteAllMs: select all and Delete, until the empty editor is shown: a control that removes
+//   a long text itself takes seconds, where filling a fresh one with what is left takes nothing.
 // - passStallMs, replaceStallMs: the longest time the event loop went without turning while
 //   the command ran, over all runs: how long the window was dead at most.
 struct Sizes {
   double passMs, colourAllMs, replaceMs, writeAndColourAllMs, keystrokeMs, readMs;
   double passStallMs, replaceStallMs;
+  double deleteAllMs;
 };
 
 void WriteAndColourAll(vcl::TRichEdit& editor, const String& text) {
@@ -191,6 +194,14 @@ Sizes MeasureWindow(const String& text, int runs) {
       runs, reload,
       StallKept(sizes.replaceStallMs, laidOut([&] { user::Click(*form.butReplaceRusTuLan); })));
   sizes.writeAndColourAllMs = Median(runs, reload, [&] { WriteAndColourAll(editor, changed); });
+  sizes.deleteAllMs = Median(
+      runs,
+      [&] {
+        reload();
+        editor.SetSelStart(0);
+        editor.SetSelLength(static_cast<int>(editor.Text().size()));
+      },
+      laidOut([&] { user::PressKeys(editor, "Delete"); }));
   reload();
   user::PressKeys(editor, "Ctrl+End");
   sizes.keystrokeMs = Median(
@@ -293,21 +304,22 @@ Options ReadOptions(int argc, char** argv) {
 }
 
 void PrintTableHead() {
-  std::printf("%-12s %12s %12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms", "colour-all",
-              "replace ms", "write+colour", "key ms", "read ms", "pass stall", "repl. stall");
+  std::printf("%-12s %12s %12s %12s %12s %12s %12s %12s %12s %12s\n", "text", "pass ms",
+              "colour-all", "replace ms", "write+colour", "key ms", "read ms", "pass stall",
+              "repl. stall", "delete all");
 }
 
 void PrintRow(const char* name, const Sizes& s) {
-  std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f %12.1f %12.1f\n", name, s.passMs,
-              s.colourAllMs, s.replaceMs, s.writeAndColourAllMs, s.keystrokeMs, s.readMs,
-              s.passStallMs, s.replaceStallMs);
+  std::printf("%-12s %12.1f %12.1f %12.1f %12.1f %12.2f %12.2f %12.1f %12.1f %12.1f\n", name,
+              s.passMs, s.colourAllMs, s.replaceMs, s.writeAndColourAllMs, s.keystrokeMs, s.readMs,
+              s.passStallMs, s.replaceStallMs, s.deleteAllMs);
 }
 
-// The row of the 3 MB text, which measures neither colour-all nor read.
+// The row of the 3 MB text, which measures neither colour-all, read nor delete-all.
 void PrintNovelRow(const Novel& novel) {
-  std::printf("%-12s %12.1f %12s %12.1f %12.1f %12.2f %12s %12.1f %12.1f\n", "3 MB", novel.pass.ms,
-              "-", novel.replace.ms, novel.writeAndColourAllMs, novel.keystrokeMs, "-",
-              novel.pass.longestStallMs, novel.replace.longestStallMs);
+  std::printf("%-12s %12.1f %12s %12.1f %12.1f %12.2f %12s %12.1f %12.1f %12s\n", "3 MB",
+              novel.pass.ms, "-", novel.replace.ms, novel.writeAndColourAllMs, novel.keystrokeMs,
+              "-", novel.pass.longestStallMs, novel.replace.longestStallMs, "-");
 }
 
 }  // namespace

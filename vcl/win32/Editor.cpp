@@ -19,6 +19,8 @@ using native::ColourRun;
 // Writing this many characters takes a third of a second or more under Wine: the user sees a
 // busy cursor meanwhile.
 constexpr std::size_t kBusyCharacters = 100'000;
+// The control removes this many characters in a blink, but takes seconds for a hundred thousand.
+constexpr int kLongRemoval = 20'000;
 
 HWND MakeRichEdit() {
   HWND control = MakeRichEditControl(ParkingWindow());
@@ -299,6 +301,31 @@ void Win32Editor::Recolour(const std::vector<ColourRun>& runs, Step step) {
         Select(page, selection);
       },
       step, sizeof(char16_t) * content.size(), view);
+}
+
+bool Win32Editor::RemovesMost() const {
+  if (pending_) return false;
+  const CHARRANGE selection = SelectionOf(Handle());
+  const int removed = selection.cpMax - selection.cpMin;
+  return removed >= kLongRemoval && 2 * removed > static_cast<int>(Content().size());
+}
+
+void Win32Editor::ReplaceMost(const std::function<void(HWND)>& insert) {
+  const CHARRANGE removed = SelectionOf(Handle());
+  const auto length = static_cast<int>(Content().size());
+  const BusyCursor busy(static_cast<std::size_t>(length) >= kBusyCharacters);
+  const auto kept = static_cast<std::size_t>(length - (removed.cpMax - removed.cpMin));
+  Commit(
+      [&](HWND page) {
+        AppendStretch(Handle(), {0, removed.cpMin}, page);
+        insert(page);
+        const CHARRANGE caret = SelectionOf(page);
+        AppendStretch(Handle(), {removed.cpMax, length}, page);
+        Select(page, caret);
+      },
+      Step::New, sizeof(char16_t) * kept);
+  Send(EM_SCROLLCARET);
+  events_.ContentChanged();
 }
 
 void Win32Editor::Undo() {

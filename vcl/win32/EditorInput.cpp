@@ -34,6 +34,13 @@ void Paste(HWND editor) {
   SendMessageW(editor, EM_SCROLLCARET, 0, 0);
 }
 
+// The character that the key just handled makes, which is to go no further.
+void DropTyped(HWND editor, wchar_t made) {
+  MSG typed;
+  if (PeekMessageW(&typed, editor, WM_CHAR, WM_CHAR, PM_NOREMOVE) && typed.wParam == made)
+    PeekMessageW(&typed, editor, WM_CHAR, WM_CHAR, PM_REMOVE);
+}
+
 // Tab moves the focus on instead of being typed: the control asks for every key. Tabbing in
 // keeps the caret and selection: the dialog manager would select all.
 LRESULT DialogCode(HWND editor, WPARAM wParam, LPARAM lParam) {
@@ -82,7 +89,15 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
       if (self.hints_.Answer(lParam)) return 0;
       break;
     case WM_PASTE:
-      Paste(editor);
+      self.PasteOver(editor);
+      return 0;
+    case WM_CUT:
+      if (!self.RemovesMost()) break;
+      self.CutMost();
+      return 0;
+    case WM_CLEAR:
+      if (!self.RemovesMost()) break;
+      self.ReplaceMost([](HWND) {});
       return 0;
     case WM_CONTEXTMENU:
       self.ShowMenu(lParam);
@@ -90,7 +105,16 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
     case WM_GETDLGCODE:
       return DialogCode(editor, wParam, lParam);
     case WM_CHAR:
-      if (wParam >= 0x20) TypeInAutomaticColour(editor);
+      if (wParam < 0x20) break;
+      if (self.RemovesMost()) {
+        self.ReplaceMost([&](HWND page) {
+          TypeInAutomaticColour(page);
+          const wchar_t typed[] = {static_cast<wchar_t>(wParam), L'\0'};
+          SendMessageW(page, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+        });
+        return 0;
+      }
+      TypeInAutomaticColour(editor);
       break;
     default:
       break;
@@ -139,7 +163,17 @@ bool Win32Editor::EditingKey(HWND editor, WPARAM key) {
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   if ((control && key == 'V') || (shift && key == VK_INSERT)) {
-    Paste(editor);
+    PasteOver(editor);
+    return true;
+  }
+  if (RemovesMost() && ((key == VK_DELETE && !shift) || key == VK_BACK)) {
+    ReplaceMost([](HWND) {});
+    DropTyped(editor, L'\b');
+    return true;
+  }
+  if (RemovesMost() && ((control && key == 'X') || (shift && key == VK_DELETE))) {
+    CutMost();
+    DropTyped(editor, L'\x18');
     return true;
   }
   if (control && key == 'Z' && !shift) {
@@ -155,6 +189,19 @@ bool Win32Editor::EditingKey(HWND editor, WPARAM key) {
     return true;
   }
   return false;
+}
+
+void Win32Editor::PasteOver(HWND editor) {
+  if (RemovesMost()) {
+    ReplaceMost(&Paste);
+  } else {
+    Paste(editor);
+  }
+}
+
+void Win32Editor::CutMost() {
+  SendMessageW(Handle(), WM_COPY, 0, 0);
+  ReplaceMost([](HWND) {});
 }
 
 HMENU Win32Editor::MakeMenu() {

@@ -1,9 +1,11 @@
 // A long text on this backend: typing goes in after any command, whatever the text's length;
-// commands, undo and redo leave the caret and the view where the user has them.
+// commands, undo and redo leave the caret and the view where the user has them; removing most
+// of it is quick and one undo step.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "vcl/Forms.h"
@@ -117,6 +119,50 @@ TEST_F(Win32Editor, CommandsUndoAndRedoKeepTheCaretAndTheViewDeepInALongText) {
     EXPECT_EQ(editor->SelStart(), caret);
     EXPECT_EQ(FirstLineShown(*editor), firstLine);
   }
+}
+
+// Select most of the text, then delete it or put something in its place, as a user does: what
+// stays keeps its colours, what comes in is in the usual colour, and one undo step gives the
+// text back, one redo step the result.
+TEST_F(Win32Editor, RemovingMostOfALongTextKeepsTheRestAndIsOneUndoStep) {
+  const String head = u"Hello ";
+  const String tail = u" tail";
+  const String text = head + TextOfLines(1300) + tail;
+  const auto bodyStart = static_cast<int>(head.size());
+  const auto bodyEnd = static_cast<int>(text.size() - tail.size());
+  struct Edit {
+    const char* name;
+    std::function<void()> run;
+    String putIn;
+  };
+  const Edit edits[] = {
+      {"Delete", [&] { testing::PressKeys(*editor, "Delete"); }, u""},
+      {"Backspace", [&] { testing::PressKeys(*editor, "Backspace"); }, u""},
+      {"typing", [&] { testing::Type(*editor, u"ж"); }, u"ж"},
+      {"paste", [&] { testing::PasteText(*editor, u"мир"); }, u"мир"},
+      {"cut", [&] { testing::PressKeys(*editor, "Ctrl+X"); }, u""},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    editor->SetText(text);
+    editor->ColourText({{0, 5, clRed}, {bodyEnd + 1, bodyEnd + 5, clRed}});
+    editor->SetSelStart(bodyStart);
+    editor->SetSelLength(bodyEnd - bodyStart);
+    edit.run();
+    const String result = head + edit.putIn + tail;
+    ASSERT_EQ(editor->Text(), result);
+    EXPECT_EQ(editor->SelStart(), bodyStart + static_cast<int>(edit.putIn.size()));
+    EXPECT_EQ(testing::ColourMap(*editor),
+              "rrrrr." + std::string(edit.putIn.size(), '.') + ".rrrr");
+    testing::PressKeys(*editor, "Ctrl+Z");
+    EXPECT_EQ(editor->Text().size(), text.size());
+    EXPECT_TRUE(editor->Text() == text);
+    testing::PressKeys(*editor, "Ctrl+Y");
+    EXPECT_EQ(editor->Text(), result);
+  }
+  String cut = text.substr(head.size(), text.size() - head.size() - tail.size());
+  std::erase(cut, u'\r');
+  EXPECT_TRUE(testing::ClipboardText() == cut);
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ struct FontRun {
   CHARFORMAT2W format;  // without its colour
 };
 
-// The stretches of one format but the colour, each found by doubling its length until the
-// format differs, then halving the difference: a few questions per stretch.
-std::vector<FontRun> FontRuns(HWND control, int length) {
+// The stretches of one format but the colour that make up the stretch, each found by doubling its
+// length until the format differs, then halving the difference: a few questions per stretch.
+std::vector<FontRun> FontRuns(HWND control, CHARRANGE stretch) {
+  const int length = stretch.cpMax;
   std::vector<FontRun> runs;
-  for (int start = 0; start < length;) {
+  for (int start = stretch.cpMin; start < length;) {
     CHARFORMAT2W format = FormatOf(control, start, start + 1);
     format.dwMask &= ~DWORD{CFM_COLOR};
     const auto oneFont = [&](int end) {
@@ -144,6 +145,12 @@ std::vector<FontRun> FontRuns(HWND control, int length) {
     start = same;
   }
   return runs;
+}
+
+// The marks of table rows and cells in the content: Wine's rich edit gives the row's start and
+// end as CR LF, Windows' as U+FFF9 and U+FFFB, a cell's end U+0007.
+bool HoldsTable(const String& content) {
+  return content.find_first_of(u"\n\u0007\uFFF9\uFFFB") != String::npos;
 }
 
 }  // namespace
@@ -193,10 +200,10 @@ void StreamInto(HWND control, const std::string& rtf, UINT how) {
   StreamFrom(control, source, how);
 }
 
-std::string StreamOut(HWND control) {
+std::string StreamOut(HWND control, UINT how) {
   std::string rtf;
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, &Collect};
-  SendMessageW(control, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  SendMessageW(control, EM_STREAMOUT, how, reinterpret_cast<LPARAM>(&stream));
   return rtf;
 }
 
@@ -231,6 +238,7 @@ void Fill(HWND control, const String& content, const std::vector<ColourRun>& col
 
 std::optional<RichText> RecolouredAsRichText(HWND control, const String& content,
                                              const std::vector<ColourRun>& runs) {
+  if (HoldsTable(content)) return std::nullopt;
   RichText recoloured{content, {}, {}};
   const auto length = static_cast<int>(content.size());
   const CHARFORMAT2W format = FormatOf(control, 0, length);
@@ -241,17 +249,32 @@ std::optional<RichText> RecolouredAsRichText(HWND control, const String& content
   return recoloured;
 }
 
-// As rich text, which keeps paragraphs and colours, then each stretch of one font again in its
-// exact format, which rich text can only approach (a size between half points, a face that it
-// cannot name).
+// As rich text, which keeps paragraphs, tables and colours, then each stretch of one font again
+// in its exact format, which rich text can only approach (a size between half points, a face
+// that it cannot name).
 void CopyInto(HWND from, int length, HWND to) {
   const CHARRANGE selection = SelectionOf(from);
-  StreamInto(to, StreamOut(from), SF_RTF);
-  for (const FontRun& run : FontRuns(from, length)) {
+  StreamInto(to, WithTableParagraphsMarked(StreamOut(from)), SF_RTF);
+  for (const FontRun& run : FontRuns(from, {0, length})) {
     Select(to, CHARRANGE{run.start, run.end});
     SendMessageW(to, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run.format));
   }
   Select(from, selection);
+}
+
+void AppendStretch(HWND from, CHARRANGE stretch, HWND to) {
+  Select(to, {-1, -1});
+  if (stretch.cpMin >= stretch.cpMax) return;
+  const CHARRANGE selection = SelectionOf(from);
+  const int at = SelectionOf(to).cpMin;
+  Select(from, stretch);
+  StreamInto(to, WithTableParagraphsMarked(StreamOut(from, SF_RTF | SFF_SELECTION)));
+  for (const FontRun& run : FontRuns(from, stretch)) {
+    Select(to, {at + run.start - stretch.cpMin, at + run.end - stretch.cpMin});
+    SendMessageW(to, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run.format));
+  }
+  Select(from, selection);
+  Select(to, {-1, -1});
 }
 
 void ColourStretchByStretch(HWND control, const std::vector<ColourRun>& runs) {

@@ -35,7 +35,7 @@ CHARFORMAT2W FormatOf(HWND control, int start, int end);
 // Rich text into the control: over the selection by default, so that a last paragraph break of
 // the text stays.
 void StreamInto(HWND control, const std::string& rtf, UINT how = SF_RTF | SFF_SELECTION);
-std::string StreamOut(HWND control);
+std::string StreamOut(HWND control, UINT how = SF_RTF);
 
 // Plain text in the control's default font with these colours (covering the whole content),
 // into an empty control, with the caret at the start.
@@ -50,8 +50,8 @@ struct RichText {
 };
 
 // The control's content with the runs' colours as rich text, only where everything of the
-// format but the colour is the same all along and the colour of each stretch that no run
-// covers is one colour. Moves the selection.
+// format but the colour is the same all along, the colour of each stretch that no run covers is
+// one colour, and the content holds no table. Moves the selection.
 std::optional<RichText> RecolouredAsRichText(HWND control, const String& content,
                                              const std::vector<native::ColourRun>& runs);
 
@@ -64,6 +64,9 @@ bool StreamInPieces(HWND control, const String& content, const RtfFont& font,
 // The whole content of one control (of that many positions) with its formats into another,
 // empty one. Keeps the selection of the one read.
 void CopyInto(HWND from, int length, HWND to);
+// The stretch of one control with its formats at the end of another, with the caret after it.
+// Keeps the selection of the one read.
+void AppendStretch(HWND from, CHARRANGE stretch, HWND to);
 
 // Text of mixed fonts keeps them: each stretch is coloured on its own.
 void ColourStretchByStretch(HWND control, const std::vector<native::ColourRun>& runs);

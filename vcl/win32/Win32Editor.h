@@ -68,6 +68,12 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   void WritePending();
   void WritePendingIn(std::vector<native::ColourRun> colours);
   void Recolour(const std::vector<native::ColourRun>& runs, Step step);
+  // Removing most of a long text takes the control far longer than filling a fresh one with
+  // what is kept (under Wine, 11 s for 146,000 characters): a removal of most of the text, and
+  // what the user puts in its place (insert, into the fresh control at its end), is a write of
+  // its own, and one undo step.
+  bool RemovesMost() const;
+  void ReplaceMost(const std::function<void(HWND)>& insert);
 
   // The history's side.
   void Undo();
@@ -84,6 +90,8 @@ class Win32Editor : public Win32Control<native::Editor>, private PagedEditor {
   std::optional<LRESULT> HistoryMessage(UINT message);
   bool LayerCommandKey(WPARAM key);
   bool EditingKey(HWND editor, WPARAM key);
+  void PasteOver(HWND editor);
+  void CutMost();
   HMENU MakeMenu();
   void ShowMenu(LPARAM where);
   void Choose(UINT item);
