@@ -152,8 +152,17 @@ bool IsLatinLetter(char16_t c) { return AlphabetOf(c) == Alphabet::Latin; }
 
 bool IsCapital(char16_t c) { return (c >= u'А' && c <= u'Я') || (c >= u'A' && c <= u'Z'); }
 
+// A capital as the fix writes it: a Greek or fullwidth one as its Cyrillic or Latin look-alike, so
+// that a second fix reads «ΡР» as the first left it, «РР».
+bool IsCapitalAsFixed(char16_t c) {
+  if (IsCapital(c)) return true;
+  const std::u16string_view cyrillic = LookalikeIn(Alphabet::Cyrillic, c);
+  const std::u16string_view latin = LookalikeIn(Alphabet::Latin, c);
+  return (!cyrillic.empty() && IsCapital(cyrillic[0])) || (!latin.empty() && IsCapital(latin[0]));
+}
+
 bool AllCapitals(std::u16string_view word) {
-  return word.size() > 1 && std::all_of(word.begin(), word.end(), IsCapital);
+  return word.size() > 1 && std::all_of(word.begin(), word.end(), IsCapitalAsFixed);
 }
 
 }  // namespace
@@ -196,12 +205,15 @@ bool EndsSentence(std::u16string_view gap) {
 
 // At the line's start, or after the end of a sentence, which may end in a name, path or number
 // («Вот. A потом», «в /usr/share/man. B некоторых»). Not after a letter alone, an initial
-// («А. C.») or a label («пункт b. C»), nor after a symbol («ESC ( ! A»).
+// («А. C.») or a label («пункт b. C»), but for a small Russian one («и я. A теперь»), nor after
+// a symbol («ESC ( ! A»).
 bool LineContext::StartsSentence(std::size_t w) const {
   const std::u16string_view gap = Gap(w);
   if (w == 0) return AllIn(gap, kOpening);
   const std::u16string_view before = Word(w - 1);
-  return (before.size() > 1 || !AlphabetOf(before[0])) && EndsSentence(gap);
+  const bool word =
+      before.size() > 1 || !AlphabetOf(before[0]) || (IsRussian(w - 1) && !IsCapital(before[0]));
+  return word && EndsSentence(gap);
 }
 
 // Whether word w is in a list of one-letter Latin words, which name things: next to another
@@ -282,6 +294,20 @@ bool LineContext::AfterCapitals(std::size_t w) const {
          IsIn(closing[0], u"»\"”") && IsIn(opening[0], u"«\"“") && capitals(w - 2);
 }
 
+// Whether word w is a verb, a short adjective, a word of comparing or being or a preposition,
+// which a variable «a» at a line's start stands before as well as the conjunction («a равно»,
+// «a больше нуля», «a в квадрате»).
+bool LineContext::IsPredicate(std::size_t w) const {
+  constexpr std::array<std::u16string_view, 32> kAfterVariables = {
+      u"равно",  u"равна",  u"равен", u"равны", u"есть", u"это", u"не",  u"тоже",
+      u"больше", u"меньше", u"в",     u"во",    u"на",   u"с",   u"со",  u"к",
+      u"ко",     u"о",      u"об",    u"у",     u"по",   u"за",  u"из",  u"от",
+      u"до",     u"для",    u"при",   u"без",   u"под",  u"над", u"про", u"или"};
+  const std::u16string lowered = Lowered(Word(w));
+  return IsAny(lowered, kAfterVariables) || EndsWithAny(lowered, kVerbEndings) ||
+         IsShortForm(lowered);
+}
+
 bool LineContext::IsRussianOneLetterWord(std::size_t w, char16_t reading) const {
   const std::size_t next = w + 1;
   if (InCode(w) || next >= words_.size() || AmongLetters(w)) return false;
@@ -292,14 +318,25 @@ bool LineContext::IsRussianOneLetterWord(std::size_t w, char16_t reading) const 
     // The conjunction may stand before a comma: «a, напротив,».
     const bool clean = OnlySpaces(after) || (TrimmedSpaces(after) == u"," && IsSpace(after.back()));
     if (!clean || !IsRussian(next) || IsAny(Lowered(Word(next)), kConjunctions)) return false;
-    return capital ? StartsSentence(w) : AfterComma(w);
+    if (capital) return StartsSentence(w);
+    // In small letters at a line's start, it goes on with the sentence of the line before.
+    return AfterComma(w) || (w == 0 && AllIn(Gap(w), kOpening) && !IsPredicate(next));
   }
   if (!OnlySpaces(after)) return false;
   // A capital inside a sentence stands for a preposition only among words in capitals.
   const bool placed =
       capital ? StartsSentence(w) || (AfterCapitals(w) && AllCapitals(Word(next)))
               : AfterComma(w) || (OnlySpaces(Gap(w)) && IsRussian(w - 1)) || GoesOnWithSentence(w);
-  return placed && Governs(lowered, next);
+  return placed && GovernsWithin(lowered, next);
+}
+
+// Before the word it governs, or before a word of degree and then that one: «c более высоким».
+bool LineContext::GovernsWithin(char16_t preposition, std::size_t w) const {
+  constexpr std::array<std::u16string_view, 7> kDegree = {u"более", u"менее", u"очень", u"уже",
+                                                          u"самым", u"ещё",   u"еще"};
+  if (Governs(preposition, w)) return true;
+  return IsRussian(w) && IsAny(Lowered(Word(w)), kDegree) && w + 1 < words_.size() &&
+         OnlySpaces(Gap(w + 1)) && Governs(preposition, w + 1);
 }
 
 bool LineContext::IsRussianWordTypedInLatin(std::size_t w) const {

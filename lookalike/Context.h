@@ -58,6 +58,8 @@ class LineContext {
   bool AfterCapitals(std::size_t w) const;
   bool AmongLetters(std::size_t w) const;
   bool Governs(char16_t preposition, std::size_t w) const;
+  bool GovernsWithin(char16_t preposition, std::size_t w) const;
+  bool IsPredicate(std::size_t w) const;
 
   std::u16string_view text_;
   std::size_t begin_;

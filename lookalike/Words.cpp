@@ -493,10 +493,20 @@ class Line {
     return !SpellsWordOf(Language::English, letters) || IsFunctionWordInLatin(letters);
   }
 
+  // As the word reads in Latin letters, so that «Тe», a Cyrillic Т in it, is read as the fix
+  // makes it before a second fix reads it.
   static bool IsFunctionWordInLatin(std::u16string_view letters) {
     constexpr std::u16string_view kWords[] = {u"He", u"Ho", u"Ha", u"To", u"Te", u"co", u"Co",
                                               u"HE", u"HO", u"HA", u"TO", u"TE", u"CO"};
-    return std::find(std::begin(kWords), std::end(kWords), letters) != std::end(kWords);
+    std::u16string inLatin;
+    for (const char16_t c : letters) {
+      const std::u16string_view latin = AlphabetOf(c) == Alphabet::Latin
+                                            ? std::u16string_view(&c, 1)
+                                            : LookalikeIn(Alphabet::Latin, c);
+      if (latin.empty()) return false;
+      inLatin += latin;
+    }
+    return std::find(std::begin(kWords), std::end(kWords), inLatin) != std::end(kWords);
   }
 
   // The letters the fix rewrites; for a word that cannot be decided, those that are not

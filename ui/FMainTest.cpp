@@ -728,6 +728,18 @@ TEST_F(MainWindowWithFiles, OpenFixAndSaveKeepTheFilesForm) {
   }
 }
 
+// The word fix may write a letter in place of a surrogate pair, or a letter and a stress mark
+// in place of one letter: a document takes those back too.
+TEST_F(MainWindowWithFiles, ADocumentTakesBackLettersOfOtherLengths) {
+  toOpen = Written("page.html", "<p>𝐌ир и мóре</p>");
+  user::ChooseFromMenuBar(*form, u"Файл", u"Открыть…");
+  ASSERT_EQ(form->reMain->Text(), u"𝐌ир и мóре\r\n");
+  user::ChooseFromMenuBar(*form, u"Слова", u"Исправить смешанные слова");
+  user::ChooseFromMenuBar(*form, u"Файл", u"Сохранить");
+  EXPECT_EQ(Read(*toOpen), "<p>Мир и мо\xCC\x81ре</p>");
+  EXPECT_EQ(form->Caption(), u"page.html — frmMain");
+}
+
 // Only the first of the files opens; over unsaved changes the drop asks first, as «Открыть…».
 TEST_F(MainWindowWithFiles, AFileDroppedOnTheEditorOpensAsFromTheMenu) {
   const std::filesystem::path first = Written("first.txt", "\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD");

@@ -8,6 +8,7 @@
 #include "cli/Content.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
+#include "lookalike/Alphabets.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Text.h"
 
@@ -41,17 +42,32 @@ std::string Bytes(const fs::path& path) {
   return bytes;
 }
 
-// The letters the user changed in a document's text, when that is all that changed: the same
-// length and the same line breaks. None when an edit is more than that.
+// The letters the user changed in a document's text, when that is all that changed: each
+// character (one unit, or the two of a surrogate pair, as «𝐌») in place of one letter or of a
+// letter and its stress mark (as the word fix writes «о́» for «ó»), and the same line breaks.
+// None when an edit is more than that.
 std::optional<std::vector<documents::Change>> LetterChanges(std::u16string_view before,
                                                             std::u16string_view after) {
-  if (before.size() != after.size()) return std::nullopt;
+  constexpr char16_t kStress = 0x0301;
   std::vector<documents::Change> changes;
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    if (before[i] == after[i]) continue;
-    if (before[i] == u'\n' || after[i] == u'\n') return std::nullopt;
-    changes.push_back({i, 1, String(1, after[i])});
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < before.size() && j < after.size()) {
+    if (before[i] == after[j]) {
+      ++i;
+      ++j;
+      continue;
+    }
+    if (before[i] == u'\n' || after[j] == u'\n') return std::nullopt;
+    const std::size_t length = lookalike::UnitsOfCharacterAt(before, i);
+    const bool stressed = j + 1 < after.size() && after[j + 1] == kStress &&
+                          (i + length == before.size() || before[i + length] != kStress);
+    const std::size_t written = stressed ? 2 : 1;
+    changes.push_back({i, length, String(after.substr(j, written))});
+    i += length;
+    j += written;
   }
+  if (i != before.size() || j != after.size()) return std::nullopt;
   return changes;
 }
 
