@@ -16,10 +16,11 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // The first byte from `from` on that may start a character that the word rules look for, by
 // lookalike's own block test (MayStartCharToDecide in lookalike/Words.cpp) in vectors: an ASCII
-// letter, ` or ~ (of a code fence), or the lead byte of a character outside Cyrillic but for the
-// quotes, no-break space and punctuation of Russian prose, which the next two bytes tell. Where
-// whole vectors no longer fit before the text's last two bytes, the first byte not looked at. Most
-// stretches of Russian prose hold no byte past Cyrillic's leads at all, which one test tells.
+// letter or a sign around them (` and ~ of a code fence among them), or the lead byte of a
+// character outside Cyrillic but for the quotes, no-break space and punctuation of Russian prose,
+// which the next two bytes tell. Where whole vectors no longer fit before the text's last two
+// bytes, the first byte not looked at. Most stretches of Russian prose hold no byte past Cyrillic's
+// leads at all, which one test tells.
 std::size_t FirstCandidate(const std::uint8_t* bytes, std::size_t from, std::size_t size) {
   const hn::ScalableTag<std::uint8_t> d;
   const std::size_t lanes = hn::Lanes(d);
@@ -27,8 +28,7 @@ std::size_t FirstCandidate(const std::uint8_t* bytes, std::size_t from, std::siz
   std::size_t i = from;
   for (; i + lanes + 1 < size; i += lanes) {  // the two bytes after each one are read too
     const auto byte = hn::LoadU(d, bytes + i);
-    const auto letter = hn::Or(hn::Sub(hn::Or(byte, set(0x20)), set('a')) < set(26),
-                               hn::Or(hn::Eq(byte, set('`')), hn::Eq(byte, set('~'))));
+    const auto letter = hn::Sub(hn::Or(byte, set(0x20)), set('`')) < set('~' - '`' + 1);
     const auto lead = hn::AndNot(hn::Eq(hn::And(byte, set(0xFE)), set(0xD0)), byte > set(0xC1));
     if (hn::AllFalse(d, hn::Or(letter, lead))) continue;
     const auto next = hn::LoadU(d, bytes + i + 1);

@@ -55,19 +55,20 @@ TEST(Globs, MatchNamesAtAnyDepthAndPathsFromTheirFolder) {
   EXPECT_FALSE(globs.Match("/elsewhere/a.min.js", false)) << "outside the folder";
 }
 
-// A tree on disk, removed at the end.
+// A tree on disk, removed at the end, in a folder of a Cyrillic name: the walk and git's library
+// take paths in UTF-8 whatever the system's code page.
 class Tree : public testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("lookalike-walk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            PathOf("lookalike-walk-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-дерево");
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // Paths in UTF-8, as the walk gives them, whatever the system's code page.
   static fs::path PathOf(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
   }
@@ -90,7 +91,7 @@ class Tree : public testing::Test {
   std::vector<std::string> Walk(const WalkSettings& settings = {}) {
     std::vector<std::string> relative;
     Workers workers(2);
-    for (const std::string& file : FilesUnder(root_.string(), settings, workers).files) {
+    for (const std::string& file : FilesUnder(Utf8(root_), settings, workers).files) {
       relative.push_back(Utf8(PathOf(file).lexically_relative(root_)));
     }
     return relative;
@@ -120,7 +121,7 @@ TEST_F(Tree, LeavesOutWhatTheExcludesName) {
   Write("docs/old/a.md");
   Write("docs/new/a.md");
   WalkSettings settings;
-  settings.excludes = Globs(AbsolutePath(root_.string()), {"vendor/", "docs/old/**"});
+  settings.excludes = Globs(AbsolutePath(Utf8(root_)), {"vendor/", "docs/old/**"});
   EXPECT_EQ(Walk(settings), (std::vector<std::string>{"docs/new/a.md", "keep.md"}));
   settings.noIgnore = true;
   EXPECT_EQ(Walk(settings).size(), 4u);
@@ -156,6 +157,33 @@ TEST_F(Tree, HonoursGitignoreFilesNestedAndInfoExcludeAndIgnoreFiles) {
   WalkSettings everything;
   everything.noIgnore = true;
   EXPECT_EQ(Walk(everything).size(), 13u);
+}
+
+// libgit2 is asked only of names that a rule may match: patterns of paths, classes of
+// characters and case ignored as the repository's configuration says must still leave out all
+// that git leaves out. Each rule on its own, so that none makes every name one to ask of.
+TEST_F(Tree, LeavesOutWhatGitIgnoresByPathsClassesAndCase) {
+  struct Case {
+    const char* rule;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {"docs/**/draft.md\n", {"a.md", "build.md", "other/draft.md", "src.c"}},
+      {"*.[ch]\n", {"a.md", "build.md", "docs/draft.md", "docs/x/draft.md", "other/draft.md"}},
+      {"BUILD.md\n", {"a.md", "docs/draft.md", "docs/x/draft.md", "other/draft.md", "src.c"}},
+      {"x/\n", {"a.md", "build.md", "docs/draft.md", "other/draft.md", "src.c"}},
+  };
+  for (const Case& test : cases) {
+    fs::remove_all(root_);
+    MakeRepository();
+    Write(".git/config", "[core]\n\tignorecase = true\n");
+    Write(".gitignore", test.rule);
+    for (const char* file :
+         {"a.md", "docs/x/draft.md", "docs/draft.md", "src.c", "build.md", "other/draft.md"}) {
+      Write(file);
+    }
+    EXPECT_EQ(Walk(), test.kept) << test.rule;
+  }
 }
 
 }  // namespace

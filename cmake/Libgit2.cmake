@@ -9,6 +9,8 @@ if(WIN32)
   # Built for size, which the helper's Release yields to: the walk asks them only to match
   # paths, and libgit2 built so makes lookalike.com some 280 KB smaller.
   set(for_size -DCMAKE_BUILD_TYPE=MinSizeRel)
+  # bookworm's own PCRE2: the archive lists the security update 10.42-1+deb12u2 but serves no
+  # source of it (404).
   lookalike_debian_source(pcre2_source pcre2 10.42-1)
   lookalike_build_cmake_source(pcre2 ${pcre2_source} ${for_size} -DPCRE2_BUILD_PCRE2GREP=OFF
     -DPCRE2_BUILD_TESTS=OFF -DPCRE2_SUPPORT_JIT=OFF)

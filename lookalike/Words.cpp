@@ -148,7 +148,9 @@ bool FitsIn(std::u16string_view text, const Word& word, Alphabet alphabet, const
     const CharClass charClass = ClassOf(text[i]);
     const std::optional<Alphabet> own = AlphabetOf(charClass);
     if (own == alphabet || (!own && charClass != CharClass::ForeignLetter)) continue;
-    const std::u16string_view lookalike = LookalikeAt(alphabet, text, i);
+    const std::u16string_view lookalike = charClass == CharClass::ForeignLetter
+                                              ? LookalikeAt(alphabet, text, i)
+                                              : LookalikeIn(alphabet, text[i]);
     if (lookalike.empty() || !Holds(canHold, lookalike)) return false;
   }
   return true;
@@ -174,15 +176,15 @@ bool NeedsDecision(std::u16string_view text, const Word& word, const CanHold& ca
 }
 
 // Whether a unit can make a word of its line need a decision: a letter that is not Cyrillic, a
-// zero-width character, or the degree sign of °С; or make its line a code fence: ` and ~.
-// Cyrillic letters, digits and other punctuation (but for U+2000-U+200F and U+2060-U+206F,
-// which hold the zero-width ones) cannot, and most lines of a Russian text hold nothing else.
-// Two bytes wide throughout, so that the compiler tests eight at once.
+// zero-width character, or the degree sign of °С; or make its line a code fence: ` and ~, which
+// one test takes with the ASCII letters and the few signs between and after them (@ [ \ ] ^ {
+// | }). Cyrillic letters, digits and other punctuation (but for U+2000-U+200F and
+// U+2060-U+206F, which hold the zero-width ones) cannot, and most lines of a Russian text hold
+// nothing else. Two bytes wide throughout, so that the compiler tests eight at once.
 std::uint16_t MayNeedDecision(char16_t c) {
   const auto is = [](bool condition) { return static_cast<std::uint16_t>(condition); };
-  return is(static_cast<char16_t>((c | 0x20) - u'a') < 26) | is(c == u'`') | is(c == u'~') |
-         is(c == 0xAA) | is(c == 0xB0) | is(c == 0xBA) |
-         is(static_cast<char16_t>(c - 0xC0) < 0x340) |
+  return is(static_cast<char16_t>((c | 0x20) - u'`') <= u'~' - u'`') | is(c == 0xAA) |
+         is(c == 0xB0) | is(c == 0xBA) | is(static_cast<char16_t>(c - 0xC0) < 0x340) |
          (is(c >= 0x530) & is(static_cast<char16_t>(c - 0x2010) >= 0x50));
 }
 
@@ -543,14 +545,13 @@ class Line {
   std::vector<WordOfLine> context_;
 };
 
-// Whether a byte of UTF-8 may start a character that MayNeedDecision holds: an ASCII letter, `
-// or ~, or the lead byte of a character outside Cyrillic (D0, D1), but for the quotes, no-break
-// space and dashes of Russian prose, which the byte after the lead tells. In bytes throughout, so
-// that the compiler looks at sixteen at once.
+// Whether a byte of UTF-8 may start a character that MayNeedDecision holds: an ASCII letter or
+// a sign around them, or the lead byte of a character outside Cyrillic (D0, D1), but for the
+// quotes, no-break space and dashes of Russian prose, which the byte after the lead tells. In bytes
+// throughout, so that the compiler looks at sixteen at once.
 std::uint8_t MayStartCharToDecide(std::uint8_t byte, std::uint8_t next, std::uint8_t third) {
   const auto is = [](bool condition) { return static_cast<std::uint8_t>(condition); };
-  const std::uint8_t letter =
-      is(static_cast<std::uint8_t>((byte | 0x20) - 'a') < 26) | is(byte == '`') | is(byte == '~');
+  const std::uint8_t letter = is(static_cast<std::uint8_t>((byte | 0x20) - '`') <= '~' - '`');
   const std::uint8_t lead = is(byte >= 0xC2) & is((byte & 0xFE) != 0xD0);
   const std::uint8_t quoteOrSpace =
       is(byte == 0xC2) & (is(next == 0xAB) | is(next == 0xBB) | is(next == 0xA0));

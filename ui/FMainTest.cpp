@@ -731,13 +731,22 @@ TEST_F(MainWindowWithFiles, OpenFixAndSaveKeepTheFilesForm) {
 // The word fix may write a letter in place of a surrogate pair, or a letter and a stress mark
 // in place of one letter: a document takes those back too.
 TEST_F(MainWindowWithFiles, ADocumentTakesBackLettersOfOtherLengths) {
-  toOpen = Written("page.html", "<p>𝐌ир и мóре</p>");
+  const std::string book =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook "
+      "xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\"><body><section><p>";
+  toOpen = Written("book.fb2", book + "𝐌ир и мóре</p></section></body></FictionBook>");
+  String told;
+  vcl::SetDialogAnswers({[this](const String&) { return toOpen; },
+                         [this](const String&, const std::filesystem::path&) { return toOpen; },
+                         nullptr,
+                         [&told](const String&, const String& message) { told = message; }});
   user::ChooseFromMenuBar(*form, u"Файл", u"Открыть…");
-  ASSERT_EQ(form->reMain->Text(), u"𝐌ир и мóре\r\n");
+  ASSERT_EQ(form->reMain->Text().substr(0, 11), u"𝐌ир и мóре");
   user::ChooseFromMenuBar(*form, u"Слова", u"Исправить смешанные слова");
   user::ChooseFromMenuBar(*form, u"Файл", u"Сохранить");
-  EXPECT_EQ(Read(*toOpen), "<p>Мир и мо\xCC\x81ре</p>");
-  EXPECT_EQ(form->Caption(), u"page.html — frmMain");
+  EXPECT_EQ(Read(*toOpen), book + "Мир и мо\xCC\x81ре</p></section></body></FictionBook>");
+  EXPECT_EQ(form->Caption(), u"book.fb2 — frmMain");
+  EXPECT_EQ(told, u"");
 }
 
 // Only the first of the files opens; over unsaved changes the drop asks first, as «Открыть…».

@@ -184,6 +184,10 @@ grep -q '^{"findings":\[$' out && grep -q '"path":"mixed.txt","line":1,"column":
   grep -q '"suggestion":null' out && grep -q '"files_checked":2' out ||
   fail "JSON output: $(cat out)"
 expect_file err ''
+# The findings of each file are printed apart, on a worker: parted all the same in the document.
+run 1 check --format=json mixed.txt clean.txt mixed.txt
+[ "$(grep -c '^{"path":' out)" -eq 8 ] && [ "$(grep -c '^{"path":.*},$' out)" -eq 7 ] ||
+  fail "JSON of findings in two files: $(cat out)"
 run 0 check --format json clean.txt
 grep -q '"findings":0' out || fail "JSON of a clean file: $(cat out)"
 run 1 check --format=sarif mixed.txt
@@ -267,6 +271,15 @@ cd docs
 run 1 check sub
 grep -q '^sub.b\.md:1:5:' out || fail "a folder below the configuration: $(cat out)"
 cd ..
+# The home folder whose global excludes git reads, checked below. On Windows that is the user's
+# profile folder (Wine drops HOME), in the prefix, where they are left for that check only and
+# where a run cut short may have left them.
+if [ "$windows" -eq 1 ]; then
+  home=$WINEPREFIX/drive_c/users/$(id -un)
+  rm -f "$home/.config/git/ignore"
+else
+  mkdir -p ../home && home=$(realpath ../home)
+fi
 git init -q . && printf 'sub/\nout\nerr\n' >docs/.gitignore
 run 1 check .
 [ "$(cut -d: -f1 out | tr '\\' / | sort -u)" = "./docs/глоссарий v1.md" ] ||
@@ -283,13 +296,7 @@ fi
 run 1 check docs/sub/b.md
 grep -q '^docs/sub/b\.md:1:5:' out || fail "a file named that git ignores: $(cat out)"
 # git's global excludes, where git itself looks for them when core.excludesFile is not set: in
-# the home folder's .config/git. On Windows that is the user's profile folder (Wine drops HOME),
-# in the prefix, where the file is left for this check only.
-if [ "$windows" -eq 1 ]; then
-  home=$WINEPREFIX/drive_c/users/$(id -un)
-else
-  mkdir -p ../home && home=$(realpath ../home)
-fi
+# the home folder's .config/git.
 mkdir -p "$home/.config/git" && printf 'глоссарий*\n' >"$home/.config/git/ignore"
 saved_home=$HOME
 export HOME=$home

@@ -1,5 +1,5 @@
 # Checks that no program imports a DLL of the cross toolchain (zlib1.dll, libstdc++-6.dll,
-# libwinpthread-1.dll...): Wine may find those beside the toolchain, a user's Windows has none.
+# libwinpthread-1.dll...): a user's Windows has none, though Wine has a zlib1.dll of its own.
 # cmake -DOBJDUMP=objdump -DPROGRAMS=path;... -DTOOLCHAIN_DLLS=name;... -P CheckImports.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(program ${PROGRAMS})

@@ -277,18 +277,7 @@ class QtEditor : public QtControl<Editor> {
 
   // Extra selections are the widget's drawing, not the document's: the toolkit moves them with
   // the text until the layer sets them again.
-  void SetMarks(const std::vector<Range>& marks) override {
-    QList<QTextEdit::ExtraSelection> selections;
-    selections.reserve(static_cast<qsizetype>(marks.size()));
-    const QTextCharFormat format = MarkFormat();
-    for (const Range& mark : marks) {
-      QTextCursor cursor(&Document());
-      cursor.setPosition(mark.start);
-      cursor.setPosition(mark.end, QTextCursor::KeepAnchor);
-      selections.push_back({cursor, format});
-    }
-    Edit()->setExtraSelections(selections);
-  }
+  void SetMarks(const std::vector<Range>& marks) override { Edit()->SetMarks(marks, MarkFormat()); }
 
   void SetCommands(const std::vector<MenuCommand>& commands) override {
     std::vector<qt::RichTextEdit::Command> offered;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -387,6 +388,36 @@ TEST_F(LargeTexts, AStoppedCommandOnALongTextLeavesItAsItWas) {
     EXPECT_FALSE(window->isVisible());
     testing::Activate(form);
   }
+}
+
+// A novel's marks are drawn where they are in view: an edit then moves a screenful of them, not
+// every one; scrolling draws the ones it brings into view.
+TEST_F(LargeTexts, MarksAreDrawnWhereTheyAreInView) {
+  const String text = Lines(200'000);
+  editor->SetText(text);
+  const int size = static_cast<int>(text.size());
+  std::vector<TTextRange> marks;
+  for (int at = 0; at < size; at += 100) {
+    if (text[static_cast<std::size_t>(at)] != u'\r' &&
+        text[static_cast<std::size_t>(at)] != u'\n') {
+      marks.push_back({at, at + 1});
+    }
+  }
+  editor->SetMarks({0, size}, marks);
+  const auto drawn = [&] {
+    const std::string map = testing::MarkMap(*editor);
+    return std::count(map.begin(), map.end(), 'm');
+  };
+  const auto marked = [&](const TTextRange& mark) {
+    return testing::MarkMap(*editor)[static_cast<std::size_t>(mark.start)] == 'm';
+  };
+  EXPECT_GT(drawn(), 0);
+  EXPECT_LT(drawn(), static_cast<std::ptrdiff_t>(marks.size() / 10));
+  EXPECT_TRUE(marked(marks.front()));
+  EXPECT_FALSE(marked(marks.back()));
+  testing::PressKeys(*editor, "Ctrl+End");
+  EXPECT_TRUE(marked(marks.back()));
+  EXPECT_FALSE(marked(marks.front()));
 }
 
 TEST(LargePaste, ClosingTheWindowInTheMiddleEndsItCleanly) {

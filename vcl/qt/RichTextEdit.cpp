@@ -32,6 +32,10 @@ RichTextEdit::RichTextEdit() : paste_(*this) {
   HideSelectionWhileUnfocused();
   ShowTheScrollBarAtOnce();
   LongCommand::Follow(*this);
+  // The widget scrolls with the scroll bar's signals blocked: it tells of a scroll only so.
+  QObject::connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+    if (dy != 0) ShowMarksInView();
+  });
 }
 
 // With the defaults of the document shown, if there is one.
@@ -146,6 +150,7 @@ void RichTextEdit::ShowTheScrollBarAtOnce() {
 void RichTextEdit::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   paste_.PlaceProgress();
+  ShowMarksInView();
 }
 
 void RichTextEdit::Undo() {

@@ -71,6 +71,11 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor, private Reverti
   // The commands, reported by their index; enabled is asked as the menu opens.
   void SetCommands(std::vector<Command> commands, std::function<void(int)> chosen,
                    std::function<bool(int)> enabled);
+  // Stretches of the content drawn in the format over the text, sorted and disjoint. Only
+  // those in view are the widget's extra selections, each of which every edit has to move:
+  // a screenful of them, not the tens of thousands a novel can hold.
+  void SetMarks(std::vector<native::Range> marks, const QTextCharFormat& format);
+
   // The tooltip for the character at a position; an empty one shows none.
   void OnCharacterHint(std::function<QString(int position)> hint);
 
@@ -100,6 +105,7 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor, private Reverti
   void RunCommand(int index);
   bool RunCommandOf(const QKeyEvent& event);
   int CharacterAt(const QPoint& point) const;
+  void ShowMarksInView();
 
   // A stopped command leaves the text and its formats as they were, with nothing to redo.
   void Checkpoint() override;
@@ -124,6 +130,8 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor, private Reverti
   std::function<void(int)> chosen_;
   std::function<bool(int)> enabled_;
   std::function<QString(int)> hint_;
+  std::vector<native::Range> marks_;
+  QTextCharFormat markFormat_;
   // As a command began: the page shown, and how many undo steps its document had.
   std::uint64_t checkpointPage_ = 0;
   int checkpointSteps_ = 0;

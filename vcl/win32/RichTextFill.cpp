@@ -147,6 +147,12 @@ std::vector<FontRun> FontRuns(HWND control, CHARRANGE stretch) {
   return runs;
 }
 
+// The marks of table rows and cells in the content: Wine's rich edit gives the row's start and
+// end as CR LF, Windows' as U+FFF9 and U+FFFB, a cell's end U+0007.
+bool HoldsTable(const String& content) {
+  return content.find_first_of(u"\n\u0007\uFFF9\uFFFB") != String::npos;
+}
+
 bool TypeOverSelection(HWND control, CHARRANGE selection, wchar_t typed) {
   const CHARFORMAT2W format = FormatOf(control, selection.cpMin, selection.cpMin + 1);
   Select(control, selection);
@@ -244,6 +250,7 @@ void Fill(HWND control, const String& content, const std::vector<ColourRun>& col
 
 std::optional<RichText> RecolouredAsRichText(HWND control, const String& content,
                                              const std::vector<ColourRun>& runs) {
+  if (HoldsTable(content)) return std::nullopt;
   RichText recoloured{content, {}, {}};
   const auto length = static_cast<int>(content.size());
   const CHARFORMAT2W format = FormatOf(control, 0, length);
@@ -254,12 +261,12 @@ std::optional<RichText> RecolouredAsRichText(HWND control, const String& content
   return recoloured;
 }
 
-// As rich text, which keeps paragraphs and colours, then each stretch of one font again in its
-// exact format, which rich text can only approach (a size between half points, a face that it
-// cannot name).
+// As rich text, which keeps paragraphs, tables and colours, then each stretch of one font again
+// in its exact format, which rich text can only approach (a size between half points, a face
+// that it cannot name).
 void CopyInto(HWND from, int length, HWND to) {
   const CHARRANGE selection = SelectionOf(from);
-  StreamInto(to, StreamOut(from), SF_RTF);
+  StreamInto(to, WithTableParagraphsMarked(StreamOut(from)), SF_RTF);
   for (const FontRun& run : FontRuns(from, {0, length})) {
     Select(to, CHARRANGE{run.start, run.end});
     SendMessageW(to, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run.format));
@@ -273,7 +280,7 @@ void AppendStretch(HWND from, CHARRANGE stretch, HWND to) {
   const CHARRANGE selection = SelectionOf(from);
   const int at = SelectionOf(to).cpMin;
   Select(from, stretch);
-  StreamInto(to, StreamOut(from, SF_RTF | SFF_SELECTION));
+  StreamInto(to, WithTableParagraphsMarked(StreamOut(from, SF_RTF | SFF_SELECTION)));
   for (const FontRun& run : FontRuns(from, stretch)) {
     Select(to, {at + run.start - stretch.cpMin, at + run.end - stretch.cpMin});
     SendMessageW(to, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run.format));

@@ -50,8 +50,8 @@ struct RichText {
 };
 
 // The control's content with the runs' colours as rich text, only where everything of the
-// format but the colour is the same all along and the colour of each stretch that no run
-// covers is one colour. Moves the selection.
+// format but the colour is the same all along, the colour of each stretch that no run covers is
+// one colour, and the content holds no table. Moves the selection.
 std::optional<RichText> RecolouredAsRichText(HWND control, const String& content,
                                              const std::vector<native::ColourRun>& runs);
 

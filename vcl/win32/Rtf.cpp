@@ -99,7 +99,44 @@ std::size_t EndOfGroup(const std::string& rtf, std::size_t start) {
   return rtf.size();
 }
 
+// The control word that starts at the backslash at `at`, without its number: "cellx" for
+// "\cellx2000"; empty for a control symbol such as "\\".
+std::string_view ControlWordAt(std::string_view rtf, std::size_t at) {
+  std::size_t end = at + 1;
+  while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end])) != 0) ++end;
+  return rtf.substr(at + 1, end - at - 1);
+}
+
+// The offset past the control word at `at`, its number and the space that may end it.
+std::size_t PastControlWord(std::string_view rtf, std::size_t at) {
+  std::size_t end = at + 1 + ControlWordAt(rtf, at).size();
+  if (end < rtf.size() && rtf[end] == '-') ++end;
+  while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end])) != 0) ++end;
+  if (end < rtf.size() && rtf[end] == ' ') ++end;
+  return end;
+}
+
 }  // namespace
+
+std::string WithTableParagraphsMarked(const std::string& rtf) {
+  std::string result;
+  result.reserve(rtf.size());
+  for (std::size_t i = 0; i < rtf.size();) {
+    if (rtf[i] != '\\' || i + 1 >= rtf.size()) {
+      result += rtf[i++];
+      continue;
+    }
+    const std::string_view word = ControlWordAt(rtf, i);
+    const std::size_t end = word.empty() ? i + 2 : PastControlWord(rtf, i);
+    result.append(rtf, i, end - i);
+    if (word == "cell" || word == "cellx") {
+      if (result.back() != ' ') result += ' ';
+      result += "\\intbl ";
+    }
+    i = end;
+  }
+  return result;
+}
 
 std::string WithoutPictures(const std::string& rtf) {
   std::string result;

@@ -31,4 +31,10 @@ std::optional<std::string> RtfOf(const String& content, const RtfFont& font,
 // the editor that the text does not have.
 std::string WithoutPictures(const std::string& rtf);
 
+// The rich text with every paragraph of a table row marked as being in the table (\intbl after
+// each cell's end and after the row's cell definitions). Wine's rich edit writes its tables
+// without the mark, and its reader then runs a table's cells together into one paragraph, their
+// text glued: a copy of a control into another keeps its tables only this way.
+std::string WithTableParagraphsMarked(const std::string& rtf);
+
 }  // namespace vcl::win32

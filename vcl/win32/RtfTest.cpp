@@ -113,5 +113,20 @@ TEST(Rtf, WithoutPicturesDropsPictureAndObjectGroupsOnly) {
   }
 }
 
+// Each cell's end and each row's cell definition is followed by the mark; no other control word,
+// escaped text or a word that only begins like one.
+TEST(Rtf, TableParagraphsAreMarkedAfterEachCellAndCellDefinition) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\\trowd\\cellx2000\\cellx-40 ab\\cell cd\\cell \\row",
+       "\\trowd\\cellx2000 \\intbl \\cellx-40 \\intbl ab\\cell \\intbl cd\\cell \\intbl \\row"},
+      {"\\cellpadding5 a\\\\cell\\par", "\\cellpadding5 a\\\\cell\\par"},
+      {"{\\rtf1 plain\\par}", "{\\rtf1 plain\\par}"},
+      {"a\\cell", "a\\cell \\intbl "},
+  };
+  for (const auto& [rtf, expected] : cases) {
+    EXPECT_EQ(WithTableParagraphsMarked(rtf), expected) << rtf;
+  }
+}
+
 }  // namespace
 }  // namespace vcl::win32

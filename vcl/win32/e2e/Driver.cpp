@@ -99,8 +99,8 @@ void Paste(HWND editor, const std::wstring& text) {
   SendMessageW(editor, WM_PASTE, 0, 0);
 }
 
-// Pure red pixels of the window as the screen shows it.
-int RedPixels(HWND window) {
+// The window's pixels as the screen shows them, counted where the test says.
+int PixelsWhere(HWND window, const char* what, bool (*counts)(int red, int green, int blue)) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   Sleep(300);
   RECT area;
@@ -110,10 +110,22 @@ int RedPixels(HWND window) {
   ReleaseDC(nullptr, screen);
   int count = 0;
   for (const std::uint32_t pixel : pixels) {
-    count += ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) < 60;
+    count += counts((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ? 1 : 0;
   }
-  std::printf("  %d red pixels\n", count);
+  std::printf("  %d %s pixels\n", count, what);
   return count;
+}
+
+int RedPixels(HWND window) {
+  return PixelsWhere(window, "red",
+                     [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
+}
+
+// The light red behind a marked letter.
+int MarkPixels(HWND window) {
+  return PixelsWhere(window, "marked", [](int r, int g, int b) {
+    return r > 245 && g > 200 && g < 228 && b > 200 && b < 228;
+  });
 }
 
 // The keys go down in order and up in reverse, to whatever window has the keyboard.
@@ -185,8 +197,9 @@ void Drive(HWND window) {
   Check(RedPixels(editor()) > 30, "highlight shows the Latin word red");
 }
 
-// The keys of the words that mix alphabets: F3 selects the first, Ctrl+Shift+H colours its
-// letters, Ctrl+Shift+F fixes it in place with the caret left where it was.
+// The keys of the words that mix alphabets: F3 selects the first, Ctrl+Shift+H marks its
+// letters, Ctrl+Shift+F fixes it in place with the caret left where it was, and the marks of the
+// undecided word stay.
 void DriveMixedWords(HWND window) {
   const auto editor = [&] { return FindControls(window).editor; };
   SetForegroundWindow(window);
@@ -197,19 +210,21 @@ void DriveMixedWords(HWND window) {
       L"\u0421\u0430\u0439\u0442 \u043D\u0430\u0448\u0435\u0439 "
       L"\u043Ao\u043C\u043F\u0430\u043D\u0438\u0438 \u0438 Q\u0438wi";
   Paste(editor(), text);
-  Check(RedPixels(editor()) == 0, "nothing is red before the mixed-word highlight");
+  Check(MarkPixels(editor()) == 0, "nothing is marked before the mixed-word highlight");
   PressKeys({VK_CONTROL, VK_HOME});
   PressKeys({VK_F3});
   Check(SelectionOf(editor()) == std::pair{11, 19}, "F3 selects the mixed word");
   PressKeys({VK_CONTROL, VK_HOME});
   PressKeys({VK_CONTROL, VK_SHIFT, 'H'});
-  Check(RedPixels(editor()) > 20, "Ctrl+Shift+H shows the letters of mixed words red");
+  const int marked = MarkPixels(editor());
+  Check(marked > 40, "Ctrl+Shift+H marks the letters of mixed words");
   PressKeys({VK_CONTROL, VK_SHIFT, 'F'});
   std::wstring fixed = text;
   fixed[12] = L'\u043E';
   CheckText(TextOf(editor()), fixed, "Ctrl+Shift+F fixes the decidable word");
   Check(SelectionOf(editor()) == std::pair{0, 0}, "the fix leaves the caret where it was");
-  Check(RedPixels(editor()) > 20, "the fix leaves the red");
+  const int left = MarkPixels(editor());
+  Check(left > 0 && left < marked, "the fix leaves the marks of the undecided word only");
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// A table pasted from a word processor stays a table through what the editor does to it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "vcl/Text.h"
+#include "vcl/win32/RichTextFill.h"
+#include "vcl/win32/testing/EditorFixture.h"
+
+namespace vcl {
+namespace {
+
+// Two rows of two cells between two paragraphs, with a Latin o in «кoт», as a word processor
+// copies them.
+const std::string kTable =
+    "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 "
+    "\\'cf\\'e5\\'f0\\'e5\\'e4\\par"  // «Перед»
+    "\\trowd\\cellx2000\\cellx4000\\intbl \\'ea\\'ee\\'f2\\cell\\intbl \\'ea o\\'f2\\cell\\row"
+    "\\trowd\\cellx2000\\cellx4000\\intbl ef\\cell\\intbl gh\\cell\\row"
+    "\\pard \\'cf\\'ee\\'f1\\'eb\\'e5\\par}";  // «После»
+
+class Win32Tables : public Win32Editor {
+ protected:
+  int Rows() const {
+    const std::string rtf = win32::StreamOut(testing::WindowOf(*editor));
+    int rows = 0;
+    for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos;
+         at = rtf.find("\\trowd", at + 1)) {
+      ++rows;
+    }
+    return rows;
+  }
+};
+
+TEST_F(Win32Tables, APastedTableStaysATableThroughAPassAFixUndoAndRedo) {
+  PasteRichText(kTable, L"");
+  ASSERT_EQ(Rows(), 2) << "the control took no table";
+  const String pasted = editor->Text();
+  const auto latin = static_cast<int>(pasted.find(u'o'));
+  ASSERT_NE(latin, -1);
+
+  Highlight();
+  EXPECT_EQ(editor->Text(), pasted);
+  EXPECT_EQ(Rows(), 2) << "after the pass";
+  const std::string colours = testing::ColourMap(*editor);
+  EXPECT_EQ(std::count(colours.begin(), colours.end(), 'r'), 5) << colours;  // o, e, f, g, h
+
+  editor->ReplaceChars({{latin, u"о"}});
+  String fixed = pasted;
+  fixed[static_cast<std::size_t>(latin)] = u'о';
+  EXPECT_EQ(editor->Text(), fixed);
+  EXPECT_EQ(Rows(), 2) << "after the fix";
+
+  for (const char* keys : {"Ctrl+Z", "Ctrl+Z", "Ctrl+Y", "Ctrl+Y"})
+    testing::PressKeys(*editor, keys);
+  EXPECT_EQ(editor->Text(), fixed);
+  EXPECT_EQ(Rows(), 2) << "after undo and redo";
+  testing::PressKeys(*editor, "Ctrl+Z");
+  EXPECT_EQ(editor->Text(), pasted);
+  EXPECT_EQ(Rows(), 2) << "after undo of the fix";
+}
+
+}  // namespace
+}  // namespace vcl
