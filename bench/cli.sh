@@ -4,8 +4,9 @@
 # against a grep and Debian's ripgrep that find a Cyrillic letter beside a Latin one, on the
 # same file in one run: the best of three for each, in wall time and in CPU time (user and
 # system). Then check of a tree of 10,000 Markdown files of a few KB each, cut from the same
-# prose, against ripgrep on that tree. Prints the ratios and the peak memory of each command,
-# and of check on a text in which nearly every word mixes alphabets.
+# prose, against ripgrep on that tree, and on that tree as a git repository. Prints the ratios
+# and the peak memory of each command, and of check on a text in which nearly every word mixes
+# alphabets.
 # Usage: cli.sh PROGRAM [MEGABYTES]
 set -eu
 
@@ -113,3 +114,17 @@ else
   echo "s_cpu_check_tree $check_tree_cpu"
   echo "check_vs_rg_c_tree $(ratio "$check_tree_wall" "$rg_tree_wall") (goal at most 1)"
 fi
+
+# The same tree as a git repository with a .gitignore at its top, whose rules libgit2 is asked
+# about for each file.
+git_tree=$work/tree-git
+cp -r "$tree" "$git_tree"
+git -C "$git_tree" init -q
+printf '*.tmp\n' >"$git_tree/.gitignore"
+read -r rg_git_wall rg_git_cpu <<<"$(wall_and_cpu rg -c "$mixed" "$git_tree")"
+read -r check_git_wall check_git_cpu <<<"$(wall_and_cpu "$program" check "$git_tree")"
+echo "s_rg_c_git_tree $rg_git_wall"
+echo "s_cpu_rg_c_git_tree $rg_git_cpu"
+echo "s_check_git_tree $check_git_wall"
+echo "s_cpu_check_git_tree $check_git_cpu"
+echo "check_vs_rg_c_git_tree $(ratio "$check_git_wall" "$rg_git_wall") (goal at most 1)"

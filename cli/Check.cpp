@@ -51,11 +51,11 @@ struct CheckSettings {
 // a worker, put after those of the files before it.
 class FindingsOut {
  public:
-  explicit FindingsOut(const Printer& printer) : printer_(printer) {}
+  explicit FindingsOut(Printer& printer) : printer_(printer) {}
 
-  void Print(Printer& printer, const Finding& finding, std::string& out) {
+  void Print(const Finding& finding, std::string& out) {
     if (printed_++ > 0) out += printer_.Separator();
-    printer.Print(finding, out);
+    printer_.Print(finding, out);
   }
   void Append(std::string_view printed, std::size_t findings, std::string& out) {
     out += Before(findings);
@@ -71,7 +71,7 @@ class FindingsOut {
   void Drop(std::size_t findings) { printed_ -= findings; }
 
  private:
-  const Printer& printer_;
+  Printer& printer_;
   std::size_t printed_ = 0;
 };
 
@@ -79,7 +79,7 @@ class FindingsOut {
 // chunk's units; hands each one's word on, for the summary.
 template <class Unit, class NoteWord>
 void PrintChunk(std::string_view path, const CheckedChunk& checked, LineCounter<Unit>& counter,
-                Printer& printer, FindingsOut& findings, std::string& out, NoteWord noteWord) {
+                FindingsOut& findings, std::string& out, NoteWord noteWord) {
   const std::basic_string_view<Unit> units = checked.Units<Unit>();
   counter.StartChunk();
   for (std::size_t word = 0; word < checked.Findings().size(); ++word) {
@@ -88,7 +88,7 @@ void PrintChunk(std::string_view path, const CheckedChunk& checked, LineCounter<
     finding.path = path;
     finding.line = counter.Line();
     finding.column = counter.Column();
-    findings.Print(printer, finding, out);
+    findings.Print(finding, out);
     noteWord(finding.word);
   }
 }
@@ -120,6 +120,14 @@ struct FileReport {
   std::exception_ptr error;
 };
 
+// Where a chunk of a long file ends: the place, and the Markdown code block it leaves open, if
+// any; what the chunk after it starts from.
+template <class Unit>
+struct ChunkEnd {
+  typename LineCounter<Unit>::Place place;
+  lookalike::CodeFence fence;
+};
+
 // A chunk of a long file checked and printed: the findings' part of the output, whose words are
 // the chunk's.
 struct PrintedChunk {
@@ -132,6 +140,18 @@ struct JobReport {
   std::string printed;
   std::vector<FileReport> files;
 };
+
+// A chunk of a mapped file is copied before its words are looked for, and the copy is read
+// again for what its encoding cannot read: another program may write the file meanwhile, and
+// the word logic must see bytes that hold still and were read whole.
+void HoldStill(CheckedChunk& chunk, const Encoding& encoding, const std::string& name) {
+  chunk.Keep();
+  try {
+    encoding.Validate(chunk.Units<char>(), true, 0);
+  } catch (const DecodeError&) {
+    throw FileError(Filled(Tr("{}: changed by another program while it was read"), {name}));
+  }
+}
 
 // A file found by walking a folder is skipped when binary, or an archive that is no document;
 // one named is refused. A document's text is checked as UTF-8, in one chunk.
@@ -161,6 +181,7 @@ FileStart StartFile(FileHandle file, const std::string& name, bool walked,
   while (start.chunk->Size() < kBytesEach) {
     if (!start.reader->Next()) {
       start.whole = true;
+      if (start.mapped) HoldStill(*start.chunk, start.reader->TextEncoding(), name);
       start.chunk->Check(start.reader->TextEncoding(), settings.allowed);
       break;
     }
@@ -229,10 +250,10 @@ class FileChecker {
     };
     if (encoding.IsUtf8()) {
       LineCounter<char> counter;
-      PrintChunk(target.path, chunk_, counter, *printer_, findings, printed, noteWord);
+      PrintChunk(target.path, chunk_, counter, findings, printed, noteWord);
     } else {
       LineCounter<char16_t> counter;
-      PrintChunk(target.path, chunk_, counter, *printer_, findings, printed, noteWord);
+      PrintChunk(target.path, chunk_, counter, findings, printed, noteWord);
     }
     report.findings = chunk_.Findings().size();
     std::sort(words_.begin(), words_.end());
@@ -443,12 +464,7 @@ class Checking {
   template <class Unit>
   void CheckChunks(TextReader& reader, std::unique_ptr<CheckedChunk> chunk, const std::string& name,
                    LineCounter<Unit>& counter, HeldOutput& out) {
-    using Place = typename LineCounter<Unit>::Place;
-    // Where the chunk before ends: its place, and the Markdown code block it leaves open, if any.
-    struct End {
-      Place place;
-      lookalike::CodeFence fence;
-    };
+    using End = ChunkEnd<Unit>;
     std::deque<std::future<PrintedChunk>> checking;
     // Should the file fail, the chunks still being checked are waited for: they may view its
     // mapping.
@@ -479,29 +495,18 @@ class Checking {
     const auto check = [&](std::unique_ptr<CheckedChunk> full) {
       std::promise<End> end;
       std::shared_future<End> start = std::exchange(next, end.get_future().share());
-      checking.push_back(session_.Pool().Run([this, &name, full = std::move(full),
-                                              encoding = reader.TextEncoding(), start,
-                                              end = std::move(end)]() mutable {
-        // As if no code block were open before it; the rare chunk after one that leaves one
-        // open is checked again, in order, once the one before is done.
-        full->Check(encoding, settings_.allowed);
-        const End before = start.get();
-        if (full->FenceBefore() != before.fence) {
-          full->Check(encoding, settings_.allowed, before.fence);
-        }
-        const std::basic_string_view<Unit> units = full->Units<Unit>();
-        LineCounter<Unit> whole(before.place);
-        whole.AdvanceTo(units, units.size());
-        end.set_value({whole.Next(), full->FenceAfter()});
-        return PrintedApart(name, std::move(full), LineCounter<Unit>(before.place));
-      }));
+      checking.push_back(session_.Pool().Run(
+          [this, &name, full = std::move(full), encoding = reader.TextEncoding(),
+           mapped = reader.BytesStay(), start, end = std::move(end)]() mutable {
+            return CheckInTurn(name, std::move(full), encoding, mapped, start, end);
+          }));
       if (checking.size() > session_.WorkerCount()) reportFirst();
       return spare.empty() ? std::make_unique<CheckedChunk>() : PoppedBack(spare);
     };
     chunk = check(std::move(chunk));
     while (reader.Next()) {
-      // A chunk of the reader's as long as a worker's is viewed where it lies, or takes the
-      // reader's buffer, rather than a copy of its bytes.
+      // A chunk of the reader's as long as a worker's is viewed where it lies, to be copied on
+      // the worker, or takes the reader's buffer, rather than a copy of its bytes.
       if (chunk->Size() == 0 && reader.BytesStay()) {
         chunk->Use(reader.Bytes());
       } else if (chunk->Size() == 0 && reader.Bytes().size() >= kBytesEach) {
@@ -516,6 +521,35 @@ class Checking {
     while (!checking.empty()) reportFirst();
   }
 
+  // A chunk's job: its words found, as if no code block were open before it; then, once the
+  // chunk before it is done, checked again in the rare case that one is, its end counted for the
+  // next, and its findings printed. What fails here fails the chunks after it too, which wait
+  // for its end.
+  template <class Unit>
+  PrintedChunk CheckInTurn(const std::string& name, std::unique_ptr<CheckedChunk> chunk,
+                           const Encoding& encoding, bool mapped,
+                           const std::shared_future<ChunkEnd<Unit>>& start,
+                           std::promise<ChunkEnd<Unit>>& end) const {
+    typename LineCounter<Unit>::Place from;
+    try {
+      if (mapped) HoldStill(*chunk, encoding, name);
+      chunk->Check(encoding, settings_.allowed);
+      const ChunkEnd<Unit> before = start.get();
+      if (chunk->FenceBefore() != before.fence) {
+        chunk->Check(encoding, settings_.allowed, before.fence);
+      }
+      const std::basic_string_view<Unit> units = chunk->Units<Unit>();
+      LineCounter<Unit> whole(before.place);
+      whole.AdvanceTo(units, units.size());
+      end.set_value({whole.Next(), chunk->FenceAfter()});
+      from = before.place;
+    } catch (...) {
+      end.set_exception(std::current_exception());
+      throw;
+    }
+    return PrintedApart(name, std::move(chunk), LineCounter<Unit>(from));
+  }
+
   // A chunk's findings printed, on a worker, with a printer of its own.
   template <class Unit>
   PrintedChunk PrintedApart(const std::string& name, std::unique_ptr<CheckedChunk> chunk,
@@ -524,8 +558,7 @@ class Checking {
     FindingsOut findings(*printer);
     PrintedChunk printed;
     printed.chunk = std::move(chunk);
-    PrintChunk(name, *printed.chunk, counter, *printer, findings, printed.printed,
-               [](std::string_view) {});
+    PrintChunk(name, *printed.chunk, counter, findings, printed.printed, [](std::string_view) {});
     printed.findings = printed.chunk->Findings().size();
     return printed;
   }
@@ -534,10 +567,9 @@ class Checking {
   template <class Unit>
   void ReportChunk(const std::string& name, const CheckedChunk& checked,
                    LineCounter<Unit>& counter) {
-    PrintChunk(name, checked, counter, *printer_, findings_, printed_,
-               [this](std::string_view word) {
-                 if (summarize_) fileWords_.emplace(word);
-               });
+    PrintChunk(name, checked, counter, findings_, printed_, [this](std::string_view word) {
+      if (summarize_) fileWords_.emplace(word);
+    });
     fileFindings_ += checked.Findings().size();
     counter.AdvanceTo(checked.Units<Unit>(), checked.Units<Unit>().size());
   }

@@ -43,6 +43,12 @@ class CheckedChunk {
   // The buffer adopted, for another chunk's bytes.
   std::unique_ptr<char[]> GiveBuffer() { return std::move(buffer_); }
   void Empty() { Use({}); }
+  // The bytes it views copied into its own storage, where no other program can change them.
+  void Keep() {
+    if (bytes_.data() == owned_.data()) return;
+    owned_.assign(bytes_);
+    bytes_ = owned_;
+  }
   std::size_t Size() const { return bytes_.size(); }
 
   // fenceBefore: where the chunks before it leave a Markdown code block, as far as known; a

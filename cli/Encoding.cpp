@@ -384,6 +384,8 @@ Encoding Encoding::AsAnnounced(std::string_view start, std::size_t& markLength) 
 // Spaces, digits and line breaks are in every text; in UTF-16 each has a zero byte, on the
 // same side of every unit. Binary data has its zeros on both sides.
 std::optional<Encoding> Encoding::Utf16ByItsZeros(std::string_view start) {
+  // Most text has no zero byte at all, which a search for one tells fastest.
+  if (start.find('\0') == std::string_view::npos) return std::nullopt;
   const std::size_t units = start.size() / 2;
   std::size_t zerosFirst = 0;
   std::size_t zerosSecond = 0;

@@ -159,5 +159,32 @@ TEST_F(Tree, HonoursGitignoreFilesNestedAndInfoExcludeAndIgnoreFiles) {
   EXPECT_EQ(Walk(everything).size(), 13u);
 }
 
+// libgit2 is asked only of names that a rule may match: patterns of paths, classes of
+// characters and case ignored as the repository's configuration says must still leave out all
+// that git leaves out. Each rule on its own, so that none makes every name one to ask of.
+TEST_F(Tree, LeavesOutWhatGitIgnoresByPathsClassesAndCase) {
+  struct Case {
+    const char* rule;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {"docs/**/draft.md\n", {"a.md", "build.md", "other/draft.md", "src.c"}},
+      {"*.[ch]\n", {"a.md", "build.md", "docs/draft.md", "docs/x/draft.md", "other/draft.md"}},
+      {"BUILD.md\n", {"a.md", "docs/draft.md", "docs/x/draft.md", "other/draft.md", "src.c"}},
+      {"x/\n", {"a.md", "build.md", "docs/draft.md", "other/draft.md", "src.c"}},
+  };
+  for (const Case& test : cases) {
+    fs::remove_all(root_);
+    MakeRepository();
+    Write(".git/config", "[core]\n\tignorecase = true\n");
+    Write(".gitignore", test.rule);
+    for (const char* file :
+         {"a.md", "docs/x/draft.md", "docs/draft.md", "src.c", "build.md", "other/draft.md"}) {
+      Write(file);
+    }
+    EXPECT_EQ(Walk(), test.kept) << test.rule;
+  }
+}
+
 }  // namespace
 }  // namespace cli

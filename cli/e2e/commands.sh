@@ -184,6 +184,10 @@ grep -q '^{"findings":\[$' out && grep -q '"path":"mixed.txt","line":1,"column":
   grep -q '"suggestion":null' out && grep -q '"files_checked":2' out ||
   fail "JSON output: $(cat out)"
 expect_file err ''
+# The findings of each file are printed apart, on a worker: parted all the same in the document.
+run 1 check --format=json mixed.txt clean.txt mixed.txt
+[ "$(grep -c '^{"path":' out)" -eq 8 ] && [ "$(grep -c '^{"path":.*},$' out)" -eq 7 ] ||
+  fail "JSON of findings in two files: $(cat out)"
 run 0 check --format json clean.txt
 grep -q '"findings":0' out || fail "JSON of a clean file: $(cat out)"
 run 1 check --format=sarif mixed.txt
