@@ -108,13 +108,13 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
       if (wParam < 0x20) break;
       if (self.RemovesMost()) {
         self.ReplaceMost([&](HWND page) {
-          TypeInAutomaticColour(page);
+          TypeInAutomaticColour(page, static_cast<wchar_t>(wParam));
           const wchar_t typed[] = {static_cast<wchar_t>(wParam), L'\0'};
           SendMessageW(page, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
         });
         return 0;
       }
-      TypeInAutomaticColour(editor);
+      if (TypeInAutomaticColour(editor, static_cast<wchar_t>(wParam))) return 0;
       break;
     default:
       break;
