@@ -37,6 +37,9 @@ namespace {
 // waiting for its report, and one filling, a text whose every word mixes alphabets keeps its
 // findings within a few tens of megabytes. A file no longer than that is read at once.
 constexpr std::size_t kBytesEach = 128 << 10;
+// The chunks of a long file checked at once: their findings are printed where they are checked,
+// and in a text whose every word mixes alphabets each takes a few megabytes until its turn.
+constexpr std::size_t kChunksAtOnce = 6;
 
 // How check takes each file.
 struct CheckSettings {
@@ -476,7 +479,10 @@ class Checking {
         }
       }
     } awaitAll{checking};
+    // Kept for the chunks after them, so that their memory is not asked of the system again,
+    // on every worker's heap.
     std::vector<std::unique_ptr<CheckedChunk>> spare;
+    std::vector<std::string> sparePrinted;
     std::promise<End> first;
     first.set_value({counter.Next(), {}});
     std::shared_future<End> next = first.get_future().share();
@@ -491,16 +497,20 @@ class Checking {
       }
       checked.chunk->Empty();
       spare.push_back(std::move(checked.chunk));
+      checked.printed.clear();
+      sparePrinted.push_back(std::move(checked.printed));
     };
     const auto check = [&](std::unique_ptr<CheckedChunk> full) {
       std::promise<End> end;
       std::shared_future<End> start = std::exchange(next, end.get_future().share());
       checking.push_back(session_.Pool().Run(
           [this, &name, full = std::move(full), encoding = reader.TextEncoding(),
-           mapped = reader.BytesStay(), start, end = std::move(end)]() mutable {
-            return CheckInTurn(name, std::move(full), encoding, mapped, start, end);
+           mapped = reader.BytesStay(), start, end = std::move(end),
+           printed = sparePrinted.empty() ? std::string() : PoppedBack(sparePrinted)]() mutable {
+            return CheckInTurn(name, std::move(full), encoding, mapped, start, end,
+                               std::move(printed));
           }));
-      if (checking.size() > session_.WorkerCount()) reportFirst();
+      if (checking.size() > kChunksAtOnce) reportFirst();
       return spare.empty() ? std::make_unique<CheckedChunk>() : PoppedBack(spare);
     };
     chunk = check(std::move(chunk));
@@ -529,7 +539,7 @@ class Checking {
   PrintedChunk CheckInTurn(const std::string& name, std::unique_ptr<CheckedChunk> chunk,
                            const Encoding& encoding, bool mapped,
                            const std::shared_future<ChunkEnd<Unit>>& start,
-                           std::promise<ChunkEnd<Unit>>& end) const {
+                           std::promise<ChunkEnd<Unit>>& end, std::string printed) const {
     typename LineCounter<Unit>::Place from;
     try {
       if (mapped) HoldStill(*chunk, encoding, name);
@@ -547,17 +557,16 @@ class Checking {
       end.set_exception(std::current_exception());
       throw;
     }
-    return PrintedApart(name, std::move(chunk), LineCounter<Unit>(from));
+    return PrintedApart(name, std::move(chunk), LineCounter<Unit>(from), std::move(printed));
   }
 
   // A chunk's findings printed, on a worker, with a printer of its own.
   template <class Unit>
   PrintedChunk PrintedApart(const std::string& name, std::unique_ptr<CheckedChunk> chunk,
-                            LineCounter<Unit> counter) const {
+                            LineCounter<Unit> counter, std::string into) const {
     const std::unique_ptr<Printer> printer = PrinterFor(request_.format, currentFolder_);
     FindingsOut findings(*printer);
-    PrintedChunk printed;
-    printed.chunk = std::move(chunk);
+    PrintedChunk printed{std::move(chunk), std::move(into), 0};
     PrintChunk(name, *printed.chunk, counter, findings, printed.printed, [](std::string_view) {});
     printed.findings = printed.chunk->Findings().size();
     return printed;

@@ -16,8 +16,8 @@ constexpr std::size_t kLongestLine = 768 << 10;
 constexpr std::size_t kCapacity = kLongestLine + kReadSize;
 // How much of a mapped file is kept in memory behind the reader, for the chunks still being
 // checked, and how much more is let go at a time.
-constexpr std::size_t kKeptBehind = 8 << 20;
-constexpr std::size_t kReleasedEach = 2 << 20;
+constexpr std::size_t kKeptBehind = 4 << 20;
+constexpr std::size_t kReleasedEach = 1 << 20;
 // As much as the hint at a file that is not UTF-8 looks at.
 constexpr std::size_t kBytesKeptOnError = 64 << 10;
 

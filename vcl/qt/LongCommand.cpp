@@ -73,6 +73,8 @@ void LongCommand::KeepAnswering() {
 
 bool LongCommand::Answering() { return answering; }
 
+bool LongCommand::Running() { return running != nullptr; }
+
 bool LongCommand::HoldsClose(QWidget& window) {
   if (running == nullptr) return false;
   if (stopping) return true;

@@ -40,6 +40,8 @@ class LongCommand {
   // The window is answering in the middle of a command: what reaches it now and would start
   // another command or change the text is refused.
   static bool Answering();
+  // A command runs, from its start to its end.
+  static bool Running();
   // A close request for the window while a command runs: true when the window is to stay open
   // for now, the user having said whether to stop the command.
   static bool HoldsClose(QWidget& window);

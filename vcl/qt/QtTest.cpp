@@ -390,6 +390,40 @@ TEST_F(LargeTexts, AStoppedCommandOnALongTextLeavesItAsItWas) {
   }
 }
 
+// Colours set letter by letter in an update, right after a write that was no part of the
+// command (a file opened, say), are the command's own: a stop takes them back.
+TEST_F(LargeTexts, AStoppedColouringAfterAnEarlierWriteLeavesTheColoursAsTheyWere) {
+  const String text = Lines(300'000);
+  editor->SetText(text);
+  const std::string colours = testing::ColourMap(*editor);
+  SetDialogAnswers({nullptr, nullptr, nullptr, nullptr, [](const String&) { return true; }});
+  const qint64 interval = qt::LongCommand::SetAnswerInterval(0);
+  QWidget* window = QApplication::activeWindow();
+  ASSERT_NE(window, nullptr);
+  struct Update {
+    explicit Update(TRichEdit& e) : editor(e) { editor.Lines().BeginUpdate(); }
+    ~Update() { editor.Lines().EndUpdate(); }
+    TRichEdit& editor;
+  };
+  bool coloured = false;
+  button->OnClick = [&](TObject*) {
+    QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    const Update update(*editor);
+    for (int at = 0; at < static_cast<int>(text.size()); ++at) {
+      editor->SetSelStart(at);
+      editor->SetSelLength(1);
+      editor->SelAttributes().SetColor(clRed);
+    }
+    coloured = true;
+  };
+  testing::Click(*button);
+  qt::LongCommand::SetAnswerInterval(interval);
+  SetDialogAnswers({});
+  EXPECT_FALSE(coloured);
+  EXPECT_EQ(editor->Text(), text);
+  EXPECT_EQ(testing::ColourMap(*editor), colours);
+}
+
 // A novel's marks are drawn where they are in view: an edit then moves a screenful of them, not
 // every one; scrolling draws the ones it brings into view.
 TEST_F(LargeTexts, MarksAreDrawnWhereTheyAreInView) {

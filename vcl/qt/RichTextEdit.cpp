@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "vcl/KeepAnswering.h"
 #include "vcl/Native.h"
 #include "vcl/ScopedValue.h"
 #include "vcl/qt/EditorLayout.h"
@@ -67,8 +68,10 @@ void RichTextEdit::OnContentEdit(std::function<void(int, int, int)> edited) {
 }
 
 // Shows the page with its caret where it was, and hands back the page shown until now, set
-// aside. The content changes as a whole, once, reported when the new content is in place.
+// aside. The content changes as a whole, once, reported when the new content is in place. A stop
+// of the command waits until then: the page handed back is the one it goes back to.
 std::unique_ptr<DocumentPage> RichTextEdit::Show(std::unique_ptr<DocumentPage> page) {
+  const StopWaits wholly;
   const auto removed = static_cast<int>(shown_ ? Content().size() : 0);
   if (shown_) {
     shown_->SetAside(textCursor());
@@ -118,8 +121,17 @@ void RichTextEdit::ChangeFormats(const std::function<void()>& edit) {
   edit();
 }
 
+// Only a write of the command that runs owns the colours after it: those that follow a write of
+// an earlier command (a pass right after a file was opened) are a step of their own, which a
+// stop of the command, or undo, takes back.
 void RichTextEdit::AfterWrite(const std::function<void()>& edit) {
   QTextDocument& document = shown_->Document();
+  if (LongCommand::Running() && shown_->Serial() == checkpointPage_) {
+    const int before = document.availableUndoSteps();
+    edit();
+    CommandStepsDone(before);
+    return;
+  }
   document.setUndoRedoEnabled(false);
   const auto recording = qScopeGuard([&document] { document.setUndoRedoEnabled(true); });
   edit();

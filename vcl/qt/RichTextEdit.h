@@ -52,7 +52,8 @@ class RichTextEdit : public QPlainTextEdit, private PagedEditor, private Reverti
   // A whole write: write fills a new, empty document outside of any undo history, and the
   // document shown until now is kept for undo. The caret goes to the start.
   void Write(const std::function<void(QTextDocument&)>& write);
-  // An edit outside of any undo history: the colours that belong to the write before them.
+  // An edit outside of any undo history: the colours that belong to the write before them, when
+  // that write is the running command's.
   void AfterWrite(const std::function<void()>& edit);
   // An edit of formats only, which leaves the content as it is.
   void ChangeFormats(const std::function<void()>& edit);

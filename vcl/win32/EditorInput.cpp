@@ -108,13 +108,13 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
       if (wParam < 0x20) break;
       if (self.RemovesMost()) {
         self.ReplaceMost([&](HWND page) {
-          TypeInAutomaticColour(page);
+          TypeInAutomaticColour(page, static_cast<wchar_t>(wParam));
           const wchar_t typed[] = {static_cast<wchar_t>(wParam), L'\0'};
           SendMessageW(page, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
         });
         return 0;
       }
-      TypeInAutomaticColour(editor);
+      if (TypeInAutomaticColour(editor, static_cast<wchar_t>(wParam))) return 0;
       break;
     default:
       break;
@@ -157,8 +157,9 @@ bool Win32Editor::LayerCommandKey(WPARAM key) {
   return false;
 }
 
-// Undo on Ctrl+Z, redo on Ctrl+Y and Ctrl+Shift+Z, both by the history; Shift+Enter makes a
-// line break as Enter does, not a break inside the paragraph. True when the key is done with.
+// Undo on Ctrl+Z, redo on Ctrl+Y and Ctrl+Shift+Z, both by the history; Delete, Backspace and
+// Cut over most of a long text by a fresh control; Shift+Enter makes a line break as Enter
+// does, not a break inside the paragraph. True when the key is done with.
 bool Win32Editor::EditingKey(HWND editor, WPARAM key) {
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -166,12 +167,12 @@ bool Win32Editor::EditingKey(HWND editor, WPARAM key) {
     PasteOver(editor);
     return true;
   }
-  if (RemovesMost() && ((key == VK_DELETE && !shift) || key == VK_BACK)) {
+  if (((key == VK_DELETE && !shift) || key == VK_BACK) && RemovesMost()) {
     ReplaceMost([](HWND) {});
     DropTyped(editor, L'\b');
     return true;
   }
-  if (RemovesMost() && ((control && key == 'X') || (shift && key == VK_DELETE))) {
+  if (((control && key == 'X') || (shift && key == VK_DELETE)) && RemovesMost()) {
     CutMost();
     DropTyped(editor, L'\x18');
     return true;

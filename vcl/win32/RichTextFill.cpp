@@ -153,6 +153,18 @@ bool HoldsTable(const String& content) {
   return content.find_first_of(u"\n\u0007\uFFF9\uFFFB") != String::npos;
 }
 
+bool TypeOverSelection(HWND control, CHARRANGE selection, wchar_t typed) {
+  const CHARFORMAT2W format = FormatOf(control, selection.cpMin, selection.cpMin + 1);
+  Select(control, selection);
+  if ((format.dwEffects & CFE_AUTOCOLOR) != 0) return false;
+  const std::optional<std::string> rtf =
+      RtfOf(String(1, static_cast<char16_t>(typed)), FontOf(format), {{0, 1, clWindowText}});
+  if (!rtf) return false;
+  StreamInto(control, *rtf);
+  Select(control, {selection.cpMin + 1, selection.cpMin + 1});
+  return true;
+}
+
 }  // namespace
 
 CHARRANGE SelectionOf(HWND control) {
@@ -288,15 +300,18 @@ void ColourStretchByStretch(HWND control, const std::vector<ColourRun>& runs) {
   }
 }
 
-void TypeInAutomaticColour(HWND control) {
+// Over a selection the typed character would take the format of the first one selected: it goes
+// in as rich text in that format but the colour, which is one undo step as the typing would be.
+bool TypeInAutomaticColour(HWND control, wchar_t typed) {
   const CHARRANGE range = SelectionOf(control);
-  if (range.cpMin != range.cpMax) return;
+  if (range.cpMin != range.cpMax) return TypeOverSelection(control, range, typed);
   CHARFORMAT2W format = EmptyFormat();
   SendMessageW(control, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-  if ((format.dwEffects & CFE_AUTOCOLOR) != 0) return;
+  if ((format.dwEffects & CFE_AUTOCOLOR) != 0) return false;
   format.dwMask = CFM_COLOR;
   format.dwEffects = CFE_AUTOCOLOR;
   SendMessageW(control, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  return false;
 }
 
 }  // namespace vcl::win32

@@ -71,7 +71,8 @@ void AppendStretch(HWND from, CHARRANGE stretch, HWND to);
 // Text of mixed fonts keeps them: each stretch is coloured on its own.
 void ColourStretchByStretch(HWND control, const std::vector<native::ColourRun>& runs);
 
-// Typed text takes the automatic colour, whatever colour its neighbour has.
-void TypeInAutomaticColour(HWND control);
+// Typed text takes the automatic colour, whatever colour its neighbour or the selection it
+// replaces has: true when the character is typed already.
+bool TypeInAutomaticColour(HWND control, wchar_t typed);
 
 }  // namespace vcl::win32

@@ -6,6 +6,7 @@
 
 #include "vcl/testing/Testing.h"
 #include "vcl/win32/Rtf.h"
+#include "vcl/win32/testing/ClipboardData.h"
 #include "vcl/win32/testing/Windows.h"
 
 // After windows.h, which it needs.
@@ -17,14 +18,14 @@ namespace {
 using win32::FromWide;
 using win32::ToWide;
 
-void SetClipboard(UINT format, const void* data, std::size_t size) {
+}  // namespace
+
+void PutOnOpenClipboard(UINT format, const void* data, std::size_t size) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
   std::copy_n(static_cast<const char*>(data), size, static_cast<char*>(GlobalLock(memory)));
   GlobalUnlock(memory);
   SetClipboardData(format, memory);
 }
-
-}  // namespace
 
 // An HDROP as the shell makes one: DROPFILES, then each path and its NUL, then one more NUL.
 void DropFiles(TRichEdit& editor, const std::vector<std::filesystem::path>& paths) {
@@ -46,7 +47,7 @@ void PasteText(TRichEdit& editor, const String& text) {
   const std::wstring wide = ToWide(text);
   OpenClipboard(WindowOf(editor));
   EmptyClipboard();
-  SetClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  PutOnOpenClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
   CloseClipboard();
   PressKeys(editor, "Ctrl+V");
 }
@@ -66,7 +67,7 @@ void PasteInBold(TRichEdit& editor, const String& text, int points) {
       *win32::RtfOf(text, bold, {{0, static_cast<int>(text.size()), clWindowText}});
   OpenClipboard(WindowOf(editor));
   EmptyClipboard();
-  SetClipboard(RegisterClipboardFormatW(CF_RTF), rtf.c_str(), rtf.size() + 1);
+  PutOnOpenClipboard(RegisterClipboardFormatW(CF_RTF), rtf.c_str(), rtf.size() + 1);
   CloseClipboard();
   PressKeys(editor, "Ctrl+V");
 }
@@ -87,7 +88,7 @@ void PasteInColour(TRichEdit& editor, const String& text, TColor colour) {
   const std::string rtf = *win32::RtfOf(text, font, {{0, static_cast<int>(text.size()), colour}});
   OpenClipboard(WindowOf(editor));
   EmptyClipboard();
-  SetClipboard(RegisterClipboardFormatW(CF_RTF), rtf.c_str(), rtf.size() + 1);
+  PutOnOpenClipboard(RegisterClipboardFormatW(CF_RTF), rtf.c_str(), rtf.size() + 1);
   CloseClipboard();
   PressKeys(editor, "Ctrl+V");
 }

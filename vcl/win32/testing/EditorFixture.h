@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
 #include "vcl/testing/Testing.h"
+#include "vcl/win32/testing/ClipboardData.h"
 #include "vcl/win32/testing/Windows.h"
 
 namespace vcl {
@@ -37,8 +37,11 @@ class Win32Editor : public ::testing::Test {
     OpenClipboard(testing::WindowOf(*editor));
     EmptyClipboard();
     if (!rtf.empty())
-      Put(static_cast<UINT>(RegisterClipboardFormatW(CF_RTF)), rtf.c_str(), rtf.size() + 1);
-    if (!plain.empty()) Put(CF_UNICODETEXT, plain.c_str(), (plain.size() + 1) * sizeof(wchar_t));
+      testing::PutOnOpenClipboard(static_cast<UINT>(RegisterClipboardFormatW(CF_RTF)), rtf.c_str(),
+                                  rtf.size() + 1);
+    if (!plain.empty())
+      testing::PutOnOpenClipboard(CF_UNICODETEXT, plain.c_str(),
+                                  (plain.size() + 1) * sizeof(wchar_t));
     CloseClipboard();
   }
 
@@ -73,14 +76,6 @@ class Win32Editor : public ::testing::Test {
 
   TForm form{nullptr};
   TRichEdit* editor;
-
- private:
-  static void Put(UINT format, const void* data, std::size_t size) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-    std::copy_n(static_cast<const char*>(data), size, static_cast<char*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    SetClipboardData(format, memory);
-  }
 };
 
 }  // namespace vcl
