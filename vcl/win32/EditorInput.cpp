@@ -34,6 +34,31 @@ void Paste(HWND editor) {
   SendMessageW(editor, EM_SCROLLCARET, 0, 0);
 }
 
+// Wine's rich edit copies its tables without the mark that puts a paragraph in a table, and any
+// program, itself included, then reads their cells run together: the copy gets the marks.
+void MarkTablesOnClipboard(HWND editor) {
+  const auto rtfFormat = static_cast<UINT>(RegisterClipboardFormatW(CF_RTF));
+  std::string rtf;
+  if (!ClipboardBytes(rtfFormat, rtf)) return;
+  rtf.resize(rtf.find('\0'));
+  const std::string marked = WithTableParagraphsMarked(rtf);
+  if (marked == rtf) return;
+  std::string text;
+  const bool hasText = ClipboardBytes(CF_UNICODETEXT, text);
+  if (!OpenClipboard(editor)) return;
+  EmptyClipboard();
+  const auto put = [](UINT format, const char* bytes, std::size_t size) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (memory == nullptr) return;
+    std::copy_n(bytes, size, static_cast<char*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    if (SetClipboardData(format, memory) == nullptr) GlobalFree(memory);
+  };
+  put(rtfFormat, marked.c_str(), marked.size() + 1);
+  if (hasText) put(CF_UNICODETEXT, text.data(), text.size());
+  CloseClipboard();
+}
+
 // The character that the key just handled makes, which is to go no further.
 void DropTyped(HWND editor, wchar_t made) {
   MSG typed;
@@ -92,9 +117,16 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
       self.PasteOver(editor);
       return 0;
     case WM_CUT:
-      if (!self.RemovesMost()) break;
-      self.CutMost();
-      return 0;
+      if (self.RemovesMost()) {
+        self.CutMost();
+        return 0;
+      }
+      [[fallthrough]];
+    case WM_COPY: {
+      const LRESULT copied = DefSubclassProc(editor, message, wParam, lParam);
+      MarkTablesOnClipboard(editor);
+      return copied;
+    }
     case WM_CLEAR:
       if (!self.RemovesMost()) break;
       self.ReplaceMost([](HWND) {});
@@ -175,6 +207,13 @@ bool Win32Editor::EditingKey(HWND editor, WPARAM key) {
   if (((control && key == 'X') || (shift && key == VK_DELETE)) && RemovesMost()) {
     CutMost();
     DropTyped(editor, L'\x18');
+    return true;
+  }
+  const bool copy = control && (key == 'C' || key == VK_INSERT);
+  const bool cut = (control && key == 'X') || (shift && key == VK_DELETE);
+  if (copy || cut) {  // by the messages, which mark the tables of the copy
+    SendMessageW(editor, copy ? WM_COPY : WM_CUT, 0, 0);
+    DropTyped(editor, copy ? L'\x03' : L'\x18');
     return true;
   }
   if (control && key == 'Z' && !shift) {

@@ -62,5 +62,25 @@ TEST_F(Win32Tables, APastedTableStaysATableThroughAPassAFixUndoAndRedo) {
   EXPECT_EQ(Rows(), 2) << "after undo of the fix";
 }
 
+// What is copied or cut out reads back as the table it was, here as in another program; the
+// paste of a text that ends in a paragraph break adds one, as the control's pastes do.
+TEST_F(Win32Tables, ACopiedTableIsPastedBackAsATable) {
+  for (const char* out : {"Ctrl+C", "Ctrl+X"}) {
+    SCOPED_TRACE(out);
+    editor->SetText(u"-");
+    editor->SetText(u"");
+    PasteRichText(kTable, L"");
+    const String pasted = editor->Text();
+    testing::PressKeys(*editor, "Ctrl+A");
+    testing::PressKeys(*editor, out);
+    EXPECT_NE(testing::ClipboardRichText().find("\\intbl"), std::string::npos);
+    editor->SetText(u"-");  // then a fresh control, empty: Wine pastes a table over a selection
+    editor->SetText(u"");   // with its first cell split, and keeps a cut table's rows
+    testing::PressKeys(*editor, "Ctrl+V");
+    EXPECT_EQ(editor->Text().substr(0, pasted.size()), pasted);
+    EXPECT_EQ(Rows(), 2);
+  }
+}
+
 }  // namespace
 }  // namespace vcl
