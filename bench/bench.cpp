@@ -262,6 +262,8 @@ struct Novel {
   Mixed mixed{};
   double keystrokeMs = 0;
   double keystrokeAfterReplaceMs = 0;
+  // With the mixed words' marks on, which follow every keystroke.
+  double keystrokeWithMarksMs = 0;
   Timed pass;
   Timed replace;
   Timed replaceBack;  // Latin to Cyrillic, after the replace
@@ -374,6 +376,10 @@ int main(int argc, char** argv) {
     novel.replacesTakenBack = ReplacesTakenBack(editor);
     const String changed = Changed(text);
     novel.writeAndColourAllMs = Milliseconds([&] { WriteAndColourAll(editor, changed); });
+    window.Load(text);
+    user::PressKeys(editor, "Ctrl+Shift+H");
+    user::PressKeys(editor, "Ctrl+End");
+    novel.keystrokeWithMarksMs = MedianKeystroke(editor);
   }
   const String novelText = textOf(3'000'000);
   const Timed paste3 = Pasting([&](vcl::TRichEdit& editor) { user::PasteText(editor, novelText); });
@@ -441,6 +447,7 @@ int main(int argc, char** argv) {
   figures.Add("ms_redo_replace_3mb_longest_stall", novel.redoReplace.longestStallMs, 0, kStall);
   figures.Add("ms_write_and_colour_all_3mb", novel.writeAndColourAllMs, 0);
   figures.Add("ms_keystroke_after_replace_3mb", novel.keystrokeAfterReplaceMs, 2);
+  figures.Add("ms_keystroke_with_marks_3mb", novel.keystrokeWithMarksMs, 2);
   figures.Add("ms_paste_3mb", paste3.ms, 0);
   figures.Add("ms_paste_3mb_longest_stall", paste3.longestStallMs, 0, kStall);
   figures.Add("ms_paste_50mb", paste50.ms, 0);

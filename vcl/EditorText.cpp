@@ -15,7 +15,8 @@ void EditorText::Read(std::u16string_view content) {
   change_ = {};
 }
 
-void EditorText::Edit(std::u16string_view content, int position, int removed, int added) {
+EditorText::Change EditorText::Edit(std::u16string_view content, int position, int removed,
+                                    int added) {
   const int from = map_.ToText(position);
   const int to = map_.ToText(position + removed);
   String inserted;
@@ -23,9 +24,10 @@ void EditorText::Edit(std::u16string_view content, int position, int removed, in
                 paragraphBreak_, inserted);
   text_.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), inserted);
   const auto start = static_cast<std::size_t>(from);
-  change_.start = std::min(change_.start, start);
-  change_.keptAtEnd = std::min(change_.keptAtEnd, text_.size() - start - inserted.size());
+  const Change edit{start, text_.size() - start - inserted.size()};
+  change_.Add(edit);
   map_.Edit(content, paragraphBreak_, position, removed, added);
+  return edit;
 }
 
 }  // namespace vcl

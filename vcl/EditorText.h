@@ -4,6 +4,7 @@
 // content's: read from the content whole once, then kept in step edit by edit, so that reading
 // the text after a keystroke costs nothing that grows with the text.
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -17,8 +18,9 @@ class EditorText {
   explicit EditorText(char16_t paragraphBreak);
 
   void Read(std::u16string_view content);
-  // Follows an edit of the content, as PositionMap::Edit does.
-  void Edit(std::u16string_view content, int position, int removed, int added);
+  struct Change;
+  // Follows an edit of the content, as PositionMap::Edit does; gives where the text changed.
+  Change Edit(std::u16string_view content, int position, int removed, int added);
   // Room for that many more characters of text.
   void Reserve(std::size_t more) { text_.reserve(text_.size() + more); }
 
@@ -30,6 +32,11 @@ class EditorText {
   struct Change {
     std::size_t start = 0;
     std::size_t keptAtEnd = 0;
+    // Where this or the other change may have changed the text.
+    void Add(const Change& other) {
+      start = std::min(start, other.start);
+      keptAtEnd = std::min(keptAtEnd, other.keptAtEnd);
+    }
   };
   Change TakeChange() { return std::exchange(change_, Change{text_.size(), text_.size()}); }
 

@@ -118,13 +118,16 @@ void TRichEdit::ContentWillGrow(std::size_t characters) {
 }
 
 void TRichEdit::ContentEdited(std::u16string_view content, int position, int removed, int added) {
-  if (textValid_) text_.Edit(content, position, removed, added);
+  if (textValid_) marksChange_.Add(text_.Edit(content, position, removed, added));
 }
 
 // Reading the content first also lets an edit that is still going in finish.
 const EditorText& TRichEdit::CurrentText() const {
   const std::u16string_view content = Editor().Content();
-  if (!textValid_) text_.Read(content);
+  if (!textValid_) {
+    text_.Read(content);
+    marksChange_ = {};
+  }
   textValid_ = true;
   return text_;
 }
@@ -302,7 +305,8 @@ void TRichEdit::ClearMarks() {
 // Before anyone hears of the change, so that the marks are in their new places when asked.
 void TRichEdit::FollowMarks() {
   if (marks_.Empty()) return;
-  marks_.Follow(Text());
+  const String& text = Text();
+  marks_.Follow(text, std::exchange(marksChange_, {text.size(), text.size()}));
   ShowMarks();
 }
 

@@ -170,6 +170,8 @@ class TRichEdit : public TWinControl {
   unsigned coloursSet_ = 0;
   std::vector<TEditorCommand> commands_;
   TextMarks marks_;
+  // Where the text may have changed since the marks last followed it.
+  mutable EditorText::Change marksChange_;
   // Set while the layer edits the content itself and raises OnChange on its own.
   bool quiet_ = false;
   // Set from a write until the next change of the content.

@@ -6,18 +6,21 @@
 namespace vcl {
 namespace {
 
-std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
-  const std::size_t length = std::min(a.size(), b.size());
-  return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + length, b.begin()).first -
-                                  a.begin());
+// The first `known` characters the same for certain.
+std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b, std::size_t known) {
+  const auto length = static_cast<std::ptrdiff_t>(std::min(a.size(), b.size()));
+  const auto from = std::min(static_cast<std::ptrdiff_t>(known), length);
+  const auto end = std::mismatch(a.begin() + from, a.begin() + length, b.begin() + from).first;
+  return static_cast<std::size_t>(end - a.begin());
 }
 
-// Within what follows the common prefix.
-std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t prefix) {
-  const std::size_t limit = std::min(a.size(), b.size()) - prefix;
-  return static_cast<std::size_t>(
-      std::mismatch(a.rbegin(), a.rbegin() + static_cast<std::ptrdiff_t>(limit), b.rbegin()).first -
-      a.rbegin());
+// Within what follows the common prefix, the last `known` characters the same for certain.
+std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b, std::size_t prefix,
+                         std::size_t known) {
+  const auto limit = static_cast<std::ptrdiff_t>(std::min(a.size(), b.size()) - prefix);
+  const auto from = std::min(static_cast<std::ptrdiff_t>(known), limit);
+  const auto end = std::mismatch(a.rbegin() + from, a.rbegin() + limit, b.rbegin() + from).first;
+  return static_cast<std::size_t>(end - a.rbegin());
 }
 
 std::u16string_view Under(std::u16string_view text, const TTextRange& mark) {
@@ -43,11 +46,11 @@ void TextMarks::Clear() {
   text_ = String();
 }
 
-void TextMarks::Follow(std::u16string_view text) {
+void TextMarks::Follow(std::u16string_view text, EditorText::Change changed) {
   if (ranges_.empty()) return;
-  const std::size_t prefix = CommonPrefix(text_, text);
+  const std::size_t prefix = CommonPrefix(text_, text, changed.start);
   if (prefix == text.size() && prefix == text_.size()) return;
-  const std::size_t suffix = CommonSuffix(text_, text, prefix);
+  const std::size_t suffix = CommonSuffix(text_, text, prefix, changed.keptAtEnd);
   const auto changedFrom = static_cast<int>(prefix);
   const auto oldTo = static_cast<int>(text_.size() - suffix);
   const auto newTo = static_cast<int>(text.size() - suffix);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/EditorText.h"
 #include "vcl/String.h"
 
 namespace vcl {
@@ -28,8 +29,9 @@ class TextMarks {
 
   // Follows the text to what it is now, found by comparing it with the text of the call before:
   // a mark inside a stretch that changed goes, unless the stretch kept its length and the
-  // characters under the mark are the same as before; a mark after it moves with it.
-  void Follow(std::u16string_view text);
+  // characters under the mark are the same as before; a mark after it moves with it. Told where
+  // the text may have changed since (EditorText's change), it compares only there.
+  void Follow(std::u16string_view text, EditorText::Change changed = {});
 
   const std::vector<TTextRange>& Ranges() const { return ranges_; }
   bool Empty() const { return ranges_.empty(); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 #include "vcl/Text.h"
 
 namespace vcl {
@@ -124,6 +127,45 @@ TEST_P(TextMarksSet, MarksWithinGiveWayToTheNewOnes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextMarksSet, ::testing::ValuesIn(kSetCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Told where the text changed, as the editor's text tells it edit by edit, the marks follow it
+// exactly as a comparison of the whole text does.
+TEST(TextMarks, FollowingWhereTheTextChangedEqualsComparingItWhole) {
+  std::mt19937 random(5);
+  const String letters = u"aB|";
+  String content = u"aBaBa|BaB|aBaB";
+  EditorText text(u'|');
+  text.Read(content);
+  TextMarks told;
+  TextMarks compared;
+  EditorText::Change changed{};
+  for (int edit = 0; edit < 3000; ++edit) {
+    if (edit % 40 == 0) {  // mark every capital again
+      std::vector<TTextRange> capitals;
+      for (std::size_t i = 0; i < text.Text().size(); ++i) {
+        if (text.Text()[i] == u'B')
+          capitals.push_back({static_cast<int>(i), static_cast<int>(i) + 1});
+      }
+      const TTextRange all{0, static_cast<int>(text.Text().size())};
+      told.Set(text.Text(), all, capitals);
+      compared.Set(text.Text(), all, capitals);
+    }
+    const auto size = static_cast<int>(content.size());
+    const int position = std::uniform_int_distribution<int>(0, size)(random);
+    const int removed = std::uniform_int_distribution<int>(0, std::min(3, size - position))(random);
+    String inserted;
+    for (int k = std::uniform_int_distribution<int>(0, 3)(random); k > 0; --k) {
+      inserted += letters[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
+    }
+    content.replace(static_cast<std::size_t>(position), static_cast<std::size_t>(removed),
+                    inserted);
+    changed.Add(text.Edit(content, position, removed, static_cast<int>(inserted.size())));
+    if (edit % 3 != 0) continue;  // several edits before the marks follow
+    told.Follow(text.Text(), std::exchange(changed, {text.Text().size(), text.Text().size()}));
+    compared.Follow(text.Text());
+    ASSERT_EQ(told.Ranges(), compared.Ranges()) << "after edit " << edit;
+  }
+}
 
 // Marks set after a change follow from the text they were set on.
 TEST(TextMarks, FollowsFromTheTextItWasLastSetOn) {
