@@ -34,14 +34,15 @@ void Paste(HWND editor) {
   SendMessageW(editor, EM_SCROLLCARET, 0, 0);
 }
 
-// Wine's rich edit copies its tables without the mark that puts a paragraph in a table, and any
-// program, itself included, then reads their cells run together: the copy gets the marks.
-void MarkTablesOnClipboard(HWND editor) {
+// Wine's rich edit copies its tables without the mark that puts a paragraph in a table, and its
+// indents swapped, which any program, itself included, then reads as cells run together and
+// lines moved: the copy is mended.
+void MendRichTextOnClipboard(HWND editor) {
   const auto rtfFormat = static_cast<UINT>(RegisterClipboardFormatW(CF_RTF));
   std::string rtf;
   if (!ClipboardBytes(rtfFormat, rtf)) return;
   rtf.resize(rtf.find('\0'));
-  const std::string marked = WithTableParagraphsMarked(rtf);
+  const std::string marked = ReadableAgain(rtf);
   if (marked == rtf) return;
   std::string text;
   const bool hasText = ClipboardBytes(CF_UNICODETEXT, text);
@@ -124,7 +125,7 @@ LRESULT CALLBACK Win32Editor::EditorProc(HWND editor, UINT message, WPARAM wPara
       [[fallthrough]];
     case WM_COPY: {
       const LRESULT copied = DefSubclassProc(editor, message, wParam, lParam);
-      MarkTablesOnClipboard(editor);
+      MendRichTextOnClipboard(editor);
       return copied;
     }
     case WM_CLEAR:
@@ -211,7 +212,7 @@ bool Win32Editor::EditingKey(HWND editor, WPARAM key) {
   }
   const bool copy = control && (key == 'C' || key == VK_INSERT);
   const bool cut = (control && key == 'X') || (shift && key == VK_DELETE);
-  if (copy || cut) {  // by the messages, which mark the tables of the copy
+  if (copy || cut) {  // by the messages, which mend the copy
     SendMessageW(editor, copy ? WM_COPY : WM_CUT, 0, 0);
     DropTyped(editor, copy ? L'\x03' : L'\x18');
     return true;

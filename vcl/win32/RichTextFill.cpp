@@ -261,12 +261,12 @@ std::optional<RichText> RecolouredAsRichText(HWND control, const String& content
   return recoloured;
 }
 
-// As rich text, which keeps paragraphs, tables and colours, then each stretch of one font again
-// in its exact format, which rich text can only approach (a size between half points, a face
-// that it cannot name).
+// As rich text, which keeps paragraphs, their indents, tables and colours, then each stretch of one
+// font again in its exact format, which rich text can only approach (a size between half points, a
+// face that it cannot name).
 void CopyInto(HWND from, int length, HWND to) {
   const CHARRANGE selection = SelectionOf(from);
-  StreamInto(to, WithTableParagraphsMarked(StreamOut(from)), SF_RTF);
+  StreamInto(to, ReadableAgain(StreamOut(from)), SF_RTF);
   for (const FontRun& run : FontRuns(from, {0, length})) {
     Select(to, CHARRANGE{run.start, run.end});
     SendMessageW(to, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run.format));
@@ -280,7 +280,7 @@ void AppendStretch(HWND from, CHARRANGE stretch, HWND to) {
   const CHARRANGE selection = SelectionOf(from);
   const int at = SelectionOf(to).cpMin;
   Select(from, stretch);
-  StreamInto(to, WithTableParagraphsMarked(StreamOut(from, SF_RTF | SFF_SELECTION)));
+  StreamInto(to, ReadableAgain(StreamOut(from, SF_RTF | SFF_SELECTION)));
   for (const FontRun& run : FontRuns(from, stretch)) {
     Select(to, {at + run.start - stretch.cpMin, at + run.end - stretch.cpMin});
     SendMessageW(to, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&run.format));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace vcl::win32 {
@@ -116,7 +118,76 @@ std::size_t PastControlWord(std::string_view rtf, std::size_t at) {
   return end;
 }
 
+// The number of the control word at `at`: -360 for "\\fi-360".
+int ParameterOf(std::string_view rtf, std::size_t at) {
+  std::size_t from = at + 1 + ControlWordAt(rtf, at).size();
+  const bool negative = from < rtf.size() && rtf[from] == '-';
+  if (negative) ++from;
+  int value = 0;
+  for (; from < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[from])) != 0; ++from) {
+    value = value * 10 + (rtf[from] - '0');
+  }
+  return negative ? -value : value;
+}
+
+// Control words that are text, not a property of the paragraph that follows.
+bool IsText(std::string_view word) {
+  constexpr std::string_view kText[] = {"", "par", "tab", "u", "cell", "row", "line", "page"};
+  return std::find(std::begin(kText), std::end(kText), word) != std::end(kText);
+}
+
 }  // namespace
+
+std::string WithWineIndentsMended(const std::string& rtf) {
+  if (rtf.find("{\\*\\generator Wine Riched20") == std::string::npos) return rtf;
+  std::string result;
+  result.reserve(rtf.size() + 64);
+  std::size_t i = 0;
+  for (std::size_t pard; (pard = rtf.find("\\pard", i)) != std::string::npos;) {
+    std::size_t at = PastControlWord(rtf, pard);
+    result.append(rtf, i, at - i);
+    i = at;
+    if (ControlWordAt(rtf, pard) != "pard") continue;
+    // What the paragraph's properties hold, up to its first text.
+    std::string properties;
+    std::optional<int> left;
+    std::optional<int> first;
+    while (at < rtf.size()) {
+      if (rtf[at] == '{') {
+        const std::size_t end = EndOfGroup(rtf, at);
+        properties.append(rtf, at, end - at);
+        at = end;
+        continue;
+      }
+      if (rtf[at] != '\\' || IsText(ControlWordAt(rtf, at))) break;
+      const std::string_view word = ControlWordAt(rtf, at);
+      const std::size_t end = PastControlWord(rtf, at);
+      if (word == "li") {
+        left = ParameterOf(rtf, at);
+      } else if (word == "fi") {
+        first = ParameterOf(rtf, at);
+      } else {
+        properties.append(rtf, at, end - at);
+      }
+      at = end;
+    }
+    if (left || first) {
+      // Wine writes the first line's indent as \fi and the other lines' offset from it as \li.
+      const int offset = left.value_or(0);
+      const int start = first.value_or(0);
+      properties +=
+          "\\li" + std::to_string(start + offset) + "\\fi" + std::to_string(-offset) + ' ';
+      result += properties;
+      i = at;
+    }
+  }
+  result.append(rtf, i);
+  return result;
+}
+
+std::string ReadableAgain(const std::string& rtf) {
+  return WithWineIndentsMended(WithTableParagraphsMarked(rtf));
+}
 
 std::string WithTableParagraphsMarked(const std::string& rtf) {
   std::string result;

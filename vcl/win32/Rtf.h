@@ -37,4 +37,13 @@ std::string WithoutPictures(const std::string& rtf);
 // text glued: a copy of a control into another keeps its tables only this way.
 std::string WithTableParagraphsMarked(const std::string& rtf);
 
+// Wine's rich text with each paragraph's indents as the format means them. Wine writes the
+// first line's indent where the left indent goes and the other lines' offset where the first
+// line's goes, and reads them back as the format says: every copy of an indented paragraph, a
+// list's, moved its lines. Rich text from any other writer stays as it is.
+std::string WithWineIndentsMended(const std::string& rtf);
+
+// What the control wrote, both of the above: as its reader, or another program's, is to read it.
+std::string ReadableAgain(const std::string& rtf);
+
 }  // namespace vcl::win32

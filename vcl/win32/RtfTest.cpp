@@ -128,5 +128,23 @@ TEST(Rtf, TableParagraphsAreMarkedAfterEachCellAndCellDefinition) {
   }
 }
 
+// Wine's \\li (the offset) and \\fi (the first line's indent) as \\li and \\fi mean them; a
+// paragraph with neither, and rich text of another writer, stay.
+TEST(Rtf, WinesIndentsAreMended) {
+  const std::string wine = "{\\rtf1{\\*\\generator Wine Riched20 2.0;}";
+  const std::pair<std::string, std::string> cases[] = {
+      {wine + "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pndec}\\sl-240\\li360\\fi360 one\\par}",
+       wine + "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pndec}\\sl-240\\li720\\fi-360 one\\par}"},
+      {wine + "\\pard\\fi360 x\\par\\pard\\li-200 y\\par}",
+       wine + "\\pard\\li360\\fi0 x\\par\\pard\\li-200\\fi200 y\\par}"},
+      {wine + "\\pard\\sl-240 plain\\par\\pardeftab x}",
+       wine + "\\pard\\sl-240 plain\\par\\pardeftab x}"},
+      {"{\\rtf1\\pard\\li360\\fi360 one\\par}", "{\\rtf1\\pard\\li360\\fi360 one\\par}"},
+  };
+  for (const auto& [rtf, expected] : cases) {
+    EXPECT_EQ(WithWineIndentsMended(rtf), expected) << rtf;
+  }
+}
+
 }  // namespace
 }  // namespace vcl::win32

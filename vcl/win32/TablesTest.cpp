@@ -1,9 +1,10 @@
-// A table pasted from a word processor stays a table through what the editor does to it.
+// A table or a list pasted from a word processor stays one through what the editor does to it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "vcl/Text.h"
 #include "vcl/win32/RichTextFill.h"
@@ -79,6 +80,35 @@ TEST_F(Win32Tables, ACopiedTableIsPastedBackAsATable) {
     testing::PressKeys(*editor, "Ctrl+V");
     EXPECT_EQ(editor->Text().substr(0, pasted.size()), pasted);
     EXPECT_EQ(Rows(), 2);
+  }
+}
+
+// Each line of a numbered list where it was pasted, its number hanging before it, through every
+// copy of the text that the pass, the fix, undo and redo make.
+TEST_F(Win32Tables, AListKeepsItsIndentsThroughThePassAndTheFix) {
+  PasteRichText(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Head\\par"
+      "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}"
+      "\\fi-360\\li720 one o\\par{\\pntext\\f0 2.\\tab}two\\par\\pard tail\\par}",
+      L"");
+  const auto indents = [&] {
+    HWND handle = testing::WindowOf(*editor);
+    const CHARRANGE line{6, 6};  // in «one o»
+    SendMessageW(handle, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&line));
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof format;
+    SendMessageW(handle, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    return std::pair{format.dxStartIndent, format.dxOffset};
+  };
+  const auto pasted = indents();
+  ASSERT_EQ(pasted, (std::pair<LONG, LONG>{360, 360}));
+  Highlight();
+  EXPECT_EQ(indents(), pasted) << "after the pass";
+  editor->ReplaceChars({{static_cast<int>(editor->Text().find(u'o', 8)), u"о"}});
+  EXPECT_EQ(indents(), pasted) << "after the fix";
+  for (const char* keys : {"Ctrl+Z", "Ctrl+Y"}) {
+    testing::PressKeys(*editor, keys);
+    EXPECT_EQ(indents(), pasted) << keys;
   }
 }
 
