@@ -46,7 +46,7 @@ std::unique_ptr<documents::Document> DocumentIn(std::FILE* file, const std::stri
   try {
     return documents::Read(*format, std::move(bytes));
   } catch (const documents::DocumentError& error) {
-    throw FileError(name + ": " + error.what());
+    throw FileError(name + ": " + MessageOf(error));
   }
 }
 
@@ -54,6 +54,12 @@ std::string TextOf(const documents::Document& document) {
   std::string text;
   AppendUtf8(document.Text(), text);
   return text;
+}
+
+std::string MessageOf(const documents::DocumentError& error) {
+  std::string message(Tr(error.Message()));
+  if (!error.Detail().empty()) message += ": " + error.Detail();
+  return message;
 }
 
 }  // namespace cli

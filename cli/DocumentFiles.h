@@ -22,4 +22,7 @@ std::unique_ptr<documents::Document> DocumentIn(std::FILE* file, const std::stri
 // The document's text as UTF-8.
 std::string TextOf(const documents::Document& document);
 
+// Why a document cannot be read or written, in the language in use.
+std::string MessageOf(const documents::DocumentError& error);
+
 }  // namespace cli

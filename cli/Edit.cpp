@@ -9,6 +9,7 @@
 #include "cli/ChunkText.h"
 #include "cli/ConsoleText.h"
 #include "cli/Content.h"
+#include "cli/DocumentFiles.h"
 #include "cli/FileInput.h"
 #include "cli/HeldOutput.h"
 #include "cli/Messages.h"
@@ -239,7 +240,7 @@ class Editing {
     try {
       bytes = document.Changed(changes);
     } catch (const documents::DocumentError& error) {
-      throw FileError(name + ": " + error.what());
+      throw FileError(name + ": " + MessageOf(error));
     }
     WriteBytes(to, bytes, output);
     return edited;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+
+#include "cli/DocumentFiles.h"
 
 namespace cli {
 namespace {
@@ -21,6 +24,26 @@ TEST_F(InRussian, MessagesComeFromTheCatalogueAndUnknownOnesStayEnglish) {
   UseLanguage(Language::English);
   EXPECT_EQ(Tr("unknown encoding: {}"), "unknown encoding: {}");
   EXPECT_EQ(ErrnoText(EACCES), "permission denied");
+}
+
+// The documents' errors come in English, for the catalogue to put in the user's language; what
+// a library said of the error stays as it said it.
+TEST_F(InRussian, ADocumentsErrorIsInTheLanguageInUseAndItsDetailAsItIs) {
+  const auto messageOf = [](documents::Format format, const std::string& bytes) {
+    try {
+      documents::Read(format, bytes);
+    } catch (const documents::DocumentError& error) {
+      return MessageOf(error);
+    }
+    return std::string("read");
+  };
+  EXPECT_EQ(messageOf(documents::Format::Rtf, "plain text"),
+            "файл не начинается с {\\rtf: это не RTF");
+  const std::string zip = messageOf(documents::Format::Docx, "PK\3\4 no archive");
+  EXPECT_EQ(zip.rfind("это не архив ZIP или он повреждён: ", 0), 0u) << zip;
+  UseLanguage(Language::English);
+  EXPECT_EQ(messageOf(documents::Format::Rtf, "plain text"),
+            "the file does not begin with {\\rtf: it is no RTF");
 }
 
 TEST(Filled, PutsTheArgumentsInPlaceOfTheBracesInOrder) {

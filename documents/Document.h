@@ -29,11 +29,23 @@ std::optional<Format> Recognised(std::string_view bytes, std::string_view name);
 // RTF, a PDF or markup does.
 bool MayBeDocument(std::string_view firstBytes);
 
-// A file of a document's format that cannot be read, or written back, as one; the message says
-// why, for a person.
+// A file of a document's format that cannot be read, or written back, as one. The message says
+// why, in English, for the caller to put in the reader's language (the command line's catalogue
+// holds it in Russian); the detail, where there is one, names what it is about (a part, a number,
+// a library's own words) and stays as it is. what() is the two in English.
 class DocumentError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DocumentError(const std::string& message, const std::string& detail = {})
+      : std::runtime_error(detail.empty() ? message : message + ": " + detail),
+        message_(message),
+        detail_(detail) {}
+
+  const std::string& Message() const { return message_; }
+  const std::string& Detail() const { return detail_; }
+
+ private:
+  std::string message_;
+  std::string detail_;
 };
 
 // The units [position, position + length) of a document's text become replacement.

@@ -82,7 +82,7 @@ class DocxRules : public XmlRules {
 // The parts that hold text, in reading order, by the content types the package declares.
 std::vector<std::string> TextParts(const ZipArchive& archive) {
   auto types = archive.Find("[Content_Types].xml");
-  if (!types) throw DocumentError("в документе DOCX нет части [Content_Types].xml");
+  if (!types) throw DocumentError("the DOCX document has no part [Content_Types].xml");
   static constexpr std::array<std::string_view, 6> kKinds = {".main+xml",     ".footnotes+xml",
                                                              ".endnotes+xml", ".comments+xml",
                                                              ".header+xml",   ".footer+xml"};

@@ -14,7 +14,7 @@ std::string Edited(std::string_view file, std::vector<Edit> edits) {
   std::size_t next = 0;
   for (const Edit& edit : edits) {
     if (edit.begin < next || edit.end < edit.begin || edit.end > file.size()) {
-      throw DocumentError("два исправления приходятся на одни и те же байты файла");
+      throw DocumentError("two changes fall on the same bytes of the file");
     }
     edited.append(file, next, edit.begin - next);
     edited += edit.bytes;

@@ -102,7 +102,7 @@ std::string EntryName(const std::string& folder, std::string_view href) {
 
 std::string PackagePath(const ZipArchive& archive) {
   auto container = archive.Find("META-INF/container.xml");
-  if (!container) throw DocumentError("в книге EPUB нет META-INF/container.xml");
+  if (!container) throw DocumentError("the EPUB book has no META-INF/container.xml");
   std::string path;
   ForEachElement(archive.Content(*container), "META-INF/container.xml",
                  [&](std::string_view name, const char** attributes) {
@@ -110,7 +110,7 @@ std::string PackagePath(const ZipArchive& archive) {
                      path = AttributeValue(attributes, "full-path");
                    }
                  });
-  if (path.empty()) throw DocumentError("в META-INF/container.xml книги EPUB не назван пакет");
+  if (path.empty()) throw DocumentError("the EPUB book's META-INF/container.xml names no package");
   return path;
 }
 
@@ -127,7 +127,7 @@ bool HasProperty(std::string_view properties, std::string_view wanted) {
 Package PackageOf(const ZipArchive& archive) {
   std::string path = PackagePath(archive);
   auto entry = archive.Find(path);
-  if (!entry) throw DocumentError("в книге EPUB нет пакета " + path);
+  if (!entry) throw DocumentError("the EPUB book lacks its package", path);
   struct Item {
     std::string href;
     bool xhtml;
@@ -179,7 +179,7 @@ std::unique_ptr<Document> ReadEpub(std::string bytes) {
     Package package = PackageOf(archive);
     auto read = [&](const std::string& name, const XmlRules& rules, auto readInto) {
       auto entry = archive.Find(name);
-      if (!entry) throw DocumentError("в книге EPUB нет части " + name + " из её оглавления");
+      if (!entry) throw DocumentError("the EPUB book lacks a part that its contents name", name);
       DocumentPart part{*entry, archive.Content(*entry), PartEncoding::Utf8};
       auto index = static_cast<std::uint32_t>(parts.size());
       part.encoding = readInto(part.bytes, index, name, rules, text);

@@ -472,17 +472,17 @@ class HtmlDocument : public Document {
     std::vector<Edit> edits;
     for (const Change& change : changes) {
       if (change.length == 0 || change.position + change.length > text_.units.size()) {
-        throw DocumentError("исправление за пределами текста документа");
+        throw DocumentError("a change falls outside the document's text");
       }
       for (std::size_t i = change.position; i < change.position + change.length; ++i) {
         const Unit& unit = text_.units[i];
         if (unit.form == Form::None) {
-          throw DocumentError("исправление приходится на символ, которого нет в разметке страницы");
+          throw DocumentError("a change falls on a character that the page's markup does not hold");
         }
         if (i > change.position && unit.begin == text_.units[i - 1].begin) continue;
         if (i == change.position && EndsAName(unit, text_.text[i], change.replacement)) {
           throw DocumentError(
-              "буква после «&» или «<» на странице: её замена изменила бы разметку");
+              "a letter after \"&\" or \"<\" on the page: changing it would change the markup");
         }
         edits.push_back(
             {unit.begin, unit.end, i == change.position ? Written(change.replacement, unit) : ""});
@@ -511,8 +511,9 @@ class HtmlDocument : public Document {
                                !html::CanHold(c, encoding_);
       if (asReference && unit.raw) {
         throw DocumentError(
-            "в <xmp> или <plaintext> буква не пишется ссылкой, а кодировка страницы (" +
-            encoding_.label + ") её не вмещает");
+            "in <xmp> or <plaintext> no letter is written as a reference, and the page's "
+            "encoding cannot hold this one",
+            encoding_.label);
       }
       if (unit.form == Form::Literal && !asReference) {
         written += html::Encoded(c, encoding_);
@@ -535,7 +536,7 @@ struct GumboParse {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
     output = gumbo_parse_with_options(&options, utf8.data(), utf8.size());
-    if (output == nullptr) throw DocumentError("страницу не удалось разобрать");
+    if (output == nullptr) throw DocumentError("the page could not be parsed");
   }
   ~GumboParse() { gumbo_destroy_output(&kGumboDefaultOptions, output); }
   GumboParse(const GumboParse&) = delete;

@@ -60,8 +60,8 @@ std::optional<PageEncoding> AnnouncedEncoding(std::string_view page) {
 PageEncoding EncodingNamed(std::string_view label) {
   std::optional<NamedEncoding> named = EncodingLabelled(label);
   if (!named) {
-    throw DocumentError("страница в кодировке «" + std::string(label) +
-                        "», которую программа не читает");
+    throw DocumentError("the page is in an encoding that this program does not read",
+                        std::string(label));
   }
   // A page that calls itself UTF-16 without a byte order mark is read as UTF-8, as browsers do.
   if (named->kind != NamedEncoding::Kind::SingleByte) named->kind = NamedEncoding::Kind::Utf8;
@@ -86,10 +86,11 @@ std::string CharsetOfContentType(std::string_view content) {
 
 Utf8Page::Utf8Page(std::string_view page, const PageEncoding& encoding) {
   page.remove_prefix(encoding.markLength);
-  if (page.size() + encoding.markLength >= UINT32_MAX) throw DocumentError("страница больше 4 ГБ");
+  if (page.size() + encoding.markLength >= UINT32_MAX)
+    throw DocumentError("the page is larger than 4 GB");
   const auto invalid = [&encoding](std::size_t offset) {
-    return DocumentError("байт " + std::to_string(offset) + " страницы не читается как " +
-                         encoding.label);
+    return DocumentError("a byte of the page does not read in the page's encoding",
+                         std::to_string(offset) + ", " + encoding.label);
   };
   switch (encoding.encoding.kind) {
     case NamedEncoding::Kind::Utf8:
@@ -190,8 +191,8 @@ std::string Encoded(char32_t c, const PageEncoding& encoding) {
       if (!byte) {
         std::string letter;
         AppendUtf8(c, letter);
-        throw DocumentError("буквы «" + letter + "» нет в кодировке страницы (" + encoding.label +
-                            ")");
+        throw DocumentError("the page's encoding has no such letter",
+                            letter + " (" + encoding.label + ")");
       }
       bytes += static_cast<char>(*byte);
       break;

@@ -71,7 +71,7 @@ std::unique_ptr<Document> ReadOdt(std::string bytes) {
     for (const auto& [name, content] : kParts) {
       auto entry = archive.Find(name);
       if (!entry) {
-        if (name == "content.xml") throw DocumentError("в документе ODT нет части content.xml");
+        if (name == "content.xml") throw DocumentError("the ODT document has no part content.xml");
         continue;
       }
       DocumentPart part{*entry, archive.Content(*entry), PartEncoding::Utf8};

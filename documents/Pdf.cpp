@@ -31,26 +31,23 @@ void AppendPage(const poppler::page& page, std::u16string& text) {
   endLine();
 }
 
+// Why the PDF cannot be read, in English, as a DocumentError's message says it.
+bool Refused(std::string* error, const char* message) {
+  *error = message;
+  return false;
+}
+
 }  // namespace
 
 bool LookalikePdfText(const char* bytes, std::size_t size, std::u16string* text,
                       std::string* error) {
   // Poppler's complaints about a damaged file would go to standard error, around ours.
   poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-  if (size > INT_MAX) {
-    *error = "PDF больше 2 ГБ";
-    return false;
-  }
+  if (size > INT_MAX) return Refused(error, "the PDF is larger than 2 GB");
   const std::unique_ptr<poppler::document> document(
       poppler::document::load_from_raw_data(bytes, static_cast<int>(size)));
-  if (!document) {
-    *error = "PDF повреждён или не читается";
-    return false;
-  }
-  if (document->is_locked()) {
-    *error = "PDF защищён паролем";
-    return false;
-  }
+  if (!document) return Refused(error, "the PDF is damaged or cannot be read");
+  if (document->is_locked()) return Refused(error, "the PDF is protected by a password");
   text->clear();
   for (int i = 0; i < document->pages(); ++i) {
     const std::unique_ptr<poppler::page> page(document->create_page(i));

@@ -51,7 +51,7 @@ class PdfDocument : public Document {
   std::u16string_view Text() const override { return text_; }
   bool Writable() const override { return false; }
   std::string Changed(const std::vector<Change>& /*changes*/) const override {
-    throw DocumentError("PDF не исправить: исправьте документ, из которого он сделан");
+    throw DocumentError("a PDF cannot be fixed: fix the document it was made from");
   }
 
  private:
@@ -67,7 +67,7 @@ std::unique_ptr<Document> ReadPdf(std::string bytes) {
   static PdfText pdfText = nullptr;
   std::call_once(loaded, [] { pdfText = LoadPdfText(); });
   if (pdfText == nullptr) {
-    throw DocumentError("PDF не читается: нет модуля " LOOKALIKE_PDF_MODULE);
+    throw DocumentError("a PDF cannot be read without the PDF module", LOOKALIKE_PDF_MODULE);
   }
   std::u16string text;
   std::string error;

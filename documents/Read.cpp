@@ -44,7 +44,8 @@ std::unique_ptr<Document> Read(Format format, std::string bytes) {
     case Format::Pdf:
       return ReadPdf(std::move(bytes));
   }
-  throw DocumentError("документы формата " + std::string(NameOf(format)) + " эта версия не читает");
+  throw DocumentError("this version does not read documents of this format",
+                      std::string(NameOf(format)));
 }
 
 }  // namespace documents

@@ -404,8 +404,8 @@ class Reader {
     if (byte < 0x80) return byte;
     const std::optional<documents::CodePage> page = CodePage::Numbered(codePage);
     if (!page) {
-      throw DocumentError("RTF в кодовой странице " + std::to_string(codePage) +
-                          ", которую программа не читает");
+      throw DocumentError("the RTF is in a code page that this program does not read",
+                          std::to_string(codePage));
     }
     return page->CharOf(byte);
   }
@@ -552,7 +552,7 @@ std::string Applied(std::string_view rtf, std::vector<Edit> edits) {
   std::size_t next = 0;
   for (const Edit& edit : edits) {
     if (edit.begin < next) {
-      throw DocumentError("два исправления приходятся на одни и те же байты файла");
+      throw DocumentError("two changes fall on the same bytes of the file");
     }
     append(rtf.substr(next, edit.begin - next));
     append(edit.bytes);
@@ -574,11 +574,12 @@ class RtfDocument : public Document {
     std::vector<Edit> edits;
     for (const Change& change : changes) {
       if (change.length == 0 || change.position + change.length > text_.units.size()) {
-        throw DocumentError("исправление за пределами текста документа");
+        throw DocumentError("a change falls outside the document's text");
       }
       for (std::size_t i = change.position; i < change.position + change.length; ++i) {
         const Unit& unit = text_.units[i];
-        if (unit.form == Form::None) throw DocumentError("исправление приходится на конец абзаца");
+        if (unit.form == Form::None)
+          throw DocumentError("a change falls on the end of a paragraph");
         std::string written;
         if (i == change.position) {
           for (const char16_t c : change.replacement) written += Written(c, unit);
@@ -598,7 +599,7 @@ class RtfDocument : public Document {
 
 std::unique_ptr<Document> ReadRtf(std::string bytes) {
   if (!std::string_view(bytes).starts_with("{\\rtf")) {
-    throw DocumentError("файл не начинается с {\\rtf: это не RTF");
+    throw DocumentError("the file does not begin with {\\rtf: it is no RTF");
   }
   Piece text = Reader(bytes).Read();
   return std::make_unique<RtfDocument>(std::move(bytes), std::move(text));

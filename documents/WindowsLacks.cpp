@@ -6,13 +6,13 @@
 namespace documents {
 
 std::unique_ptr<Document> ReadHtml(std::string /*bytes*/) {
-  throw DocumentError("HTML эта версия для Windows не читает");
+  throw DocumentError("this version for Windows does not read HTML");
 }
 
 void UsePdfModuleFrom(std::string /*folder*/) {}
 
 std::unique_ptr<Document> ReadPdf(std::string /*bytes*/) {
-  throw DocumentError("PDF эта версия для Windows не читает");
+  throw DocumentError("this version for Windows does not read PDF");
 }
 
 }  // namespace documents

@@ -50,9 +50,10 @@ bool ParseAll(XML_Parser parser, std::string_view bytes) {
 }
 
 void ThrowXmlError(XML_Parser parser, std::string_view partName) {
-  throw DocumentError("часть " + std::string(partName) + " не читается как XML: строка " +
-                      std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
-                      XML_ErrorString(XML_GetErrorCode(parser)));
+  throw DocumentError("a part does not read as XML",
+                      std::string(partName) + ", " +
+                          std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
+                          XML_ErrorString(XML_GetErrorCode(parser)));
 }
 
 void ForEachElement(std::string_view xml, std::string_view partName, const OnElement& onElement) {

@@ -9,8 +9,10 @@ namespace documents {
 namespace {
 
 [[noreturn]] void CannotChange(std::size_t position) {
-  throw DocumentError("символ " + std::to_string(position + 1) +
-                      " текста записан в документе так, что его нельзя заменить");
+  throw DocumentError(
+      "a character of the text is written in the document so that it cannot be "
+      "replaced",
+      std::to_string(position + 1));
 }
 
 std::u32string CharactersOf(std::u16string_view text) {
@@ -48,7 +50,7 @@ std::string XmlDocument::Applied(const std::string& bytes, std::vector<Edit>& ed
   out.reserve(bytes.size());
   std::size_t from = 0;
   for (const Edit& edit : edits) {
-    if (edit.byte < from) throw DocumentError("изменения текста документа перекрываются");
+    if (edit.byte < from) throw DocumentError("changes of the document's text overlap");
     out.append(bytes, from, edit.byte - from);
     out += edit.replacement;
     from = edit.byte + edit.bytes;

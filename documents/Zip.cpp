@@ -16,21 +16,23 @@ namespace {
 // gigabytes.
 constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{1} << 30;
 
-[[noreturn]] void Fail(const std::string& what, zip_error_t* error) {
-  std::string message = what + ": " + zip_error_strerror(error);
+// libzip's own words for the error follow the part's name, if any, in the detail.
+[[noreturn]] void ZipFailure(const char* message, zip_error_t* error,
+                             const std::string& part = {}) {
+  const std::string detail = (part.empty() ? "" : part + ": ") + zip_error_strerror(error);
   zip_error_fini(error);
-  throw DocumentError(message);
+  throw DocumentError(message, detail);
 }
 
 zip_t* Open(std::string_view bytes, int flags) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (!source) Fail("архив ZIP не читается", &error);
+  if (!source) ZipFailure("the ZIP archive cannot be read", &error);
   zip_t* archive = zip_open_from_source(source, flags, &error);
   if (!archive) {
     zip_source_free(source);
-    Fail("это не архив ZIP или он повреждён", &error);
+    ZipFailure("this is no ZIP archive, or it is damaged", &error);
   }
   return archive;
 }
@@ -66,11 +68,11 @@ std::vector<std::string> ZipArchive::Names() const {
 std::string ZipArchive::Content(std::size_t index) const {
   zip_stat_t stat;
   if (zip_stat_index(archive_, index, 0, &stat) != 0) {
-    Fail("часть архива ZIP не читается", zip_get_error(archive_));
+    ZipFailure("a part of the ZIP archive cannot be read", zip_get_error(archive_));
   }
   std::string name = stat.valid & ZIP_STAT_NAME ? stat.name : "?";
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
-  if (!file) Fail("часть архива ZIP " + name + " не читается", zip_get_error(archive_));
+  if (!file) ZipFailure("a part of the ZIP archive cannot be read", zip_get_error(archive_), name);
   std::unique_ptr<zip_file_t, decltype(&zip_fclose)> open(file, zip_fclose);
   // Read as it comes rather than by the size the entry claims, which may be a lie; libzip checks
   // the CRC at the end.
@@ -84,10 +86,10 @@ std::string ZipArchive::Content(std::size_t index) const {
   while ((read = zip_fread(file, buffer, sizeof buffer)) > 0) {
     content.append(buffer, static_cast<std::size_t>(read));
     if (content.size() > kMaxEntrySize) {
-      throw DocumentError("часть архива ZIP " + name + " слишком велика (больше 1 ГБ)");
+      throw DocumentError("a part of the ZIP archive is too large (over 1 GB)", name);
     }
   }
-  if (read < 0) Fail("часть архива ZIP " + name + " повреждена", zip_file_get_error(file));
+  if (read < 0) ZipFailure("a part of the ZIP archive is damaged", zip_file_get_error(file), name);
   return content;
 }
 
@@ -103,12 +105,12 @@ std::string ZipArchive::Replaced(const std::map<std::size_t, std::string>& conte
   zip_source_t* source = zip_source_buffer_create(copy, bytes_.size(), 1, &error);
   if (!source) {
     std::free(copy);
-    Fail("архив ZIP не записывается", &error);
+    ZipFailure("the ZIP archive cannot be written", &error);
   }
   zip_t* archive = zip_open_from_source(source, 0, &error);
   if (!archive) {
     zip_source_free(source);
-    Fail("архив ZIP не записывается", &error);
+    ZipFailure("the ZIP archive cannot be written", &error);
   }
   zip_source_keep(source);
   std::unique_ptr<zip_source_t, decltype(&zip_source_free)> kept(source, zip_source_free);
@@ -120,24 +122,25 @@ std::string ZipArchive::Replaced(const std::map<std::size_t, std::string>& conte
       zip_source_t* replacement = zip_source_buffer(archive, content.data(), content.size(), 0);
       if (!replacement || zip_file_replace(archive, index, replacement, 0) != 0) {
         if (replacement) zip_source_free(replacement);
-        Fail("часть архива ZIP не заменяется", zip_get_error(archive));
+        ZipFailure("a part of the ZIP archive cannot be replaced", zip_get_error(archive));
       }
       zip_set_file_compression(archive, index, stat.comp_method, 0);
       zip_file_set_mtime(archive, index, stat.mtime, 0);
     }
-    if (zip_close(archive) != 0) Fail("архив ZIP не записывается", zip_get_error(archive));
+    if (zip_close(archive) != 0)
+      ZipFailure("the ZIP archive cannot be written", zip_get_error(archive));
     open.release();
   }
   std::string written;
   if (zip_source_open(source) != 0)
-    Fail("записанный архив ZIP не читается", zip_source_error(source));
+    ZipFailure("the written ZIP archive cannot be read", zip_source_error(source));
   char buffer[1 << 16];
   zip_int64_t read;
   while ((read = zip_source_read(source, buffer, sizeof buffer)) > 0) {
     written.append(buffer, static_cast<std::size_t>(read));
   }
   zip_source_close(source);
-  if (read < 0) Fail("записанный архив ZIP не читается", zip_source_error(source));
+  if (read < 0) ZipFailure("the written ZIP archive cannot be read", zip_source_error(source));
   return written;
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/Content.h"
+#include "cli/DocumentFiles.h"
 #include "cli/Files.h"
 #include "cli/Messages.h"
 #include "lookalike/Alphabets.h"
@@ -72,7 +73,9 @@ std::optional<std::vector<documents::Change>> LetterChanges(std::u16string_view 
 }
 
 void SayCannot(const String& doing, const fs::path& path, const std::exception& error) {
-  ShowMessage(doing, u"«" + NameOf(path) + u"»: " + FromUtf8(error.what()));
+  const auto* document = dynamic_cast<const documents::DocumentError*>(&error);
+  const std::string why = document ? cli::MessageOf(*document) : error.what();
+  ShowMessage(doing, u"«" + NameOf(path) + u"»: " + FromUtf8(why));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/bin/bash
-# The messages marked in the command line's code (Tr, TrPlural), merged into ru.po for
+# The messages marked in the command line's code (Tr, TrPlural) and the documents' errors
+# (DocumentError and the two that make one from a library's error), merged into ru.po for
 # translation: `make po`. With --pot, only writes the template to standard output.
 # Usage: update.sh [--pot] SOURCE_DIR
 set -eu
@@ -10,8 +11,10 @@ if [ "$1" = --pot ]; then
 fi
 source=$1
 template() {
-  (cd "$source" && find cli -name '*.cpp' ! -name '*Test.cpp' | sort |
+  (cd "$source" && find cli documents -name '*.cpp' ! -name '*Test.cpp' ! -name '*Testing.cpp' |
+    sort |
     xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --keyword=TrPlural:1,2 \
+      --keyword=DocumentError:1 --keyword=ZipFailure:1 --keyword=Refused:2 \
       --add-location=file --package-name=lookalike --sort-by-file --files-from=- -o -) |
     sed "s/charset=CHARSET/charset=UTF-8/"
 }
