@@ -12,34 +12,13 @@ set -eu
 
 program=$(realpath "$1")
 megabytes=${2:-100}
-fortunes=/usr/share/games/fortunes/ru
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 text=$work/text.txt
 
-seed=$work/seed.txt
-find "$fortunes" -type f ! -name '*.dat' -print0 | sort -z | xargs -0 cat |
-  awk 'NR % 4 == 0 { sub(/о/, "o") } { print }' >"$seed"
-while [ "$(stat -c %s "$text" 2>/dev/null || echo 0)" -lt $((megabytes << 20)) ]; do
-  cat "$seed" >>"$text"
-done
-truncate -s $((megabytes << 20)) "$text"
-# Cut at a character's end, not in the middle of one.
-printf '\n' >>"$text"
-LC_ALL=C.UTF-8 iconv -c -f UTF-8 -t UTF-8 "$text" >"$text.clean" && mv "$text.clean" "$text"
-
-# Output goes to a file: GNU grep stops at the first match when it sees its output is /dev/null.
-seconds() {  # the best of three runs of a command, in seconds
-  local best=
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s.%N)
-    "$@" >"$work/out" || true
-    end=$(date +%s.%N)
-    best=$(echo "$end - $start" | bc -l | awk -v b="$best" '{ print (b == "" || $1 < b) ? $1 : b }')
-  done
-  echo "$best"
-}
+# shellcheck source=bench/prose.sh
+. "$(dirname "$0")/prose.sh"
+russian_prose "$text" "$megabytes"
 
 # The best wall time and the best CPU time (user and system) of three runs, in seconds.
 wall_and_cpu() {

@@ -10,20 +10,13 @@ set -eu
 
 program=$(realpath "$1")
 megabytes=${2:-10}
-fortunes=/usr/share/games/fortunes/ru
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 text=$work/text.txt
 
-seed=$work/seed.txt
-find "$fortunes" -type f ! -name '*.dat' -print0 | sort -z | xargs -0 cat |
-  awk 'NR % 4 == 0 { sub(/о/, "o") } { print }' >"$seed"
-while [ "$(stat -c %s "$text" 2>/dev/null || echo 0)" -lt $((megabytes << 20)) ]; do
-  cat "$seed" >>"$text"
-done
-truncate -s $((megabytes << 20)) "$text"
-printf '\n' >>"$text"
-LC_ALL=C.UTF-8 iconv -c -f UTF-8 -t UTF-8 "$text" >"$text.clean" && mv "$text.clean" "$text"
+# shellcheck source=bench/prose.sh
+. "$(dirname "$0")/prose.sh"
+russian_prose "$text" "$megabytes"
 
 # The package: content types, its relationships, and the main part, one paragraph a line.
 package=$work/package
@@ -46,18 +39,6 @@ XML
 } >"$package/word/document.xml"
 docx=$work/prose.docx
 (cd "$package" && zip -q -X -r "$docx" '[Content_Types].xml' _rels word)
-
-seconds() {  # the best of three runs of a command, in seconds
-  local best=
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s.%N)
-    "$@" >"$work/out" || true
-    end=$(date +%s.%N)
-    best=$(echo "$end - $start" | bc -l | awk -v b="$best" '{ print (b == "" || $1 < b) ? $1 : b }')
-  done
-  echo "$best"
-}
 
 export LC_ALL=C.UTF-8
 check_docx=$(seconds "$program" check "$docx")
