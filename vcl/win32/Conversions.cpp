@@ -39,4 +39,10 @@ int Unscaled(HWND window, int pixels) {
   return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, DpiOf(window));
 }
 
+POINT PositionOf(HWND control, int character) {
+  POINTL point{};
+  SendMessageW(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), character);
+  return {point.x, point.y};
+}
+
 }  // namespace vcl::win32

@@ -30,5 +30,7 @@ void SetDpi(HWND topLevel, int dpi);
 // Between the descriptions' pixels and the window's own.
 int Scaled(HWND window, int pixels);
 int Unscaled(HWND window, int pixels);
+// Where a rich edit control draws a character: its top left, in the control's pixels.
+POINT PositionOf(HWND control, int character);
 
 }  // namespace vcl::win32

@@ -11,12 +11,6 @@ namespace {
 // tinting a tinted pixel again leaves it.
 constexpr DWORD kTintOver = 0x00A000C9;
 
-POINT PositionOf(HWND control, int position) {
-  POINTL point{};
-  SendMessageW(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), position);
-  return {point.x, point.y};
-}
-
 int CharacterFrom(HWND control, POINT point) {
   POINTL at{point.x, point.y};
   return static_cast<int>(SendMessageW(control, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&at)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vcl/win32/Conversions.h"
 #include "vcl/win32/LongCommand.h"
 #include "vcl/win32/ParagraphPieces.h"
 
@@ -13,11 +14,7 @@ namespace {
 constexpr int kMovesToAView = 4;
 
 // How far below the top of the control's view the character's line begins, in pixels.
-int TopOf(HWND control, int character) {
-  POINTL point{};
-  SendMessageW(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), character);
-  return point.y;
-}
+int TopOf(HWND control, int character) { return PositionOf(control, character).y; }
 
 using native::ColourRun;
 
